@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace jetlist::platform {
+
+// How a name is opened: "rt" reads, "wt" creates or empties, "at" creates or appends.
+enum class OpenMode { read, write, append };
+
+// An open file, device, spooler command or network connection: what a text stream hands
+// bytes to or takes bytes from. Tests put in-memory channels in its place.
+class Channel {
+public:
+    virtual ~Channel() = default;
+    // Up to size bytes into data; the count, 0 at the end of the data, -1 on failure.
+    virtual long read(char* data, std::size_t size) = 0;
+    // Hands every byte over; false when not all of them could be written.
+    virtual bool write(const char* data, std::size_t size) = 0;
+    // A character device (a terminal, a printer port); pipes, sockets and files are not.
+    virtual bool is_device() const = 0;
+    // Releases the channel; false when the close, or the command behind it, failed.
+    virtual bool close() = 0;
+};
+
+using ChannelPtr = std::unique_ptr<Channel>;
+
+}  // namespace jetlist::platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "platform/channel.h"
+
+namespace jetlist::platform {
+
+// A channel on a file descriptor: a file, a device, or a standard stream.
+class FdChannel : public Channel {
+public:
+    // owned: close() closes the descriptor; the standard streams stay open.
+    FdChannel(int fd, bool owned);
+    ~FdChannel() override;
+    FdChannel(const FdChannel&) = delete;
+    FdChannel& operator=(const FdChannel&) = delete;
+
+    long read(char* data, std::size_t size) override;
+    bool write(const char* data, std::size_t size) override;
+    bool is_device() const override { return device_; }
+    bool close() override;
+
+private:
+    int fd_;
+    bool owned_;
+    bool device_;
+};
+
+// Opens a file by path; null when the system refuses. "rt" on a directory fails, "wt"
+// creates or empties (mode 0666 less umask), "at" creates or appends.
+ChannelPtr open_file(const std::string& path, OpenMode mode);
+
+// Opens a file with the given open(2) flags; null when the system refuses.
+ChannelPtr open_file_with_flags(const std::string& path, int flags);
+
+// Standard output (1) or standard error (2); closing it only hands the bytes over.
+ChannelPtr standard_channel(int fd);
+
+// Writes every byte to a descriptor, retrying after interruptions and short writes.
+bool write_all(int fd, const char* data, std::size_t size);
+
+}  // namespace jetlist::platform

@@ -1,0 +1,69 @@
+#include "support/run_binary.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "support/temp_dir.h"
+
+namespace jetlist::testing {
+
+std::string binary_path() { return JETLIST_BINARY; }
+
+std::map<std::string, std::string> fixed_environment(const std::string& directory) {
+    return {
+        {"SOURCE_DATE_EPOCH", "884077623"},  // Mon Jan 05 09:07:03 1998 UTC
+        {"TZ", "UTC"},
+        {"PATH", "/usr/local/bin:/usr/bin:/bin"},
+        {"JETLIST_PRN", directory + "/prn.out"},
+    };
+}
+
+BinaryResult run_binary(const std::string& directory, const std::vector<std::string>& words,
+                        const std::map<std::string, std::string>& environment) {
+    TempDir capture;
+    const std::string out_path = capture.file("stdout");
+    const std::string err_path = capture.file("stderr");
+    std::vector<std::string> env_strings;
+    for (const auto& [name, value] : environment) env_strings.push_back(name + "=" + value);
+
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        setsid();  // no controlling terminal: console text goes to standard error
+        const int in = open("/dev/null", O_RDONLY);
+        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0 || chdir(directory.c_str()) != 0) _exit(127);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::vector<char*> argv;
+        std::string program = binary_path();
+        argv.push_back(program.data());
+        std::vector<std::string> copies = words;
+        for (std::string& word : copies) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& entry : env_strings) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    int raw_status = 0;
+    while (waitpid(child, &raw_status, 0) < 0) {
+    }
+    BinaryResult result;
+    result.status = WIFEXITED(raw_status) ? WEXITSTATUS(raw_status) : 128 + WTERMSIG(raw_status);
+    result.standard_output = read_file(out_path);
+    result.standard_error = read_file(err_path);
+    return result;
+}
+
+BinaryResult run_binary(const std::string& directory, const std::vector<std::string>& words) {
+    return run_binary(directory, words, fixed_environment(directory));
+}
+
+}  // namespace jetlist::testing
