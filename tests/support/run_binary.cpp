@@ -14,7 +14,7 @@ std::string binary_path() { return JETLIST_BINARY; }
 
 std::map<std::string, std::string> fixed_environment(const std::string& directory) {
     return {
-        {"SOURCE_DATE_EPOCH", "884077623"},  // Mon Jan 05 09:07:03 1998 UTC
+        {"SOURCE_DATE_EPOCH", "883991223"},  // Mon Jan 05 09:07:03 1998 UTC
         {"TZ", "UTC"},
         {"PATH", "/usr/local/bin:/usr/bin:/bin"},
         {"JETLIST_PRN", directory + "/prn.out"},
