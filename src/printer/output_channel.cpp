@@ -10,7 +10,6 @@ constexpr std::string_view kPrinterName = "PRN";
 constexpr std::string_view kPortPrefix = "LPT";
 
 // The set-up escapes, in the order they are sent; ESC stands first in each.
-constexpr std::string_view kReset = "\x1b" "E";
 constexpr std::string_view kPortrait = "\x1b&l0O";
 constexpr std::string_view kLandscape = "\x1b&l1O";
 constexpr std::string_view kLines12PerInch = "\x1b&l12D";
@@ -36,7 +35,7 @@ constexpr std::string_view kDuplexLongEdge = "\x1b&l1S";
 
 std::string setup_sequence(const JobSettings& s) {
     std::string out;
-    if (s.reset_printer) out += kReset;
+    if (s.reset_printer) out += kPrinterReset;
     if (s.portrait) out += kPortrait;
     if (s.landscape) out += kLandscape;
     out += s.symbol_set_escape;

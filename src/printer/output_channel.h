@@ -13,6 +13,10 @@ namespace jetlist::printer {
 // The file that /F writes the job to, and the work file of manual duplex.
 inline constexpr std::string_view kTestFileName = "testPRN";
 
+// The job ends with a printer reset; after printer duplex, back to one-sided printing.
+inline constexpr std::string_view kPrinterReset = "\x1b" "E";
+inline constexpr std::string_view kSimplex = "\x1b&l0S";
+
 inline constexpr std::string_view kTestFileFailedMessage =
     "\n\r Could not open \"testPRN\" - may be in use or current directory is read-only\n";
 inline constexpr std::string_view kUnreachableMessage =

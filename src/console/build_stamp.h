@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace jetlist::console {
+
+// When the program was built ("Dec 06 2008", "22:51:56"); SOURCE_DATE_EPOCH at build time
+// fixes both for a reproducible build.
+std::string build_date();
+std::string build_time();
+
+}  // namespace jetlist::console

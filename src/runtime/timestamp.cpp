@@ -1,0 +1,24 @@
+#include "runtime/timestamp.h"
+
+#include "platform/clock.h"
+#include "runtime/format.h"
+
+namespace jetlist::runtime {
+
+namespace {
+
+constexpr std::string_view kTimestampFormat = "%s %s %02d %02d:%02d:%02d %4d";
+constexpr std::string_view kDayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr std::string_view kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+}  // namespace
+
+std::string header_timestamp(int64_t seconds_since_epoch) {
+    const platform::LocalTime t = platform::local_time(seconds_since_epoch);
+    return format(kTimestampFormat,
+                  {kDayNames[t.weekday], kMonthNames[t.month], int64_t{t.day}, int64_t{t.hour},
+                   int64_t{t.minute}, int64_t{t.second}, int64_t{t.year}});
+}
+
+}  // namespace jetlist::runtime
