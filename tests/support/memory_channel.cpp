@@ -1,0 +1,42 @@
+#include "support/memory_channel.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace jetlist::testing {
+
+long MemoryChannel::read(char* data, std::size_t size) {
+    MemoryFile& f = *file_;
+    if (f.fail_reads) return -1;
+    const std::size_t take = std::min({size, f.piece, f.input.size() - f.read_position});
+    std::memcpy(data, f.input.data() + f.read_position, take);
+    f.read_position += take;
+    return static_cast<long>(take);
+}
+
+bool MemoryChannel::write(const char* data, std::size_t size) {
+    if (file_->fail_writes) return false;
+    file_->output.append(data, size);
+    return true;
+}
+
+bool MemoryChannel::close() {
+    file_->closed = true;
+    return true;
+}
+
+runtime::TextStream reading_stream(const std::string& bytes, std::size_t piece,
+                                   std::shared_ptr<MemoryFile>* file) {
+    auto memory = std::make_shared<MemoryFile>();
+    memory->input = bytes;
+    memory->piece = piece;
+    if (file != nullptr) *file = memory;
+    return runtime::stream_on(std::make_unique<MemoryChannel>(memory), platform::OpenMode::read);
+}
+
+runtime::TextStream writing_stream(std::shared_ptr<MemoryFile>& file) {
+    file = std::make_shared<MemoryFile>();
+    return runtime::stream_on(std::make_unique<MemoryChannel>(file), platform::OpenMode::write);
+}
+
+}  // namespace jetlist::testing

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/channel.h"
+#include "runtime/text_stream.h"
+
+namespace jetlist::testing {
+
+// The bytes behind an in-memory channel; the test keeps it after the stream has closed.
+struct MemoryFile {
+    std::string input;          // what reads deliver
+    std::size_t read_position = 0;
+    std::size_t piece = 1 << 20;  // the most one read delivers
+    std::string output;         // what writes handed over
+    bool device = false;
+    bool fail_reads = false;    // every read fails
+    bool fail_writes = false;   // every write fails
+    bool closed = false;
+};
+
+class MemoryChannel : public platform::Channel {
+public:
+    explicit MemoryChannel(std::shared_ptr<MemoryFile> file) : file_(std::move(file)) {}
+    long read(char* data, std::size_t size) override;
+    bool write(const char* data, std::size_t size) override;
+    bool is_device() const override { return file_->device; }
+    bool close() override;
+
+private:
+    std::shared_ptr<MemoryFile> file_;
+};
+
+// A read stream over the bytes, delivered at most piece bytes a read.
+runtime::TextStream reading_stream(const std::string& bytes, std::size_t piece = 1 << 20,
+                                   std::shared_ptr<MemoryFile>* file = nullptr);
+
+// A write stream whose hand-overs collect in the returned file's output.
+runtime::TextStream writing_stream(std::shared_ptr<MemoryFile>& file);
+
+}  // namespace jetlist::testing
