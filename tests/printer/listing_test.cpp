@@ -1,0 +1,192 @@
+#include "printer/listing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "job/options.h"
+#include "support/memory_channel.h"
+
+namespace jetlist::printer {
+namespace {
+
+using testing::MemoryFile;
+
+constexpr std::string_view kStamp = "Mon Jan 05 09:07:03 1998";
+
+// Every LF as it reaches the printer.
+std::string crlf(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::string header(std::string_view path, int page) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", page);
+    return "        File: " + std::string(path) + "  " + std::string(kStamp) + "  Page:" + number +
+           "\n\n";
+}
+
+struct Printed {
+    std::string printer;
+    std::string standard_output;
+    ListingOutcome outcome;
+};
+
+Printed list(const JobSettings& settings, const std::string& source_bytes,
+             std::string_view path = "demo.txt") {
+    std::shared_ptr<MemoryFile> printer_file;
+    std::shared_ptr<MemoryFile> out_file;
+    std::shared_ptr<MemoryFile> source_file;
+    runtime::TextStream printer = testing::writing_stream(printer_file);
+    runtime::TextStream out = testing::writing_stream(out_file);
+    runtime::TextStream source = testing::reading_stream(source_bytes, 1 << 20, &source_file);
+    const ListingOutcome outcome = print_listing(path, settings, kStamp, source, printer, out);
+    EXPECT_TRUE(source_file->closed);
+    runtime::close_stream(printer);
+    runtime::close_stream(out);
+    return {printer_file->output, out_file->output, outcome};
+}
+
+JobSettings settings_for(std::initializer_list<std::string_view> words, int32_t chars = 115,
+                         int32_t lines = 59) {
+    JobSettings settings;
+    for (std::string_view word : words) parse_option(word, settings);
+    settings.chars_per_line = chars;
+    settings.lines_per_page = lines;
+    return settings;
+}
+
+std::string numbered(int line, std::string_view text) {
+    char prefix[32];
+    std::snprintf(prefix, sizeof prefix, "% 4d      ", line);
+    return prefix + std::string(text);
+}
+
+TEST(Listing, WorkedExample) {
+    const std::string source = "alpha\n" + std::string(120, 'x') + "\n\n";
+    const Printed printed = list(settings_for({}), source);
+    EXPECT_EQ(printed.printer,
+              crlf(header("demo.txt", 1) + "   1      alpha\n" + "   2      " +
+                   std::string(115, 'x') + "\n" + "   2+     xxxxx\n" + "   3      \n" + "\f"));
+    EXPECT_EQ(printed.standard_output, "\r\nNow printing file demo.txt");
+    EXPECT_EQ(printed.outcome, ListingOutcome::listed);
+}
+
+std::string short_lines(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += "l" + std::to_string(i) + "\n";
+    return text;
+}
+
+TEST(Listing, PagesBreakByLineCount) {
+    std::string expected = header("demo.txt", 1);
+    for (int i = 1; i <= 57; ++i) expected += numbered(i, "l" + std::to_string(i) + "\n");
+    expected += "\f" + header("demo.txt", 2);
+    for (int i = 58; i <= 114; ++i) expected += numbered(i, "l" + std::to_string(i) + "\n");
+    expected += "\f" + header("demo.txt", 3);
+    for (int i = 115; i <= 200; ++i) {
+        if (i == 172) expected += "\f" + header("demo.txt", 4);
+        expected += numbered(i, "l" + std::to_string(i) + "\n");
+    }
+    expected += "\f";
+    EXPECT_EQ(list(settings_for({}), short_lines(200)).printer, crlf(expected));
+}
+
+TEST(Listing, DoubleSpacingFillsAPageWithEmptyLines) {
+    // 59 lines a page: 29 printed lines and 28 empty ones; the 30th begins page 2.
+    std::string expected = header("demo.txt", 1);
+    for (int i = 1; i <= 29; ++i) {
+        expected += numbered(i, "l" + std::to_string(i) + "\n");
+        if (i < 29) expected += "\n";
+    }
+    expected += "\f" + header("demo.txt", 2) + numbered(30, "l30\n") + "\n\f";
+    EXPECT_EQ(list(settings_for({"/D"}), short_lines(30)).printer, crlf(expected));
+}
+
+TEST(Listing, BreakTextBeginsANewPageWithThePlainHeader) {
+    const std::string source = "one\nbreak here\nthree\n";
+    EXPECT_EQ(list(settings_for({"/Bbreak"}), source).printer,
+              crlf(header("demo.txt", 1) + numbered(1, "one\n") + numbered(2, "break here\n") +
+                   "\f" + header("demo.txt", 2) + numbered(3, "three\n") + "\f"));
+    // In letter-quality mode the other pages carry the blank header.
+    EXPECT_EQ(list(settings_for({"/cpipq", "/Bbreak"}), source).printer,
+              crlf("\n\n          one\n          break here\n\f" + header("demo.txt", 2) +
+                   "          three\n\f"));
+    // With double spacing the new page starts with an empty line.
+    EXPECT_EQ(list(settings_for({"/D", "/B"}), "a\n").printer,
+              crlf(header("demo.txt", 1) + numbered(1, "a\n") + "\f" + header("demo.txt", 2) +
+                   "\n\f"));
+}
+
+TEST(Listing, CommentOnlyInTheFirstHeaderAndPageNumbers) {
+    JobSettings settings = settings_for({"/C\"Monthly report\"", "/I0"}, 115, 4);
+    EXPECT_EQ(list(settings, "a\nb\nc\n").printer,
+              crlf("        File: demo.txt  " + std::string(kStamp) +
+                   "   Monthly report  Page:000\n\n" + numbered(1, "a\n") + numbered(2, "b\n") +
+                   "\f" + header("demo.txt", 1) + numbered(3, "c\n") + "\f"));
+    settings = settings_for({"/C", "/I999"});
+    EXPECT_EQ(list(settings, "").printer,
+              crlf("        File: demo.txt  " + std::string(kStamp) + "     Page:999\n\n\f"));
+    settings = settings_for({"/I1000"});
+    EXPECT_EQ(list(settings, "").printer, crlf(header("demo.txt", 1000) + "\f"));
+}
+
+TEST(Listing, LineRangeAndWideLineNumbers) {
+    EXPECT_EQ(list(settings_for({"/H2", "/T3"}), "a\nb\nc\nd\n").printer,
+              crlf(header("demo.txt", 1) + numbered(2, "b\n") + numbered(3, "c\n") + "\f"));
+    EXPECT_EQ(list(settings_for({"/H5"}), "a\nb\n").printer, crlf(header("demo.txt", 1) + "\f"));
+    // Pieces of a cut line before the range advance the line number one each: "abcd",
+    // "efgh" and the line end count as lines 1 to 3.
+    EXPECT_EQ(list(settings_for({"/H3"}, 4), "abcdefgh\nz\n").printer,
+              crlf(header("demo.txt", 1) + numbered(3, "\n") + numbered(4, "z\n") + "\f"));
+    JobSettings wide = settings_for({"/H9999", "/T10000"}, 115, 1000);
+    EXPECT_EQ(list(wide, short_lines(10001)).printer,
+              crlf(header("demo.txt", 1) + " 9999      l9999\n" + " 10000      l10000\n\f"));
+}
+
+TEST(Listing, CutLines) {
+    // Exactly the line width: the piece, the cut's line end, then an empty continuation.
+    EXPECT_EQ(list(settings_for({}, 4), "abcd\n").printer,
+              crlf(header("demo.txt", 1) + numbered(1, "abcd\n") + "   1+     \n\f"));
+    // One less: one piece ending with its own line end.
+    EXPECT_EQ(list(settings_for({}, 4), "abc\n").printer,
+              crlf(header("demo.txt", 1) + numbered(1, "abc\n") + "\f"));
+    EXPECT_EQ(list(settings_for({"/N"}, 4), "abcdefg\n").printer,
+              crlf(header("demo.txt", 1) + "          abcd\n    +     efg\n\f"));
+}
+
+TEST(Listing, LastLineWithoutLineEndIsPrintedAndEnded) {
+    EXPECT_EQ(list(settings_for({}, 4), "ab\ncd").printer,
+              crlf(header("demo.txt", 1) + numbered(1, "ab\n") + numbered(2, "cd\n") + "\f"));
+    // A last piece exactly as wide as the line is ended by the cut; nothing follows it.
+    EXPECT_EQ(list(settings_for({}, 4), "abcdefgh").printer,
+              crlf(header("demo.txt", 1) + numbered(1, "abcd\n") + "   1+     efgh\n\f"));
+    EXPECT_EQ(list(settings_for({}, 4), "abcdef").printer,
+              crlf(header("demo.txt", 1) + numbered(1, "abcd\n") + "   1+     ef\n\f"));
+}
+
+TEST(Listing, ControlBytesAndNulArePrintedAsTheyCome) {
+    const std::string source("a\tb\fc\0d\n", 8);
+    EXPECT_EQ(list(settings_for({}), source).printer,
+              crlf(header("demo.txt", 1) + numbered(1, source) + "\f"));
+}
+
+TEST(Listing, AReadErrorEndsTheFileAsAtItsEnd) {
+    std::shared_ptr<MemoryFile> printer_file, out_file, source_file;
+    runtime::TextStream printer = testing::writing_stream(printer_file);
+    runtime::TextStream out = testing::writing_stream(out_file);
+    runtime::TextStream source = testing::reading_stream("a\n", 1 << 20, &source_file);
+    source_file->fail_reads = true;
+    EXPECT_EQ(print_listing("demo.txt", settings_for({}), kStamp, source, printer, out),
+              ListingOutcome::read_error);
+    runtime::close_stream(printer);
+    EXPECT_EQ(printer_file->output, crlf(header("demo.txt", 1) + "\f"));
+}
+
+}  // namespace
+}  // namespace jetlist::printer

@@ -1,0 +1,52 @@
+#include "printer/output_channel.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "job/options.h"
+
+namespace jetlist::printer {
+namespace {
+
+JobSettings with(const std::vector<std::string_view>& words) {
+    JobSettings settings;
+    for (std::string_view word : words) EXPECT_EQ(parse_option(word, settings), OptionOutcome::applied);
+    return settings;
+}
+
+TEST(SetupSequence, RowsInOrderForRepresentativeFlagSets) {
+    const struct {
+        std::vector<std::string_view> words;
+        std::string_view expected;
+    } cases[] = {
+        {{}, "\x1b&l0O\x1b(s16.5H"},
+        {{"/L", "/PC-8"}, "\x1b&l1O\x1b(10U\x1b(s16.5H"},
+        {{"/S", "/CPI20"}, "\x1b&l0O\x1b&l12D\x1b(s20H\x1b(s6V"},
+        {{"/S"}, "\x1b&l0O\x1b&l8D\x1b(s16.5H"},
+        {{"/CPI20"}, "\x1b&l0O\x1b(s20H"},
+        {{"/CPI20", "/CPI12", "/CPI10", "/CPI16"},
+         "\x1b&l0O\x1b(s10H\x1b(s12H\x1b(s16.5H\x1b(s20H"},
+        {{"/cpipq"}, "\x1b&l0O\x1b(s1P\x1b(s2Q"},
+        {{"/cpipi"}, "\x1b&l0O\x1b(s1P\x1b(s1Q\x1b(s1S"},
+        {{"/cpitest"}, "\x1b&l0O"},
+        {{"/R", "/DARK", "/COLOR", "/PL", "/PA", "/DUI"},
+         "\x1b" "E\x1b&l0O\x1b(s16.5H\x1b(s3B\x1b*r-4U\x1b*v14S\x1b&l3A\x1b&l26A\x1b&l1S"},
+        {{"/L", "/DUI"}, "\x1b&l1O\x1b(s16.5H\x1b&l2S"},
+        {{"/Microsoft", "/S", "/cpip"}, "\x1b&l0O\x1b(6J\x1b&l8D\x1b(s1P\x1b(s1Q"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(setup_sequence(with(c.words)), c.expected)
+            << ::testing::PrintToString(c.words);
+    }
+}
+
+TEST(SetupSequence, DestinationChoice) {
+    EXPECT_EQ(destination_name(with({})), "PRN");
+    EXPECT_EQ(destination_name(with({"/W2"})), "LPT2");
+    EXPECT_EQ(destination_name(with({"/W3", "/F"})), "testPRN");
+    EXPECT_EQ(destination_name(with({"/W1", "/DU"})), "testPRN");
+}
+
+}  // namespace
+}  // namespace jetlist::printer
