@@ -17,7 +17,7 @@ namespace jetlist::platform {
 namespace {
 
 // The write end of a pipe into a running program: not a device, so it is buffered like a file.
-class CommandChannel : public Channel {
+class CommandChannel final : public Channel {
 public:
     CommandChannel(int fd, pid_t child) : fd_(fd), child_(child) {}
     ~CommandChannel() override { close(); }

@@ -18,7 +18,7 @@ constexpr std::chrono::milliseconds kCloseWait{5000};
 
 constexpr int kHighestPort = 65535;
 
-class SocketChannel : public Channel {
+class SocketChannel final : public Channel {
 public:
     explicit SocketChannel(int fd) : fd_(fd) {}
     ~SocketChannel() override {
