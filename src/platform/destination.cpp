@@ -2,29 +2,91 @@
 
 #include <fcntl.h>
 
+#include <array>
 #include <cstdlib>
+#include <vector>
 
+#include "platform/command_channel.h"
 #include "platform/file_channel.h"
+#include "platform/socket_channel.h"
 
 namespace jetlist::platform {
 
-bool is_printer_name(std::string_view name) {
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+namespace {
+
+// The printer names and, for each, the device used when its variable is unset or empty
+// (none for PRN: it goes to the spooler).
+struct Printer {
+    std::string_view name;
+    const char* default_device;
+};
+
+constexpr std::array kPrinters = {
+    Printer{"PRN", nullptr},
+    Printer{"LPT1", "/dev/lp0"},
+    Printer{"LPT2", "/dev/lp1"},
+    Printer{"LPT3", "/dev/lp2"},
+};
+
+// The variable that redirects a printer is this prefix followed by the printer's name.
+constexpr std::string_view kVariablePrefix = "JETLIST_";
+constexpr std::string_view kCommandPrefix = "|";
+constexpr std::string_view kSocketPrefix = "socket://";
+constexpr const char* kShell = "/bin/sh";
+constexpr const char* kShellCommandOption = "-c";
+
+// The system spooler, run without a shell: the default queue, raw data, no job id printed.
+std::vector<std::string> spooler_command() {
+    return {"lp", "-s", "-o", "raw"};
+}
+
+std::string upper_case(std::string_view text) {
     std::string folded;
-    for (char c : name) folded.push_back(upper(c));
-    return folded == "PRN" || folded == "LPT1" || folded == "LPT2" || folded == "LPT3";
+    for (char c : text)
+        folded.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    return folded;
+}
+
+const Printer* find_printer(std::string_view name) {
+    const std::string folded = upper_case(name);
+    for (const Printer& printer : kPrinters) {
+        if (printer.name == folded) return &printer;
+    }
+    return nullptr;
+}
+
+ChannelPtr open_default(const Printer& printer) {
+    if (printer.default_device == nullptr) return open_command(spooler_command());
+    // Never O_CREAT: a missing port must fail, not become a file under /dev.
+    return open_file_with_flags(printer.default_device, O_WRONLY | O_NOCTTY);
+}
+
+ChannelPtr open_value(const std::string& value, DestinationLog& log) {
+    const std::string_view text = value;
+    if (text.starts_with(kCommandPrefix)) {
+        return open_command({kShell, kShellCommandOption, value.substr(kCommandPrefix.size())});
+    }
+    if (text.starts_with(kSocketPrefix)) return open_socket(text.substr(kSocketPrefix.size()));
+    const bool first_open = !log.opened_files.contains(value);
+    ChannelPtr channel = open_destination_file(value, first_open);
+    if (channel) log.opened_files.insert(value);
+    return channel;
+}
+
+}  // namespace
+
+bool is_printer_name(std::string_view name) {
+    return find_printer(name) != nullptr;
 }
 
 ChannelPtr open_channel(const std::string& name, OpenMode mode, DestinationLog& log) {
-    if (!is_printer_name(name)) return open_file(name, mode);
+    const Printer* printer = find_printer(name);
+    if (printer == nullptr) return open_file(name, mode);
     if (mode == OpenMode::read) return nullptr;
-    std::string variable = "JETLIST_";
-    for (char c : name) variable.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
+    const std::string variable = std::string(kVariablePrefix) + std::string(printer->name);
     const char* value = std::getenv(variable.c_str());
-    if (value == nullptr || *value == '\0') return nullptr;
-    const std::string path = value;
-    const bool first = log.opened_files.insert(path).second;
-    return open_file_with_flags(path, O_WRONLY | O_CREAT | (first ? O_TRUNC : O_APPEND));
+    if (value == nullptr || *value == '\0') return open_default(*printer);
+    return open_value(value, log);
 }
 
 }  // namespace jetlist::platform

@@ -86,6 +86,27 @@ ChannelPtr open_file(const std::string& path, OpenMode mode) {
     return open_file_with_flags(path, flags_for(mode));
 }
 
+ChannelPtr open_destination_file(const std::string& path, bool first_open) {
+    // No O_TRUNC here: emptying is decided after fstat, so a device is never truncated.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    if (S_ISREG(info.st_mode)) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        const bool ready = (!first_open || ::ftruncate(fd, 0) == 0) && flags >= 0 &&
+                           ::fcntl(fd, F_SETFL, flags | O_APPEND) == 0;
+        if (!ready) {
+            ::close(fd);
+            return nullptr;
+        }
+    }
+    return std::make_unique<FdChannel>(fd, true);
+}
+
 ChannelPtr standard_channel(int fd) { return std::make_unique<FdChannel>(fd, false); }
 
 }  // namespace jetlist::platform

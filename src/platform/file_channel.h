@@ -33,6 +33,11 @@ ChannelPtr open_file(const std::string& path, OpenMode mode);
 // Opens a file with the given open(2) flags; null when the system refuses.
 ChannelPtr open_file_with_flags(const std::string& path, int flags);
 
+// Opens a printer destination's path for writing: a device as it is; a file (created when
+// missing) is emptied when first_open is set and appended to in any case. Null when the
+// system refuses.
+ChannelPtr open_destination_file(const std::string& path, bool first_open);
+
 // Standard output (1) or standard error (2); closing it only hands the bytes over.
 ChannelPtr standard_channel(int fd);
 
