@@ -4,13 +4,26 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 #include "support/temp_dir.h"
 
 namespace jetlist::testing {
 
-std::string binary_path() { return JETLIST_BINARY; }
+namespace {
+
+// Where programs are looked for besides PATH: the administration tools live in the sbin
+// directories, which an ordinary user's PATH often lacks.
+constexpr const char* kSystemDirectories =
+    "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin";
+
+}  // namespace
+
+std::string binary_path() {
+    return JETLIST_BINARY;
+}
 
 std::map<std::string, std::string> fixed_environment(const std::string& directory) {
     return {
@@ -21,8 +34,22 @@ std::map<std::string, std::string> fixed_environment(const std::string& director
     };
 }
 
-BinaryResult run_binary(const std::string& directory, const std::vector<std::string>& words,
-                        const std::map<std::string, std::string>& environment) {
+std::string find_program(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream directories(std::string(path != nullptr ? path : "") + ":" +
+                                   kSystemDirectories);
+    std::string directory;
+    while (std::getline(directories, directory, ':')) {
+        if (directory.empty()) continue;
+        const std::string candidate = directory + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return "";
+}
+
+BinaryResult run_program(const std::string& program, const std::string& directory,
+                         const std::vector<std::string>& words,
+                         const std::map<std::string, std::string>& environment) {
     TempDir capture;
     const std::string out_path = capture.file("stdout");
     const std::string err_path = capture.file("stderr");
@@ -41,15 +68,15 @@ BinaryResult run_binary(const std::string& directory, const std::vector<std::str
         dup2(out, 1);
         dup2(err, 2);
         std::vector<char*> argv;
-        std::string program = binary_path();
-        argv.push_back(program.data());
+        std::string program_copy = program;
+        argv.push_back(program_copy.data());
         std::vector<std::string> copies = words;
         for (std::string& word : copies) argv.push_back(word.data());
         argv.push_back(nullptr);
         std::vector<char*> envp;
         for (std::string& entry : env_strings) envp.push_back(entry.data());
         envp.push_back(nullptr);
-        execve(program.c_str(), argv.data(), envp.data());
+        execve(program_copy.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     int raw_status = 0;
@@ -62,8 +89,21 @@ BinaryResult run_binary(const std::string& directory, const std::vector<std::str
     return result;
 }
 
+BinaryResult run_binary(const std::string& directory, const std::vector<std::string>& words,
+                        const std::map<std::string, std::string>& environment) {
+    return run_program(binary_path(), directory, words, environment);
+}
+
 BinaryResult run_binary(const std::string& directory, const std::vector<std::string>& words) {
     return run_binary(directory, words, fixed_environment(directory));
+}
+
+std::string test_file_listing(const std::string& name, const std::string& content) {
+    TempDir dir;
+    dir.write(name, content);
+    const BinaryResult result = run_binary(dir.path(), {"/F", name});
+    if (result.status != 0) throw std::runtime_error("the /F run failed: " + result.standard_error);
+    return dir.read("testPRN");
 }
 
 }  // namespace jetlist::testing
