@@ -23,6 +23,7 @@ using Clock = std::chrono::steady_clock;
 constexpr milliseconds kStartLimit{10000};
 constexpr milliseconds kStopLimit{5000};
 constexpr milliseconds kPollInterval{50};
+constexpr const char* kSocketBackend = "/usr/lib/cups/backend/socket";
 constexpr int kStartAttempts = 3;  // a free port can be taken by another test in between
 
 // The directories below the server's root, each made before the scheduler starts.
@@ -102,7 +103,12 @@ CupsServer::CupsServer() {
         unavailable_ = "cupsd is not installed (Debian package cups)";
         return;
     }
-    for (const char* client : {"lp", "lpadmin", "lpstat"}) {
+    // The queue's device is a network printer, which this backend serves.
+    if (::access(kSocketBackend, X_OK) != 0) {
+        unavailable_ = std::string(kSocketBackend) + " is missing (Debian package cups)";
+        return;
+    }
+    for (const char* client : {"lp", "lpadmin"}) {
         if (find_program(client).empty()) {
             unavailable_ = std::string(client) + " is not installed (Debian package cups-client)";
             return;

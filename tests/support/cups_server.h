@@ -29,7 +29,7 @@ class CupsServer {
     // that no user setting of the machine takes part.
     std::map<std::string, std::string> client_environment() const;
 
-    // Runs a CUPS client program (lpadmin, lpstat, ...) against this server.
+    // Runs a CUPS client program (such as lpadmin) against this server.
     BinaryResult run_client(const std::string& name, const std::vector<std::string>& words) const;
 
     // The scheduler's own account of what happened, for a failure message.
