@@ -16,9 +16,7 @@ using runtime::TextStream;
 constexpr char kFormFeed = '\f';
 // The even pass ends the printer job: eject the last page, reset the printer, then the PJL
 // universal exit and end of job.
-constexpr std::string_view kPrinterReset =
-    "\x1b"
-    "E";
+constexpr std::string_view kPrinterReset = "\033E";  // ESC "E"
 constexpr std::string_view kPjlEndOfJob = "\x1b%-12345X@PJL EOJ\n";
 // Pieces of this size keep the reads few; a line of any length passes through whole.
 constexpr std::size_t kPieceLimit = 64 * 1024;

@@ -23,9 +23,7 @@ std::string crlf(std::string_view text) {
 }
 
 const std::string kSetup = "\x1b&l1O\x1b(s16.5H";
-const std::string kEnd =
-    "\x1b"
-    "E";
+const std::string kEnd = "\033E";  // ESC "E"
 
 struct SplitCase {
     const char* name;
@@ -107,9 +105,7 @@ const std::string kPrompts = crlf(
     "\n\r\a Wait for odd pages to print and "
     "\n\r\a reload paper to print even pages"
     "\n\r\a press a key when paper is reloaded");
-const std::string kEvenEnd = crlf(
-    "\f\x1b"
-    "E\x1b%-12345X@PJL EOJ\n");
+const std::string kEvenEnd = crlf("\f\033E\x1b%-12345X@PJL EOJ\n");
 
 // A run in a fresh current directory whose "testPRN" holds the job.
 class ManualDuplex : public ::testing::Test {
