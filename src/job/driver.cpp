@@ -8,6 +8,7 @@
 #include "job/options.h"
 #include "platform/clock.h"
 #include "printer/listing.h"
+#include "printer/manual_duplex.h"
 #include "printer/output_channel.h"
 #include "printer/page_geometry.h"
 #include "runtime/arguments.h"
@@ -139,6 +140,11 @@ int run_job(Run& run) {
     if (settings.printer_duplex) runtime::write_text(*printer, printer::kSimplex);
     int status = printer::close_printer(*printer, printer::destination_name(settings),
                                         run.standard_error);
+    // The job in "testPRN" goes to the printer in two passes, odd pages first.
+    if (settings.manual_duplex && status == kSuccess) {
+        status = printer::run_manual_duplex(settings, run.standard_output, run.standard_error,
+                                            *run.console, run.destinations);
+    }
     return all_printed ? status : kFailure;
 }
 
