@@ -1,5 +1,6 @@
 #include "console/key_decoder.h"
 
+#include <array>
 #include <optional>
 
 namespace jetlist::console {
@@ -11,46 +12,57 @@ constexpr char kControlSequence = '[';
 constexpr char kSingleShift = 'O';
 constexpr int kUnknownCharacter = '?';
 
-DecodedKey extended(std::size_t length, int scan_code) { return {length, 0, scan_code}; }
+DecodedKey extended(std::size_t length, int scan_code) {
+    return {length, 0, scan_code};
+}
+
+struct NamedKey {
+    int name;
+    int scan_code;
+};
 
 // The keys named by a final letter: ESC [ A, ESC O A, ESC [ 1 ; 5 A and the like.
-std::optional<int> letter_key(char letter) {
-    switch (letter) {
-        case 'A': return kScanUp;
-        case 'B': return kScanDown;
-        case 'C': return kScanRight;
-        case 'D': return kScanLeft;
-        case 'H': return kScanHome;
-        case 'F': return kScanEnd;
-        case 'P': return kScanF1;
-        case 'Q': return kScanF1 + 1;
-        case 'R': return kScanF1 + 2;
-        case 'S': return kScanF1 + 3;
-        default: return std::nullopt;
-    }
-}
+constexpr std::array<NamedKey, 10> kLetterKeys = {{
+    {'A', kScanUp},
+    {'B', kScanDown},
+    {'C', kScanRight},
+    {'D', kScanLeft},
+    {'H', kScanHome},
+    {'F', kScanEnd},
+    {'P', kScanF1},
+    {'Q', kScanF1 + 1},
+    {'R', kScanF1 + 2},
+    {'S', kScanF1 + 3},
+}};
 
 // The keys named by a number: ESC [ 2 ~ and the like.
-std::optional<int> numbered_key(int number) {
-    switch (number) {
-        case 1: case 7: return kScanHome;
-        case 2: return kScanInsert;
-        case 3: return kScanDelete;
-        case 4: case 8: return kScanEnd;
-        case 5: return kScanPageUp;
-        case 6: return kScanPageDown;
-        case 11: case 12: case 13: case 14: case 15: return kScanF1 + (number - 11);
-        case 17: case 18: case 19: case 20: case 21: return kScanF1 + 5 + (number - 17);
-        case 23: return kScanF11;
-        case 24: return kScanF12;
-        default: return std::nullopt;
+constexpr std::array<NamedKey, 20> kNumberedKeys = {{
+    {1, kScanHome},    {7, kScanHome},    {2, kScanInsert},   {3, kScanDelete},  {4, kScanEnd},
+    {8, kScanEnd},     {5, kScanPageUp},  {6, kScanPageDown}, {11, kScanF1},     {12, kScanF1 + 1},
+    {13, kScanF1 + 2}, {14, kScanF1 + 3}, {15, kScanF1 + 4},  {17, kScanF1 + 5}, {18, kScanF1 + 6},
+    {19, kScanF1 + 7}, {20, kScanF1 + 8}, {21, kScanF1 + 9},  {23, kScanF11},    {24, kScanF12},
+}};
+
+template <std::size_t N>
+std::optional<int> find_key(const std::array<NamedKey, N>& keys, int name) {
+    for (const NamedKey& key : keys) {
+        if (key.name == name) return key.scan_code;
     }
+    return std::nullopt;
 }
 
-bool is_parameter(char c) { return c >= 0x30 && c <= 0x3f; }
-bool is_intermediate(char c) { return c >= 0x20 && c <= 0x2f; }
-bool is_final(char c) { return c >= 0x40 && c <= 0x7e; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_parameter(char c) {
+    return c >= 0x30 && c <= 0x3f;
+}
+bool is_intermediate(char c) {
+    return c >= 0x20 && c <= 0x2f;
+}
+bool is_final(char c) {
+    return c >= 0x40 && c <= 0x7e;
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 const DecodedKey kIncomplete{};
 const DecodedKey kLoneEscape{1, kEscapeKey, 0};
@@ -78,14 +90,14 @@ DecodedKey control_sequence(std::string_view bytes, bool settled) {
     if (!is_final(bytes[at])) return kLoneEscape;
     const std::size_t length = at + 1;
     const std::optional<int> key =
-        bytes[at] == '~' ? numbered_key(number) : letter_key(bytes[at]);
+        bytes[at] == '~' ? find_key(kNumberedKeys, number) : find_key(kLetterKeys, bytes[at]);
     return key ? extended(length, *key) : DecodedKey{length, kEscapeKey, 0};
 }
 
 // ESC O letter.
 DecodedKey single_shift(std::string_view bytes, bool settled) {
     if (bytes.size() == 2) return settled ? kLoneEscape : kIncomplete;
-    const std::optional<int> key = letter_key(bytes[2]);
+    const std::optional<int> key = find_key(kLetterKeys, bytes[2]);
     return key ? extended(3, *key) : DecodedKey{3, kEscapeKey, 0};
 }
 

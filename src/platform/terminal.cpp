@@ -40,7 +40,9 @@ Terminal::~Terminal() {
     ::close(fd_);
 }
 
-bool Terminal::write(std::string_view bytes) { return write_all(fd_, bytes.data(), bytes.size()); }
+bool Terminal::write(std::string_view bytes) {
+    return write_all(fd_, bytes.data(), bytes.size());
+}
 
 void Terminal::enter_key_mode() {
     if (in_key_mode_) return;

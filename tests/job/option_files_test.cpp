@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // Runs a test inside a directory and goes back where it was, also when the test fails.
 class CurrentDirectory {
-public:
+  public:
     explicit CurrentDirectory(const fs::path& directory) : previous_(fs::current_path()) {
         fs::current_path(directory);
     }
@@ -24,13 +24,13 @@ public:
     CurrentDirectory(const CurrentDirectory&) = delete;
     CurrentDirectory& operator=(const CurrentDirectory&) = delete;
 
-private:
+  private:
     fs::path previous_;
 };
 
 // A temp dir with an empty working directory "work" and a program directory "bin".
 class OptionFilesTest : public ::testing::Test {
-protected:
+  protected:
     OptionFilesTest() {
         fs::create_directory(dir_.file("work"));
         fs::create_directory(dir_.file("bin"));
@@ -48,8 +48,8 @@ protected:
     // false for the line stop_at.
     OptionFilesOutcome load(const std::string& program_path, const std::string& stop_at = "") {
         CurrentDirectory inside(dir_.file("work"));
-        auto error_stream = runtime::open_stream(dir_.file("stderr.out"),
-                                                 platform::OpenMode::write, destinations_);
+        auto error_stream =
+            runtime::open_stream(dir_.file("stderr.out"), platform::OpenMode::write, destinations_);
         const OptionFilesOutcome outcome = load_option_files(
             program_path, *error_stream, destinations_, [&](std::string_view line) {
                 lines_.emplace_back(line);
@@ -127,7 +127,8 @@ TEST_F(OptionFilesTest, LongLinesAreReadWholeAndCutTo511Bytes) {
     const std::string long_line = "/C" + std::string(598, 'x');  // 600 bytes
     const std::string exact = "/B" + std::string(509, 'y');      // 511 bytes
     const std::string one_more = exact + "z";                    // 512 bytes
-    write_work("options.djp", long_line + "\n/N\n" + exact + "\n" + one_more + "\n/L\n" + long_line);
+    write_work("options.djp",
+               long_line + "\n/N\n" + exact + "\n" + one_more + "\n/L\n" + long_line);
     load(program_in_bin());
     ASSERT_EQ(lines_.size(), 6u);
     EXPECT_EQ(option_word(lines_[0]), long_line.substr(0, 511));
