@@ -1,6 +1,7 @@
 #include "console/terminal_console.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -30,10 +31,11 @@ constexpr int kNotTheStreamForm = 14;
 // How long a child is watched to show that it still waits.
 constexpr int kStillWaitingMs = 200;
 
-std::unique_ptr<Console> console_of_child() {
-    static runtime::TextStream standard_error = runtime::standard_stream(2);
-    return open_console(standard_error);
-}
+// The console a run builds, for a child's body.
+struct ChildConsole {
+    runtime::TextStream standard_error = runtime::standard_stream(STDERR_FILENO);
+    std::unique_ptr<Console> console = open_console(standard_error);
+};
 
 int exit_code(std::optional<int> status) {
     if (!status) return -1;
@@ -64,8 +66,9 @@ TEST(TerminalBytes, EveryOtherControlByteIsOneGlyphAndNeverRaw) {
 
 TEST(TerminalConsole, TextReachesTheTerminalByTheConsoleRules) {
     TerminalChild child([] {
-        auto console = console_of_child();
-        if (dynamic_cast<TerminalConsole*>(console.get()) == nullptr) return kNotTheTerminalForm;
+        ChildConsole child_console;
+        Console* console = child_console.console.get();
+        if (dynamic_cast<TerminalConsole*>(console) == nullptr) return kNotTheTerminalForm;
         console->write("a\ab\bc\nd\re\x1b[1mf\x0c\x09g\xc3\xa9");
         return kGood;
     });
@@ -79,11 +82,11 @@ TEST(TerminalConsole, TextReachesTheTerminalByTheConsoleRules) {
 
 TEST(TerminalConsole, PromptWaitsForAKeyWithoutSpinningAndRestoresTheMode) {
     TerminalChild child([] {
-        auto console = console_of_child();
+        ChildConsole child_console;
         struct termios before {
         }, after{};
         tcgetattr(STDIN_FILENO, &before);
-        prompt_and_wait(*console, "press any key");
+        prompt_and_wait(*child_console.console, "press any key");
         tcgetattr(STDIN_FILENO, &after);
         return same_mode(before, after) ? kGood : kModeChanged;
     });
@@ -104,7 +107,8 @@ TEST(TerminalConsole, PromptWaitsForAKeyWithoutSpinningAndRestoresTheMode) {
 
 TEST(TerminalConsole, KeptScanCodeDoesNotEndTheNextWait) {
     TerminalChild child([] {
-        auto console = console_of_child();
+        ChildConsole child_console;
+        Console* console = child_console.console.get();
         prompt_and_wait(*console, "first");
         prompt_and_wait(*console, "second");
         // The second prompt took the kept scan code: the new key is still there.
@@ -132,7 +136,8 @@ TEST(TerminalConsole, KeysFromTheTerminalAsTheProgramSeesThem) {
     };
     constexpr int kKeys = 13;
     TerminalChild child([] {
-        auto console = console_of_child();
+        ChildConsole child_console;
+        Console* console = child_console.console.get();
         console->write("ready");
         std::string codes;
         for (int i = 0; i < kKeys; ++i) codes += std::to_string(console->read_key()) + " ";
@@ -161,7 +166,7 @@ TEST(TerminalConsole, KeysFromTheTerminalAsTheProgramSeesThem) {
 TEST(TerminalConsole, InterruptedWaitLeavesTheTerminalInItsMode) {
     for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
         TerminalChild child([] {
-            prompt_and_wait(*console_of_child(), "waiting");
+            prompt_and_wait(*ChildConsole().console, "waiting");
             return kGood;
         });
         const struct termios before = child.mode();
@@ -185,20 +190,27 @@ TEST(TerminalConsole, WithoutATerminalTextGoesToStandardErrorAndWaitsEndAtOnce) 
     ASSERT_EQ(pipe(pipe_ends), 0);
     const pid_t pid = fork();
     if (pid == 0) {
-        setsid();
+        setsid();  // a new session has no controlling terminal
         dup2(pipe_ends[1], STDERR_FILENO);
-        auto console = console_of_child();
-        if (dynamic_cast<StreamConsole*>(console.get()) == nullptr) _exit(kNotTheStreamForm);
+        ChildConsole child_console;
+        Console* console = child_console.console.get();
+        if (dynamic_cast<StreamConsole*>(console) == nullptr) _exit(kNotTheStreamForm);
         prompt_and_wait(*console, "press any key");
         _exit(kGood);
     }
     close(pipe_ends[1]);
     std::string shown;
+    struct pollfd watch {
+        pipe_ends[0], POLLIN, 0
+    };
     char chunk[256];
-    for (ssize_t got; (got = read(pipe_ends[0], chunk, sizeof chunk)) > 0;) {
+    while (poll(&watch, 1, 2000) > 0) {
+        const ssize_t got = read(pipe_ends[0], chunk, sizeof chunk);
+        if (got <= 0) break;
         shown.append(chunk, static_cast<std::size_t>(got));
     }
     close(pipe_ends[0]);
+    kill(pid, SIGKILL);  // a child still waiting has failed; one that has ended is not hurt
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_EQ(exit_code(status), kGood);
