@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/program_path.h"
 #include "runtime/read_error.h"
 
 namespace jetlist {
@@ -14,12 +15,9 @@ constexpr std::size_t kLongestOptionLine = 511;
 constexpr char kOptionMark = '/';
 constexpr char kLineFeed = '\n';
 
-// Paths written the old way, with backslashes, still split.
-constexpr std::string_view kDirectorySeparators = "/\\";
-
 // The program's directory with its final separator; nothing when the path names none.
 std::optional<std::string> program_directory(const std::string& program_path) {
-    const std::size_t last = program_path.find_last_of(kDirectorySeparators);
+    const std::size_t last = program_path.find_last_of(platform::kDirectorySeparators);
     if (last == std::string::npos) return std::nullopt;
     return program_path.substr(0, last + 1);
 }

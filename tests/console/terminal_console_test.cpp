@@ -169,7 +169,6 @@ TEST(TerminalConsole, InterruptedWaitLeavesTheTerminalInItsMode) {
             prompt_and_wait(*ChildConsole().console, "waiting");
             return kGood;
         });
-        const struct termios before = child.mode();
         child.read_until("waiting");
         ASSERT_TRUE(child.wait_for_key_mode());
         if (signal_number == SIGINT) {
@@ -181,7 +180,7 @@ TEST(TerminalConsole, InterruptedWaitLeavesTheTerminalInItsMode) {
         ASSERT_TRUE(status.has_value()) << strsignal(signal_number);
         EXPECT_TRUE(WIFSIGNALED(*status)) << strsignal(signal_number);
         EXPECT_EQ(WTERMSIG(*status), signal_number) << strsignal(signal_number);
-        EXPECT_TRUE(same_mode(before, child.mode())) << strsignal(signal_number);
+        EXPECT_TRUE(same_mode(child.initial_mode(), child.mode())) << strsignal(signal_number);
     }
 }
 

@@ -1,12 +1,12 @@
 #include "support/terminal_child.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +18,9 @@ namespace jetlist::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The child's status when it could not take the terminal as its own.
+constexpr int kNoTerminal = 125;
 
 // How long the terminal must stay silent after the child's end for its text to be complete.
 constexpr int kQuietMs = 50;
@@ -31,10 +34,19 @@ int remaining_ms(Clock::time_point deadline) {
 }  // namespace
 
 TerminalChild::TerminalChild(const std::function<int()>& body) {
-    pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
-    if (pid_ < 0) throw std::runtime_error("forkpty failed");
-    if (pid_ == 0) _exit(body());
-    slave_ = ::open(ptsname(master_), O_RDWR | O_NOCTTY);
+    // The terminal's first mode is read before the child exists, so that nothing it does can
+    // come first.
+    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) {
+        throw std::runtime_error("openpty failed");
+    }
+    tcgetattr(slave_, &initial_mode_);
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        ::close(master_);
+        if (login_tty(slave_) != 0) _exit(kNoTerminal);
+        _exit(body());
+    }
 }
 
 TerminalChild::~TerminalChild() {

@@ -13,7 +13,7 @@ namespace jetlist::testing {
 // A child process whose controlling terminal is a fresh pseudo-terminal; the test holds the
 // terminal's other side. The child is killed if the test leaves it running.
 class TerminalChild {
-  public:
+public:
     // Runs body in the child, which then ends with body's result as its exit status.
     explicit TerminalChild(const std::function<int()>& body);
     ~TerminalChild();
@@ -27,8 +27,9 @@ class TerminalChild {
     std::string read_all(int timeout_ms = 2000);
     // Types bytes on the terminal's keyboard.
     void type(std::string_view bytes);
-    // The terminal's mode as the child's side sees it.
+    // The terminal's mode as the child's side sees it, now and before the child began.
     struct termios mode() const;
+    const struct termios& initial_mode() const { return initial_mode_; }
     // Waits until the terminal's mode has no canonical input and no echo; false after timeout_ms.
     bool wait_for_key_mode(int timeout_ms = 2000) const;
 
@@ -39,13 +40,14 @@ class TerminalChild {
     // Processor time the child used, in milliseconds, once it has ended.
     long used_cpu_ms() const { return cpu_ms_; }
 
-  private:
+private:
     // Collects the child's end when it has come; true once it has.
     bool reap();
 
     pid_t pid_ = -1;
     int master_ = -1;
     int slave_ = -1;  // held open so the terminal keeps its mode after the child has gone
+    struct termios initial_mode_ {};
     bool ended_ = false;
     int status_ = 0;
     long cpu_ms_ = 0;
