@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/usage.h"
+#include "job/option_files.h"
 #include "job/options.h"
 #include "platform/clock.h"
 #include "printer/listing.h"
@@ -116,6 +117,14 @@ int run_job(Run& run) {
         show_usage(run);
         return kSuccess;
     }
+    // Standing options first, so that the command line overrides them.
+    std::optional<int> ended;
+    const OptionFilesOutcome files_read = load_option_files(
+        run.arguments.front(), run.standard_error, run.destinations, [&](std::string_view line) {
+            ended = apply_option(run, line);
+            return !ended.has_value();
+        });
+    if (ended) return *ended;
     run.header_timestamp = runtime::header_timestamp(platform::run_time());
 
     const Words words = sort_words(run.arguments);
@@ -145,7 +154,7 @@ int run_job(Run& run) {
         status = printer::run_manual_duplex(settings, run.standard_output, run.standard_error,
                                             *run.console, run.destinations);
     }
-    return all_printed ? status : kFailure;
+    return all_printed && files_read != OptionFilesOutcome::read_error ? status : kFailure;
 }
 
 int run_program(int argc, char** argv) {
