@@ -5,23 +5,19 @@
 #include <vector>
 
 #include "support/run_binary.h"
+#include "support/expected_bytes.h"
 #include "support/temp_dir.h"
 
 namespace jetlist {
 namespace {
 
+using testing::crlf;
+using testing::header;
+
 using testing::BinaryResult;
 using testing::run_binary;
 using testing::TempDir;
 
-std::string crlf(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 constexpr std::string_view kSetup = "\x1b&l0O\x1b(s16.5H";
 constexpr std::string_view kJobEnd = "\f\x1b" "E";
@@ -31,12 +27,6 @@ const std::string kPrompts = crlf(
     "\n\r\a press a key when paper is reloaded");
 const std::string kEvenEnd = crlf("\f\x1b" "E\x1b%-12345X@PJL EOJ\n");
 
-std::string header(std::string_view path, int page) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%03d", page);
-    return "        File: " + std::string(path) + "  Mon Jan 05 09:07:03 1998  Page:" + number +
-           "\n\n";
-}
 
 // A file of count numbered lines, and its listing cut into pages of 57 lines (each page
 // after a file's first opens with a form feed).

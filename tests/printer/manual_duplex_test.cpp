@@ -7,20 +7,14 @@
 #include "printer/output_channel.h"
 #include "support/memory_channel.h"
 #include "support/scoped_state.h"
+#include "support/expected_bytes.h"
 #include "support/temp_dir.h"
 
 namespace jetlist::printer {
 namespace {
 
-// Text as a file holds it: every LF preceded by CR.
-std::string crlf(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
+using testing::crlf;
+
 
 const std::string kSetup = "\x1b&l1O\x1b(s16.5H";
 const std::string kEnd = "\033E";  // ESC "E"
