@@ -17,7 +17,7 @@ namespace {
 
 using testing::BinaryResult;
 using testing::find_program;
-using testing::run_program;
+using testing::run_program_copy;
 using testing::TempDir;
 
 const std::string kManual = std::string(JETLIST_SOURCE_DIR) + "/doc/jetlist.1";
@@ -34,7 +34,7 @@ std::string plain_manual() {
     const std::string groff = find_program("groff");
     if (groff.empty()) return "";
     TempDir dir;
-    const BinaryResult result = run_program(
+    const BinaryResult result = run_program_copy(
         groff, dir.path(), {"-man", "-Tascii", "-P-cbou", "-rHY=0", "-rLL=200n", kManual},
         kToolEnvironment);
     return result.status == 0 ? result.standard_output : "";
@@ -56,7 +56,7 @@ TEST(ManualPage, FormatsWithoutAWarning) {
     if (groff.empty()) GTEST_SKIP() << "groff is not installed (Debian package groff-base)";
     TempDir dir;
     const BinaryResult result =
-        run_program(groff, dir.path(), {"-ww", "-z", "-man", kManual}, kToolEnvironment);
+        run_program_copy(groff, dir.path(), {"-ww", "-z", "-man", kManual}, kToolEnvironment);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.standard_error, "");
 }
@@ -65,7 +65,8 @@ TEST(ManualPage, ManShowsIt) {
     const std::string man = find_program("man");
     if (man.empty()) GTEST_SKIP() << "man is not installed (Debian package man-db)";
     TempDir dir;
-    const BinaryResult result = run_program(man, dir.path(), {"-l", kManual}, kToolEnvironment);
+    const BinaryResult result =
+        run_program_copy(man, dir.path(), {"-l", kManual}, kToolEnvironment);
     EXPECT_EQ(result.status, 0) << result.standard_error;
     EXPECT_NE(result.standard_output.find("JETLIST(1)"), std::string::npos);
     EXPECT_NE(result.standard_output.find("jetlist /L -- /var/log/syslog"), std::string::npos);

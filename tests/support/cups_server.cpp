@@ -193,7 +193,7 @@ std::map<std::string, std::string> CupsServer::client_environment() const {
 
 BinaryResult CupsServer::run_client(const std::string& name,
                                     const std::vector<std::string>& words) const {
-    return run_program(find_program(name), root_.path(), words, client_environment());
+    return run_program_copy(find_program(name), root_.path(), words, client_environment());
 }
 
 std::string CupsServer::error_log() const {

@@ -47,9 +47,14 @@ std::string find_program(const std::string& name) {
     return "";
 }
 
-BinaryResult run_program(const std::string& program, const std::string& directory,
-                         const std::vector<std::string>& words,
-                         const std::map<std::string, std::string>& environment) {
+BinaryResult run_binary(const std::string& directory, const std::vector<std::string>& words,
+                        const std::map<std::string, std::string>& environment) {
+    return run_program_copy(binary_path(), directory, words, environment);
+}
+
+BinaryResult run_program_copy(const std::string& program_path, const std::string& directory,
+                              const std::vector<std::string>& words,
+                              const std::map<std::string, std::string>& environment) {
     TempDir capture;
     const std::string out_path = capture.file("stdout");
     const std::string err_path = capture.file("stderr");
@@ -68,15 +73,15 @@ BinaryResult run_program(const std::string& program, const std::string& director
         dup2(out, 1);
         dup2(err, 2);
         std::vector<char*> argv;
-        std::string program_copy = program;
-        argv.push_back(program_copy.data());
+        std::string program = program_path;
+        argv.push_back(program.data());
         std::vector<std::string> copies = words;
         for (std::string& word : copies) argv.push_back(word.data());
         argv.push_back(nullptr);
         std::vector<char*> envp;
         for (std::string& entry : env_strings) envp.push_back(entry.data());
         envp.push_back(nullptr);
-        execve(program_copy.c_str(), argv.data(), envp.data());
+        execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     int raw_status = 0;
@@ -87,11 +92,6 @@ BinaryResult run_program(const std::string& program, const std::string& director
     result.standard_output = read_file(out_path);
     result.standard_error = read_file(err_path);
     return result;
-}
-
-BinaryResult run_binary(const std::string& directory, const std::vector<std::string>& words,
-                        const std::map<std::string, std::string>& environment) {
-    return run_program(binary_path(), directory, words, environment);
 }
 
 BinaryResult run_binary(const std::string& directory, const std::vector<std::string>& words) {

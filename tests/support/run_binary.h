@@ -12,28 +12,28 @@ struct BinaryResult {
     std::string standard_error;
 };
 
-// Runs program (a path) in directory with the given words and environment (nothing else of
-// the test's environment is passed on), no standard input and no controlling terminal.
-BinaryResult run_program(const std::string& program, const std::string& directory,
-                         const std::vector<std::string>& words,
-                         const std::map<std::string, std::string>& environment);
-
-// The path of a program found on PATH or in the system directories; empty when there is none.
-std::string find_program(const std::string& name);
-
 // The environment every end-to-end run starts from: a fixed clock and time zone, and PRN
 // pointed at the file "prn.out" in the run's directory.
 std::map<std::string, std::string> fixed_environment(const std::string& directory);
 
-// Runs the built jetlist the same way.
+// Runs the built jetlist in directory with the given words and environment (nothing else
+// of the test's environment is passed on), no standard input and no controlling terminal.
 BinaryResult run_binary(const std::string& directory, const std::vector<std::string>& words,
                         const std::map<std::string, std::string>& environment);
+
+// The same with another program (a path): a copy of jetlist, or a tool the tests need.
+BinaryResult run_program_copy(const std::string& program, const std::string& directory,
+                              const std::vector<std::string>& words,
+                              const std::map<std::string, std::string>& environment);
 
 // The same with fixed_environment(directory).
 BinaryResult run_binary(const std::string& directory, const std::vector<std::string>& words);
 
 // The path of the built jetlist.
 std::string binary_path();
+
+// The path of a program found on PATH or in the system directories; empty when there is none.
+std::string find_program(const std::string& name);
 
 // The bytes that "/F" writes to "testPRN" for one file of that name and content: what every
 // printer destination must receive for the same run.
