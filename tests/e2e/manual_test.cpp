@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "job/options.h"
+#include "printer/output_channel.h"
+#include "support/expected_bytes.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -101,17 +103,24 @@ TEST(ManualPage, ShowsTheProgramsVersion) {
     EXPECT_NE(title_line.find("\"jetlist " + version + "\""), std::string::npos) << title_line;
 }
 
-TEST(ExampleOptionFile, EveryOptionLineIsAWordTheProgramTakes) {
-    std::istringstream lines(testing::read_file(kExampleOptions));
-    std::string line;
-    int option_lines = 0;
-    while (std::getline(lines, line)) {
-        if (!line.starts_with('/')) continue;
-        ++option_lines;
-        JobSettings settings;
-        EXPECT_EQ(parse_option(line, settings), OptionOutcome::applied) << line;
+TEST(ExampleOptionFile, ARunWithItTakesEveryOptionLineAndNothingElse) {
+    const std::string example = testing::read_file(kExampleOptions);
+    std::istringstream lines(example);
+    std::vector<std::string> option_lines;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with('/')) option_lines.push_back(line);
     }
-    EXPECT_GT(option_lines, 0);
+    ASSERT_FALSE(option_lines.empty());
+    const std::vector<std::string_view> words(option_lines.begin(), option_lines.end());
+
+    TempDir dir;
+    dir.write("options.djp", example);
+    dir.write("a.txt", "text\n");
+    const BinaryResult result = testing::run_binary(dir.path(), {"/F", "a.txt"});
+    EXPECT_EQ(result.status, 0) << result.standard_error;
+    // The remark lines, those that begin with a blank included, leave the set-up alone.
+    const std::string setup = printer::setup_sequence(testing::settings_with(words));
+    EXPECT_TRUE(dir.read("testPRN").starts_with(setup + "        File:"));
 }
 
 }  // namespace
