@@ -25,8 +25,7 @@ std::function<int()> binary_on_terminal(const std::string& directory,
                                         const std::vector<std::string>& words,
                                         const StreamFiles& files) {
     return [directory, words, files] {
-        if (::chdir(directory.c_str()) != 0 ||
-            !redirect(STDOUT_FILENO, files.standard_output) ||
+        if (::chdir(directory.c_str()) != 0 || !redirect(STDOUT_FILENO, files.standard_output) ||
             !redirect(STDERR_FILENO, files.standard_error)) {
             return kNotStarted;
         }
