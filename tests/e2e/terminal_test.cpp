@@ -32,8 +32,9 @@ constexpr int kFailureStatus = 255;  // -1 as the system reports it
 
 // How long a run is watched to show that it still waits.
 constexpr int kStillWaitingMs = 300;
-// Processor time a whole run may use: far less than a wait that polled without pause would.
-constexpr long kIdleCpuMs = kStillWaitingMs / 2;
+// Processor time a waiting run may use in that time: far less than a wait that polled without
+// pause would.
+constexpr long kIdleCpuMs = kStillWaitingMs / 4;
 
 constexpr std::string_view kGeometryReport =
     " source characters per line 115, source lines per page 57 ";
@@ -75,13 +76,19 @@ int exit_code(std::optional<int> status) {
                                          << before.c_lflag << " -> " << after.c_lflag;
 }
 
-// The run has gone into key mode and is still running a while later, no key typed.
+// The run has gone into key mode and is still running a while later, no key typed, having
+// used next to no processor time meanwhile.
 ::testing::AssertionResult waits_for_a_key(TerminalChild& child) {
     if (!child.wait_for_key_mode()) {
         return ::testing::AssertionFailure() << "the terminal never went into key mode";
     }
+    const long cpu_before = child.cpu_ms_so_far();
     pause_ms(kStillWaitingMs);
+    const long cpu_used = child.cpu_ms_so_far() - cpu_before;
     if (!child.running()) return ::testing::AssertionFailure() << "the run ended without a key";
+    if (cpu_before < 0 || cpu_used >= kIdleCpuMs) {
+        return ::testing::AssertionFailure() << "the wait used " << cpu_used << " ms of processor";
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -112,7 +119,6 @@ TEST(TerminalEndToEnd, NothingToPrintPromptAndUsagePauseEachWaitForAKey) {
     child.type("y");
     EXPECT_EQ(child.read_all(), on_terminal(usage_after_pause()));
     EXPECT_EQ(exit_code(child.wait_end()), kFailureStatus);
-    EXPECT_LT(child.used_cpu_ms(), kIdleCpuMs);
     EXPECT_TRUE(same_mode(child.initial_mode(), child.mode()));
     EXPECT_FALSE(dir.exists("prn.out"));
 }
@@ -189,7 +195,6 @@ TEST(TerminalEndToEnd, ManualDuplexWaitsForTheReloadBetweenOddAndEvenPages) {
         EXPECT_EQ(dir.read("testPRN2"),
                   crlf(job.odd_pages + "\f" + std::string(kPortraitSetup) +
                        job.even_pages.substr(1) + "\f\033E\033%-12345X@PJL EOJ\n"));
-        EXPECT_LT(child.used_cpu_ms(), kIdleCpuMs);
         EXPECT_TRUE(same_mode(child.initial_mode(), child.mode()));
     }
 }
