@@ -31,7 +31,7 @@ using testing::usage_before_pause;
 constexpr int kFailureStatus = 255;  // -1 as the system reports it
 
 // How long a run is watched to show that it still waits.
-constexpr int kStillWaitingMs = 300;
+constexpr int kStillWaitingMs = 200;
 // Processor time a waiting run may use in that time: far less than a wait that polled without
 // pause would.
 constexpr long kIdleCpuMs = kStillWaitingMs / 4;
@@ -107,36 +107,25 @@ TEST(TerminalEndToEnd, GeometryReportOnTheTerminalWhileBothStreamsGoToFiles) {
 }
 
 TEST(TerminalEndToEnd, NothingToPrintPromptAndUsagePauseEachWaitForAKey) {
-    TempDir dir;
-    TerminalChild child(binary_on_terminal(dir.path(), {"/L"}));
-    EXPECT_EQ(child.read_until(kNothingToPrintShown), kNothingToPrintShown);
-    ASSERT_TRUE(waits_for_a_key(child));
-    child.type("x");
-    // The key is not echoed; the usage screen's first half follows on standard output.
-    EXPECT_EQ(child.read_until(kPauseShown),
-              on_terminal(usage_before_pause()) + std::string(kPauseShown));
-    ASSERT_TRUE(waits_for_a_key(child));
-    child.type("y");
-    EXPECT_EQ(child.read_all(), on_terminal(usage_after_pause()));
-    EXPECT_EQ(exit_code(child.wait_end()), kFailureStatus);
-    EXPECT_TRUE(same_mode(child.initial_mode(), child.mode()));
-    EXPECT_FALSE(dir.exists("prn.out"));
-}
-
-TEST(TerminalEndToEnd, ArrowKeyAtThePromptLeavesTheUsagePauseWaitingForANewKey) {
-    TempDir dir;
-    TerminalChild child(binary_on_terminal(dir.path(), {"/L"}));
-    child.read_until(kNothingToPrintShown);
-    ASSERT_TRUE(child.wait_for_key_mode());
-    child.type("\x1b[A");
-    EXPECT_EQ(child.read_until(kPauseShown),
-              on_terminal(usage_before_pause()) + std::string(kPauseShown));
-    // The arrow's kept scan code is no key waiting: the pause waits for one of its own.
-    ASSERT_TRUE(waits_for_a_key(child));
-    child.type("y");
-    EXPECT_EQ(child.read_all(), on_terminal(usage_after_pause()));
-    EXPECT_EQ(exit_code(child.wait_end()), kFailureStatus);
-    EXPECT_TRUE(same_mode(child.initial_mode(), child.mode()));
+    // An arrow at the prompt leaves its scan code kept, which is no key waiting: the pause still
+    // waits for a key of its own.
+    for (const std::string_view first_key : {"x", "\x1b[A"}) {
+        SCOPED_TRACE(::testing::PrintToString(first_key));
+        TempDir dir;
+        TerminalChild child(binary_on_terminal(dir.path(), {"/L"}));
+        EXPECT_EQ(child.read_until(kNothingToPrintShown), kNothingToPrintShown);
+        ASSERT_TRUE(waits_for_a_key(child));
+        child.type(first_key);
+        // The key is not echoed; the usage screen's first half follows on standard output.
+        EXPECT_EQ(child.read_until(kPauseShown),
+                  on_terminal(usage_before_pause()) + std::string(kPauseShown));
+        ASSERT_TRUE(waits_for_a_key(child));
+        child.type("y");
+        EXPECT_EQ(child.read_all(), on_terminal(usage_after_pause()));
+        EXPECT_EQ(exit_code(child.wait_end()), kFailureStatus);
+        EXPECT_TRUE(same_mode(child.initial_mode(), child.mode()));
+        EXPECT_FALSE(dir.exists("prn.out"));
+    }
 }
 
 TEST(TerminalEndToEnd, UsageScreenToAFileWhileThePauseWaitsOnTheTerminal) {
