@@ -51,15 +51,10 @@ constexpr std::string_view kReloadPrompts =
     "\n\r\a press a key when paper is reloaded";
 
 // Standard output text as the terminal receives it: the stream has made each LF CR LF, and the
-// terminal's own output processing (ONLCR, left as a fresh terminal has it) puts a CR before
-// every LF again.
+// terminal's own output processing (ONLCR, left as a fresh terminal has it) puts one more CR
+// before every LF.
 std::string on_terminal(std::string_view stream_bytes) {
-    std::string out;
-    for (const char c : stream_bytes) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
+    return crlf(stream_bytes);
 }
 
 int exit_code(std::optional<int> status) {
