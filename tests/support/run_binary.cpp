@@ -47,6 +47,21 @@ std::string find_program(const std::string& name) {
     return "";
 }
 
+void exec_program(const std::string& program_path, const std::vector<std::string>& words,
+                  const std::map<std::string, std::string>& environment) {
+    std::string program = program_path;
+    std::vector<std::string> copies = words;
+    std::vector<char*> argv{program.data()};
+    for (std::string& word : copies) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> entries;
+    for (const auto& [name, value] : environment) entries.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& entry : entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    execve(program.c_str(), argv.data(), envp.data());
+}
+
 BinaryResult run_binary(const std::string& directory, const std::vector<std::string>& words,
                         const std::map<std::string, std::string>& environment) {
     return run_program_copy(binary_path(), directory, words, environment);
@@ -58,9 +73,6 @@ BinaryResult run_program_copy(const std::string& program_path, const std::string
     TempDir capture;
     const std::string out_path = capture.file("stdout");
     const std::string err_path = capture.file("stderr");
-    std::vector<std::string> env_strings;
-    for (const auto& [name, value] : environment) env_strings.push_back(name + "=" + value);
-
     const pid_t child = fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
@@ -68,21 +80,12 @@ BinaryResult run_program_copy(const std::string& program_path, const std::string
         const int in = open("/dev/null", O_RDONLY);
         const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || chdir(directory.c_str()) != 0) _exit(127);
+        if (in < 0 || out < 0 || err < 0 || chdir(directory.c_str()) != 0) _exit(kNotStarted);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        std::vector<char*> argv;
-        std::string program = program_path;
-        argv.push_back(program.data());
-        std::vector<std::string> copies = words;
-        for (std::string& word : copies) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& entry : env_strings) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        execve(program.c_str(), argv.data(), envp.data());
-        _exit(127);
+        exec_program(program_path, words, environment);
+        _exit(kNotStarted);
     }
     int raw_status = 0;
     while (waitpid(child, &raw_status, 0) < 0) {

@@ -29,6 +29,14 @@ BinaryResult run_program_copy(const std::string& program, const std::string& dir
 // The same with fixed_environment(directory).
 BinaryResult run_binary(const std::string& directory, const std::vector<std::string>& words);
 
+// The status of a child that could not start the program.
+inline constexpr int kNotStarted = 127;
+
+// Replaces the calling process with the program, given the words after its path and only the
+// given environment; returns only when that failed.
+void exec_program(const std::string& program_path, const std::vector<std::string>& words,
+                  const std::map<std::string, std::string>& environment);
+
 // The path of the built jetlist.
 std::string binary_path();
 
