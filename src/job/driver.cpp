@@ -1,12 +1,12 @@
 #include "job/driver.h"
 
-#include <csignal>
 #include <optional>
 #include <string_view>
 
 #include "console/usage.h"
 #include "job/option_files.h"
 #include "job/options.h"
+#include "platform/broken_pipe.h"
 #include "platform/clock.h"
 #include "printer/listing.h"
 #include "printer/manual_duplex.h"
@@ -158,8 +158,7 @@ int run_job(Run& run) {
 }
 
 int run_program(int argc, char** argv) {
-    // A spooler that quits early must be a reported failure, not a silent death.
-    std::signal(SIGPIPE, SIG_IGN);
+    platform::ignore_broken_pipes();
     Run run;
     run.arguments = runtime::expand_arguments(argc, argv);
     run.standard_output = runtime::standard_stream(1);
