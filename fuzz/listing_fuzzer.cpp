@@ -28,7 +28,9 @@ constexpr std::string_view kPath = "f.txt";
 constexpr std::string_view kStamp = "Mon Jan 05 09:07:03 1998";
 constexpr std::size_t kTextLimit = jetlist::kTextLimit;
 
-int32_t flag(FuzzedDataProvider& in) { return in.ConsumeBool() ? 1 : 0; }
+int32_t flag(FuzzedDataProvider& in) {
+    return in.ConsumeBool() ? 1 : 0;
+}
 
 JobSettings settings_from(FuzzedDataProvider& in) {
     JobSettings s;
@@ -54,9 +56,9 @@ JobSettings settings_from(FuzzedDataProvider& in) {
 std::string listing_of(const JobSettings& settings, const std::string& source_bytes) {
     auto source_file = std::make_shared<MemoryFile>();
     source_file->input = source_bytes;
-    runtime::TextStream source = runtime::stream_on(
-        std::make_unique<jetlist::testing::MemoryChannel>(source_file),
-        jetlist::platform::OpenMode::read);
+    runtime::TextStream source =
+        runtime::stream_on(std::make_unique<jetlist::testing::MemoryChannel>(source_file),
+                           jetlist::platform::OpenMode::read);
     std::shared_ptr<MemoryFile> printer_file;
     std::shared_ptr<MemoryFile> out_file;
     runtime::TextStream printer = jetlist::testing::writing_stream(printer_file);
@@ -71,8 +73,8 @@ std::string listing_of(const JobSettings& settings, const std::string& source_by
 
 // Each page: the text between two of the listing's form feeds.
 void check_pages(const JobSettings& s, std::string_view printed) {
-    const std::string plain_header = "        File: " + std::string(kPath) + "  " +
-                                     std::string(kStamp) + "  Page:";
+    const std::string plain_header =
+        "        File: " + std::string(kPath) + "  " + std::string(kStamp) + "  Page:";
     constexpr std::string_view kBlankHeader = "\r\n\r\n";
     require(!printed.empty() && printed.back() == printer::kFormFeed,
             "the listing ends with a form feed");

@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (int i = 0; i < piece_count; ++i) {
         file->pieces.push_back(in.ConsumeIntegralInRange<std::size_t>(1, 700));
     }
-    file->input = in.ConsumeBytesAsString(in.ConsumeIntegralInRange<std::size_t>(0, in.remaining_bytes()));
+    file->input =
+        in.ConsumeBytesAsString(in.ConsumeIntegralInRange<std::size_t>(0, in.remaining_bytes()));
     const std::string expected = cleaned(file->input);
     runtime::TextStream stream = runtime::stream_on(
         std::make_unique<jetlist::testing::MemoryChannel>(file), jetlist::platform::OpenMode::read);
@@ -72,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             delivered += line;
         } else {
             require(line == before, "a line read that finds nothing leaves the line as it was");
-            require(runtime::at_end_of_file(stream), "a line read that finds nothing is at the end");
+            require(runtime::at_end_of_file(stream),
+                    "a line read that finds nothing is at the end");
         }
     }
     require(delivered == expected, "the reads deliver the cleaned data exactly");
