@@ -1,8 +1,12 @@
 #include "console/console.h"
+#include "console/terminal_console.h"
 
 namespace jetlist::console {
 
 std::unique_ptr<Console> open_console(runtime::TextStream& standard_error) {
+    if (auto terminal = platform::open_terminal()) {
+        return std::make_unique<TerminalConsole>(std::move(terminal));
+    }
     return std::make_unique<StreamConsole>(standard_error);
 }
 

@@ -5,9 +5,11 @@
 #include <string_view>
 
 #include "console/usage.h"
+#include "job/option_files.h"
 #include "job/options.h"
 #include "platform/clock.h"
 #include "printer/listing.h"
+#include "printer/manual_duplex.h"
 #include "printer/output_channel.h"
 #include "printer/page_geometry.h"
 #include "runtime/arguments.h"
@@ -115,6 +117,14 @@ int run_job(Run& run) {
         show_usage(run);
         return kSuccess;
     }
+    // Standing options first, so that the command line overrides them.
+    std::optional<int> ended;
+    const OptionFilesOutcome files_read = load_option_files(
+        run.arguments.front(), run.standard_error, run.destinations, [&](std::string_view line) {
+            ended = apply_option(run, line);
+            return !ended.has_value();
+        });
+    if (ended) return *ended;
     run.header_timestamp = runtime::header_timestamp(platform::run_time());
 
     const Words words = sort_words(run.arguments);
@@ -139,7 +149,12 @@ int run_job(Run& run) {
     if (settings.printer_duplex) runtime::write_text(*printer, printer::kSimplex);
     int status = printer::close_printer(*printer, printer::destination_name(settings),
                                         run.standard_error);
-    return all_printed ? status : kFailure;
+    // The job in "testPRN" goes to the printer in two passes, odd pages first.
+    if (settings.manual_duplex && status == kSuccess) {
+        status = printer::run_manual_duplex(settings, run.standard_output, run.standard_error,
+                                            *run.console, run.destinations);
+    }
+    return all_printed && files_read != OptionFilesOutcome::read_error ? status : kFailure;
 }
 
 int run_program(int argc, char** argv) {

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace jetlist::platform {
+
+// What separates directories in a path: "/", and a backslash too, so that paths written the
+// old way still split.
+inline constexpr std::string_view kDirectorySeparators = "/\\";
 
 // The full path of the running program's file; argv0 made absolute when the system cannot
 // say.

@@ -64,8 +64,9 @@ void write_prefix(Listing& l) {
         runtime::write_text(l.printer, continuation ? kBlankContinuationPrefix : kBlankPrefix);
         return;
     }
-    l.scratch = runtime::format(continuation ? kNumberedContinuationFormat : kNumberedPrefixFormat,
-                                {l.state.line_number});
+    runtime::format_into(l.scratch,
+                         continuation ? kNumberedContinuationFormat : kNumberedPrefixFormat,
+                         {l.state.line_number});
     runtime::write_text(l.printer, l.scratch);
 }
 

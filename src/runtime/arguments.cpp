@@ -1,14 +1,62 @@
 #include "runtime/arguments.h"
 
+#include <algorithm>
+
+#include "platform/directory.h"
 #include "platform/program_path.h"
+#include "runtime/wildcard.h"
 
 namespace jetlist::runtime {
 
+namespace {
+
+constexpr char kOptionLead = '/';
+constexpr char kHiddenLead = '.';
+// A backslash separates directories too, so paths written the old way still split.
+constexpr std::string_view kSeparators = "/\\";
+
+// Appends the files that the pattern word matches; false when there are none, or when its
+// directory part cannot be read or itself holds a wildcard.
+bool append_matches(const std::string& word, std::vector<std::string>& out) {
+    const std::size_t cut = word.find_last_of(kSeparators);
+    const std::string directory = cut == std::string::npos ? "" : word.substr(0, cut + 1);
+    const std::string_view pattern = std::string_view(word).substr(directory.size());
+    if (has_wildcard(directory)) return false;
+    std::string listed = directory;
+    std::replace(listed.begin(), listed.end(), '\\', '/');
+    const auto entries = platform::list_directory(listed);
+    if (!entries) return false;
+    bool found = false;
+    for (const platform::DirectoryEntry& entry : *entries) {
+        if (!entry.ordinary_file || entry.name.front() == kHiddenLead) continue;
+        if (!wildcard_match(pattern, entry.name)) continue;
+        out.push_back(directory + entry.name);
+        found = true;
+    }
+    return found;
+}
+
+}  // namespace
+
+std::vector<std::string> expand_words(const std::vector<std::string>& words) {
+    std::vector<std::string> out;
+    bool options_ended = false;
+    for (const std::string& word : words) {
+        const bool option_word = !options_ended && !word.empty() && word.front() == kOptionLead;
+        if (!options_ended && word == kEndOfOptions) options_ended = true;
+        if (option_word || !has_wildcard(word) || !append_matches(word, out)) {
+            out.push_back(word);
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> expand_arguments(int argc, const char* const* argv) {
     std::vector<std::string> words;
-    words.push_back(platform::program_path(argc > 0 ? argv[0] : ""));
     for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
-    return words;
+    std::vector<std::string> arguments = expand_words(words);
+    arguments.insert(arguments.begin(), platform::program_path(argc > 0 ? argv[0] : ""));
+    return arguments;
 }
 
 }  // namespace jetlist::runtime

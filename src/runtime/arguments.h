@@ -10,7 +10,13 @@ namespace jetlist::runtime {
 // with "/".
 inline constexpr std::string_view kEndOfOptions = "--";
 
-// The argument list: program_path first, then the words the shell gave.
+// The command-line words with every file word that still holds "*" or "?" replaced by the
+// names of the ordinary files it matches, in directory order, each behind the word's
+// directory part as typed; a word that matches nothing stays as it is. Option words (those
+// that begin with "/" before "--") are never expanded; "--" itself stays in the list.
+std::vector<std::string> expand_words(const std::vector<std::string>& words);
+
+// The argument list: program_path first, then the words the shell gave, expanded.
 std::vector<std::string> expand_arguments(int argc, const char* const* argv);
 
 }  // namespace jetlist::runtime

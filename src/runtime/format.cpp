@@ -3,37 +3,43 @@
 namespace jetlist::runtime {
 
 void append_number(std::string& out, int64_t number, int width, bool zero_pad, bool space_sign) {
-    char digits[24];
-    int length = 0;
+    // Built from the right end of a local buffer and appended at once: the listing formats
+    // a number for every printed line.
+    char text[48];
+    char* end = text + sizeof text;
+    char* start = end;
     uint64_t magnitude = number < 0 ? 0 - static_cast<uint64_t>(number) : static_cast<uint64_t>(number);
     do {
-        digits[length++] = static_cast<char>('0' + magnitude % 10);
+        *--start = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
     const char sign = number < 0 ? '-' : (space_sign ? ' ' : '\0');
-    const int used = length + (sign != '\0' ? 1 : 0);
-    const int padding = width > used ? width - used : 0;
+    if (width > 40) width = 40;
+    const int used = static_cast<int>(end - start) + (sign != '\0' ? 1 : 0);
     if (zero_pad) {
-        if (sign != '\0') out.push_back(sign);
-        out.append(static_cast<std::size_t>(padding), '0');
+        for (int i = used; i < width; ++i) *--start = '0';
+        if (sign != '\0') *--start = sign;
     } else {
-        out.append(static_cast<std::size_t>(padding), ' ');
-        if (sign != '\0') out.push_back(sign);
+        if (sign != '\0') *--start = sign;
+        for (int i = used; i < width; ++i) *--start = ' ';
     }
-    while (length > 0) out.push_back(digits[--length]);
+    out.append(start, static_cast<std::size_t>(end - start));
 }
 
-std::string format(std::string_view pattern, std::initializer_list<FormatValue> values) {
-    std::string out;
-    out.reserve(pattern.size() + 32);
+void format_into(std::string& out, std::string_view pattern,
+                 std::initializer_list<FormatValue> values) {
+    out.clear();
     auto value = values.begin();
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != '%' || i + 1 >= pattern.size()) {
-            out.push_back(pattern[i]);
-            continue;
+    std::size_t i = 0;
+    while (i < pattern.size()) {
+        const std::size_t percent = pattern.find('%', i);
+        if (percent == std::string_view::npos) {
+            out.append(pattern.substr(i));
+            break;
         }
-        std::size_t j = i + 1;
-        const bool space_sign = pattern[j] == ' ';
+        out.append(pattern.substr(i, percent - i));
+        std::size_t j = percent + 1;
+        const bool space_sign = j < pattern.size() && pattern[j] == ' ';
         if (space_sign) ++j;
         const bool zero_pad = j < pattern.size() && pattern[j] == '0';
         int width = 0;
@@ -41,7 +47,8 @@ std::string format(std::string_view pattern, std::initializer_list<FormatValue> 
             width = width * 10 + (pattern[j++] - '0');
         }
         if (j >= pattern.size() || (pattern[j] != 's' && pattern[j] != 'd') || value == values.end()) {
-            out.push_back(pattern[i]);
+            out.push_back('%');
+            i = percent + 1;
             continue;
         }
         if (pattern[j] == 's') {
@@ -50,8 +57,13 @@ std::string format(std::string_view pattern, std::initializer_list<FormatValue> 
             append_number(out, std::get<int64_t>(*value), width, zero_pad, space_sign);
         }
         ++value;
-        i = j;
+        i = j + 1;
     }
+}
+
+std::string format(std::string_view pattern, std::initializer_list<FormatValue> values) {
+    std::string out;
+    format_into(out, pattern, values);
     return out;
 }
 

@@ -5,10 +5,15 @@
 
 #include "console/build_stamp.h"
 #include "support/run_binary.h"
+#include "support/expected_bytes.h"
 #include "support/temp_dir.h"
 
 namespace jetlist {
 namespace {
+
+using testing::crlf;
+using testing::header;
+using testing::numbered;
 
 using testing::BinaryResult;
 using testing::run_binary;
@@ -16,27 +21,8 @@ using testing::TempDir;
 
 constexpr int kFailureStatus = 255;  // -1 as the system reports it
 
-std::string crlf(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
 
-std::string header(std::string_view path, int page) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%03d", page);
-    return "        File: " + std::string(path) + "  Mon Jan 05 09:07:03 1998  Page:" + number +
-           "\n\n";
-}
 
-std::string numbered(int line, std::string_view text) {
-    char prefix[32];
-    std::snprintf(prefix, sizeof prefix, "% 4d      ", line);
-    return prefix + std::string(text);
-}
 
 constexpr std::string_view kPortraitSetup = "\x1b&l0O\x1b(s16.5H";
 constexpr std::string_view kReset = "\x1b" "E";

@@ -5,31 +5,21 @@
 #include <string>
 
 #include "job/options.h"
+#include "support/expected_bytes.h"
 #include "support/memory_channel.h"
 
 namespace jetlist::printer {
 namespace {
 
+using testing::crlf;
+using testing::header;
+using testing::numbered;
+
 using testing::MemoryFile;
 
-constexpr std::string_view kStamp = "Mon Jan 05 09:07:03 1998";
+constexpr std::string_view kStamp = testing::kFixedStamp;
 
-// Every LF as it reaches the printer.
-std::string crlf(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
 
-std::string header(std::string_view path, int page) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%03d", page);
-    return "        File: " + std::string(path) + "  " + std::string(kStamp) + "  Page:" + number +
-           "\n\n";
-}
 
 struct Printed {
     std::string printer;
@@ -52,19 +42,12 @@ Printed list(const JobSettings& settings, const std::string& source_bytes,
     return {printer_file->output, out_file->output, outcome};
 }
 
-JobSettings settings_for(std::initializer_list<std::string_view> words, int32_t chars = 115,
+JobSettings settings_for(const std::vector<std::string_view>& words, int32_t chars = 115,
                          int32_t lines = 59) {
-    JobSettings settings;
-    for (std::string_view word : words) parse_option(word, settings);
+    JobSettings settings = testing::settings_with(words);
     settings.chars_per_line = chars;
     settings.lines_per_page = lines;
     return settings;
-}
-
-std::string numbered(int line, std::string_view text) {
-    char prefix[32];
-    std::snprintf(prefix, sizeof prefix, "% 4d      ", line);
-    return prefix + std::string(text);
 }
 
 TEST(Listing, WorkedExample) {

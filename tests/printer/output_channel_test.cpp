@@ -4,16 +4,13 @@
 
 #include <vector>
 
-#include "job/options.h"
+#include "support/expected_bytes.h"
 
 namespace jetlist::printer {
 namespace {
 
-JobSettings with(const std::vector<std::string_view>& words) {
-    JobSettings settings;
-    for (std::string_view word : words) EXPECT_EQ(parse_option(word, settings), OptionOutcome::applied);
-    return settings;
-}
+using testing::settings_with;
+
 
 TEST(SetupSequence, RowsInOrderForRepresentativeFlagSets) {
     const struct {
@@ -36,16 +33,16 @@ TEST(SetupSequence, RowsInOrderForRepresentativeFlagSets) {
         {{"/Microsoft", "/S", "/cpip"}, "\x1b&l0O\x1b(6J\x1b&l8D\x1b(s1P\x1b(s1Q"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(setup_sequence(with(c.words)), c.expected)
+        EXPECT_EQ(setup_sequence(settings_with(c.words)), c.expected)
             << ::testing::PrintToString(c.words);
     }
 }
 
 TEST(SetupSequence, DestinationChoice) {
-    EXPECT_EQ(destination_name(with({})), "PRN");
-    EXPECT_EQ(destination_name(with({"/W2"})), "LPT2");
-    EXPECT_EQ(destination_name(with({"/W3", "/F"})), "testPRN");
-    EXPECT_EQ(destination_name(with({"/W1", "/DU"})), "testPRN");
+    EXPECT_EQ(destination_name(settings_with({})), "PRN");
+    EXPECT_EQ(destination_name(settings_with({"/W2"})), "LPT2");
+    EXPECT_EQ(destination_name(settings_with({"/W3", "/F"})), "testPRN");
+    EXPECT_EQ(destination_name(settings_with({"/W1", "/DU"})), "testPRN");
 }
 
 }  // namespace

@@ -5,17 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "job/options.h"
+#include "support/expected_bytes.h"
 #include "support/memory_channel.h"
 
 namespace jetlist::printer {
 namespace {
 
-JobSettings with(const std::vector<std::string_view>& words) {
-    JobSettings settings;
-    for (std::string_view word : words) EXPECT_EQ(parse_option(word, settings), OptionOutcome::applied);
-    return settings;
-}
+using testing::settings_with;
+
 
 TEST(PageGeometry, CharactersPerLineForEveryPitchAndPaper) {
     // Columns: landscape legal, landscape A4, landscape letter, portrait A4, portrait letter.
@@ -33,7 +30,7 @@ TEST(PageGeometry, CharactersPerLineForEveryPitchAndPaper) {
         for (std::size_t i = 0; i < papers.size(); ++i) {
             std::vector<std::string_view> words = papers[i];
             words.push_back(row.pitch);
-            EXPECT_EQ(page_geometry(with(words)).chars_per_line, row.widths[i])
+            EXPECT_EQ(page_geometry(settings_with(words)).chars_per_line, row.widths[i])
                 << row.pitch << " paper column " << i;
         }
     }
@@ -57,7 +54,7 @@ TEST(PageGeometry, LinesPerPageForEverySpacingAndPaper) {
         for (std::size_t i = 0; i < papers.size(); ++i) {
             std::vector<std::string_view> words = papers[i];
             words.insert(words.end(), row.spacing.begin(), row.spacing.end());
-            EXPECT_EQ(page_geometry(with(words)).lines_per_page, row.lines[i])
+            EXPECT_EQ(page_geometry(settings_with(words)).lines_per_page, row.lines[i])
                 << "row " << (&row - rows) << " paper column " << i;
         }
     }
@@ -65,19 +62,19 @@ TEST(PageGeometry, LinesPerPageForEverySpacingAndPaper) {
 
 TEST(PageGeometry, MixedFlags) {
     // Both papers: landscape width of legal with the line count of A4; portrait all A4.
-    EXPECT_EQ(page_geometry(with({"/L", "/PL", "/PA"})).chars_per_line, 202);
-    EXPECT_EQ(page_geometry(with({"/L", "/PL", "/PA"})).lines_per_page, 41);
-    EXPECT_EQ(page_geometry(with({"/PL", "/PA"})).chars_per_line, 111);
-    EXPECT_EQ(page_geometry(with({"/PL", "/PA"})).lines_per_page, 63);
+    EXPECT_EQ(page_geometry(settings_with({"/L", "/PL", "/PA"})).chars_per_line, 202);
+    EXPECT_EQ(page_geometry(settings_with({"/L", "/PL", "/PA"})).lines_per_page, 41);
+    EXPECT_EQ(page_geometry(settings_with({"/PL", "/PA"})).chars_per_line, 111);
+    EXPECT_EQ(page_geometry(settings_with({"/PL", "/PA"})).lines_per_page, 63);
     // 12 pitch wins the cut while 20 pitch is what the printer ends at.
-    EXPECT_EQ(page_geometry(with({"/CPI12", "/CPI20"})).chars_per_line, 80);
-    const PageGeometry test = page_geometry(with({"/L", "/PL", "/S", "/cpitest"}));
+    EXPECT_EQ(page_geometry(settings_with({"/CPI12", "/CPI20"})).chars_per_line, 80);
+    const PageGeometry test = page_geometry(settings_with({"/L", "/PL", "/S", "/cpitest"}));
     EXPECT_EQ(test.chars_per_line, 300);
     EXPECT_EQ(test.lines_per_page, 100);
 }
 
 std::string report_for(const std::vector<std::string_view>& words, JobSettings& settings) {
-    settings = with(words);
+    settings = settings_with(words);
     settings.chars_per_line = 1;  // a value stored before never survives
     std::shared_ptr<testing::MemoryFile> err;
     runtime::TextStream standard_error = testing::writing_stream(err);

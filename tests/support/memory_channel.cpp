@@ -7,7 +7,7 @@ namespace jetlist::testing {
 
 long MemoryChannel::read(char* data, std::size_t size) {
     MemoryFile& f = *file_;
-    if (f.fail_reads) return -1;
+    if (f.fail_reads || (f.fail_at_end && f.read_position == f.input.size())) return -1;
     const std::size_t piece = f.pieces.empty() ? f.piece : f.pieces[f.reads % f.pieces.size()];
     ++f.reads;
     const std::size_t take = std::min({size, piece, f.input.size() - f.read_position});

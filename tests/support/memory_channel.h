@@ -19,6 +19,7 @@ struct MemoryFile {
     std::string output;         // what writes handed over
     bool device = false;
     bool fail_reads = false;    // every read fails
+    bool fail_at_end = false;   // the read after the last byte fails instead of ending
     bool fail_writes = false;   // every write fails
     bool closed = false;
 };

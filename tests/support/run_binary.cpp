@@ -23,6 +23,12 @@ std::map<std::string, std::string> fixed_environment(const std::string& director
 
 BinaryResult run_binary(const std::string& directory, const std::vector<std::string>& words,
                         const std::map<std::string, std::string>& environment) {
+    return run_program_copy(binary_path(), directory, words, environment);
+}
+
+BinaryResult run_program_copy(const std::string& program_path, const std::string& directory,
+                              const std::vector<std::string>& words,
+                              const std::map<std::string, std::string>& environment) {
     TempDir capture;
     const std::string out_path = capture.file("stdout");
     const std::string err_path = capture.file("stderr");
@@ -41,7 +47,7 @@ BinaryResult run_binary(const std::string& directory, const std::vector<std::str
         dup2(out, 1);
         dup2(err, 2);
         std::vector<char*> argv;
-        std::string program = binary_path();
+        std::string program = program_path;
         argv.push_back(program.data());
         std::vector<std::string> copies = words;
         for (std::string& word : copies) argv.push_back(word.data());

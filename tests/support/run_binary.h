@@ -21,6 +21,11 @@ std::map<std::string, std::string> fixed_environment(const std::string& director
 BinaryResult run_binary(const std::string& directory, const std::vector<std::string>& words,
                         const std::map<std::string, std::string>& environment);
 
+// The same with another copy of the program.
+BinaryResult run_program_copy(const std::string& program, const std::string& directory,
+                              const std::vector<std::string>& words,
+                              const std::map<std::string, std::string>& environment);
+
 // The same with fixed_environment(directory).
 BinaryResult run_binary(const std::string& directory, const std::vector<std::string>& words);
 

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <termios.h>
+
+#include <array>
+#include <csignal>
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+namespace jetlist::platform {
+
+// What a wait for input found.
+enum class InputState {
+    ready,   // bytes can be read
+    none,    // the time ran out
+    failed,  // the terminal hung up or cannot be asked
+};
+
+// The run's controlling terminal, written and read directly, whatever the standard streams
+// are redirected to.
+class Terminal {
+public:
+    explicit Terminal(int fd);
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // Hands every byte to the terminal; false when not all of them could be written.
+    bool write(std::string_view bytes);
+
+    // Key mode: non-canonical input without echo, one byte at a time. While it is set, an
+    // interrupting signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) sets the saved mode again before
+    // it ends the run. Set only for a key wait; leave_key_mode always follows.
+    void enter_key_mode();
+    void leave_key_mode();
+
+    // Waits up to timeout_ms for input: 0 only looks, -1 waits as long as it takes, without
+    // using the processor.
+    InputState wait_for_input(int timeout_ms);
+
+    // The bytes that are there, up to size: their count, -1 when the read failed or the
+    // terminal hung up.
+    long read(char* data, std::size_t size);
+
+private:
+    static constexpr std::array<int, 4> kInterruptSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+    int fd_;
+    bool in_key_mode_ = false;
+    std::array<struct sigaction, kInterruptSignals.size()> previous_actions_{};
+};
+
+// The controlling terminal; null when the run has none.
+std::unique_ptr<Terminal> open_terminal();
+
+// Key mode for the length of a scope.
+class KeyModeScope {
+public:
+    explicit KeyModeScope(Terminal& terminal) : terminal_(terminal) { terminal_.enter_key_mode(); }
+    ~KeyModeScope() { terminal_.leave_key_mode(); }
+    KeyModeScope(const KeyModeScope&) = delete;
+    KeyModeScope& operator=(const KeyModeScope&) = delete;
+
+private:
+    Terminal& terminal_;
+};
+
+}  // namespace jetlist::platform

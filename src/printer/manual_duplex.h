@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string_view>
+
+#include "console/console.h"
+#include "job/settings.h"
+#include "platform/destination.h"
+#include "runtime/text_stream.h"
+
+namespace jetlist::printer {
+
+// The work files of manual duplex, in the current directory; they stay after the run.
+inline constexpr std::string_view kOddPagesFileName = "oddPRN";
+inline constexpr std::string_view kEvenPagesFileName = "evenPRN";
+// The destination of both passes when the job goes to a file (/F).
+inline constexpr std::string_view kDuplexFileName = "testPRN2";
+
+inline constexpr std::string_view kWorkFileMissingMessage = "\n\r %s was not found ! ";
+inline constexpr std::string_view kReloadPrompts[] = {
+    "\n\r\a Wait for odd pages to print and ",
+    "\n\r\a reload paper to print even pages",
+    "\n\r\a press a key when paper is reloaded",
+};
+
+// Splits a job at its pages: every form feed begins a new page. Page 1 (the set-up bytes
+// and the first page, which has no form feed) and every odd page go to odd_pages, every
+// even page to even_pages, each with its opening form feed. The bytes after the job's last
+// form feed are its closing bytes and go to neither side; a job with no form feed at all is
+// page 1 alone. False when reading the job failed.
+bool split_pages(runtime::TextStream& job, runtime::TextStream& odd_pages,
+                 runtime::TextStream& even_pages);
+
+// Prints the job in "testPRN" on both sides of the paper: splits it into "oddPRN" and
+// "evenPRN", sends the odd pages and ejects the last of them, asks the user to reload the
+// printed sheets, waits for a key, then sends the set-up, the even pages and the end of the
+// job. 0, or -1 when a work file or the destination could not be opened, read or written
+// (each reported where it happens).
+int run_manual_duplex(const JobSettings& settings, runtime::TextStream& standard_output,
+                      runtime::TextStream& standard_error, console::Console& console,
+                      platform::DestinationLog& destinations);
+
+}  // namespace jetlist::printer
