@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <memory>
 #include <random>
@@ -14,6 +13,7 @@
 #include <string_view>
 
 #include "printer/listing.h"
+#include "support/expected_bytes.h"
 #include "support/memory_channel.h"
 
 namespace jetlist::printer {
@@ -22,7 +22,6 @@ namespace {
 using testing::MemoryFile;
 
 constexpr std::string_view kPath = "gen.txt";
-constexpr std::string_view kStamp = "Mon Jan 05 09:07:03 1998";
 constexpr std::size_t kPrefixTail = 6;  // the columns after the number field of a prefix
 
 std::string listed(const JobSettings& settings, const std::string& source_bytes) {
@@ -31,7 +30,7 @@ std::string listed(const JobSettings& settings, const std::string& source_bytes)
     runtime::TextStream printer = testing::writing_stream(printer_file);
     runtime::TextStream out = testing::writing_stream(out_file);
     runtime::TextStream source = testing::reading_stream(source_bytes);
-    print_listing(kPath, settings, kStamp, source, printer, out);
+    print_listing(kPath, settings, testing::kFixedStamp, source, printer, out);
     runtime::close_stream(printer);
     return printer_file->output;
 }
@@ -77,13 +76,6 @@ std::string generated_file(std::mt19937& random, int width, bool many_lines) {
     return text;
 }
 
-std::string header(int64_t page) {
-    char number[24];
-    std::snprintf(number, sizeof number, "%03lld", static_cast<long long>(page));
-    return "        File: " + std::string(kPath) + "  " + std::string(kStamp) + "  Page:" + number +
-           "\n\n";
-}
-
 struct Recovered {
     std::string text;
     std::string fault;  // empty when the listing had the expected shape throughout
@@ -112,14 +104,15 @@ Recovered recover(std::string_view printed, int width, int lines_per_page) {
         return true;
     };
 
-    int64_t page = 1;
+    int page = 1;
     int body_lines = 0;
     int64_t line_number = 0;
     std::string piece;  // the text of the last body line, not yet added
-    if (!take(header(page))) r.fault = "no header on the first page";
+    if (!take(testing::header(kPath, page))) r.fault = "no header on the first page";
     while (r.fault.empty() && rest != "\f") {
         if (body_lines == lines_per_page - 2) {
-            if (!take("\f" + header(++page))) r.fault = "no form feed and header on a full page";
+            if (!take("\f" + testing::header(kPath, ++page)))
+                r.fault = "no form feed and header on a full page";
             body_lines = 0;
             continue;
         }
