@@ -2,6 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "runtime/text_stream.h"
 
 namespace jetlist::fuzz {
 
@@ -10,6 +14,26 @@ inline void require(bool holds, const char* property) {
     if (holds) return;
     std::fprintf(stderr, "property broken: %s\n", property);
     std::abort();
+}
+
+// Bytes as a text stream delivers them: no CR, nothing from the first Ctrl-Z on.
+inline std::string cleaned(std::string_view bytes) {
+    std::string out;
+    for (char c : bytes) {
+        if (c == runtime::kEndMarker) break;
+        if (c != '\r') out += c;
+    }
+    return out;
+}
+
+// Text as a written stream hands it over: every LF preceded by CR.
+inline std::string crlf(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
 }
 
 }  // namespace jetlist::fuzz

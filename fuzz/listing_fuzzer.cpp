@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 #include "printer/listing.h"
 #include "runtime/text_stream.h"
 #include "support/memory_channel.h"

@@ -11,24 +11,15 @@
 #include <memory>
 #include <string>
 
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 #include "runtime/text_stream.h"
 #include "support/memory_channel.h"
 
 namespace {
 
+using jetlist::fuzz::cleaned;
 using jetlist::fuzz::require;
 namespace runtime = jetlist::runtime;
-
-// The data as reads deliver it: no CR, nothing from the first Ctrl-Z on.
-std::string cleaned(const std::string& bytes) {
-    std::string out;
-    for (char c : bytes) {
-        if (c == runtime::kEndMarker) break;
-        if (c != '\r') out += c;
-    }
-    return out;
-}
 
 void check_line(const std::string& line, std::size_t limit, bool end_of_file) {
     require(!line.empty() && line.size() <= limit - 1, "a line holds 1 to limit-1 bytes");
