@@ -28,15 +28,11 @@ using jetlist::printer::kFormFeed;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
-    auto job_file = std::make_shared<MemoryFile>();
-    const int piece_count = in.ConsumeIntegralInRange<int>(1, 8);
-    for (int i = 0; i < piece_count; ++i) {
-        job_file->pieces.push_back(in.ConsumeIntegralInRange<std::size_t>(1, 700));
-    }
-    job_file->input = in.ConsumeRemainingBytesAsString();
+    const std::vector<std::size_t> pieces = jetlist::fuzz::read_pieces(in);
+    std::shared_ptr<MemoryFile> job_file;
     runtime::TextStream job =
-        runtime::stream_on(std::make_unique<jetlist::testing::MemoryChannel>(job_file),
-                           jetlist::platform::OpenMode::read);
+        jetlist::testing::reading_stream(in.ConsumeRemainingBytesAsString(), 1, &job_file);
+    job_file->pieces = pieces;
     std::shared_ptr<MemoryFile> odd_file;
     std::shared_ptr<MemoryFile> even_file;
     runtime::TextStream odd = jetlist::testing::writing_stream(odd_file);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <fuzzer/FuzzedDataProvider.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/text_stream.h"
 
@@ -34,6 +37,13 @@ inline std::string crlf(std::string_view text) {
         out += c;
     }
     return out;
+}
+
+// The most that each read of an in-memory channel delivers, in turn: 1 to 8 sizes.
+inline std::vector<std::size_t> read_pieces(FuzzedDataProvider& in) {
+    std::vector<std::size_t> pieces(in.ConsumeIntegralInRange<std::size_t>(1, 8));
+    for (std::size_t& piece : pieces) piece = in.ConsumeIntegralInRange<std::size_t>(1, 700);
+    return pieces;
 }
 
 }  // namespace jetlist::fuzz

@@ -54,11 +54,9 @@ JobSettings settings_from(FuzzedDataProvider& in) {
 }
 
 std::string listing_of(const JobSettings& settings, const std::string& source_bytes) {
-    auto source_file = std::make_shared<MemoryFile>();
-    source_file->input = source_bytes;
+    std::shared_ptr<MemoryFile> source_file;
     runtime::TextStream source =
-        runtime::stream_on(std::make_unique<jetlist::testing::MemoryChannel>(source_file),
-                           jetlist::platform::OpenMode::read);
+        jetlist::testing::reading_stream(source_bytes, 1 << 20, &source_file);
     std::shared_ptr<MemoryFile> printer_file;
     std::shared_ptr<MemoryFile> out_file;
     runtime::TextStream printer = jetlist::testing::writing_stream(printer_file);

@@ -5,11 +5,11 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "runtime/text_stream.h"
@@ -35,16 +35,13 @@ void check_line(const std::string& line, std::size_t limit, bool end_of_file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
-    auto file = std::make_shared<jetlist::testing::MemoryFile>();
-    const int piece_count = in.ConsumeIntegralInRange<int>(1, 8);
-    for (int i = 0; i < piece_count; ++i) {
-        file->pieces.push_back(in.ConsumeIntegralInRange<std::size_t>(1, 700));
-    }
-    file->input =
-        in.ConsumeBytesAsString(in.ConsumeIntegralInRange<std::size_t>(0, in.remaining_bytes()));
+    const std::vector<std::size_t> pieces = jetlist::fuzz::read_pieces(in);
+    std::shared_ptr<jetlist::testing::MemoryFile> file;
+    runtime::TextStream stream = jetlist::testing::reading_stream(
+        in.ConsumeBytesAsString(in.ConsumeIntegralInRange<std::size_t>(0, in.remaining_bytes())), 1,
+        &file);
+    file->pieces = pieces;
     const std::string expected = cleaned(file->input);
-    runtime::TextStream stream = runtime::stream_on(
-        std::make_unique<jetlist::testing::MemoryChannel>(file), jetlist::platform::OpenMode::read);
 
     std::string delivered;
     std::string line = "unchanged";
