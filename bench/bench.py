@@ -99,6 +99,7 @@ def table(results):
 def idle(jetlist, workdir):
     """Runs `jetlist /L` with a terminal of its own; it has no file to print, so it prompts.
     Reports the processor time it used while it waited, then presses a key."""
+    jetlist = os.path.abspath(jetlist)
     pid, master = pty.fork()
     if pid == 0:
         os.chdir(workdir)
@@ -148,21 +149,26 @@ def idle(jetlist, workdir):
         print("idle prompt: jetlist /L ended by itself during the wait")
         return
     waited = ticks() - before
-    os.write(master, b"x")
+    prompt = last_text()
+    # The first key ends the prompt; the usage screen that follows may wait for more.
+    keys = 0
     deadline = time.monotonic() + 5
     while not done and time.monotonic() < deadline:
-        drain(0.1)
+        os.write(master, b"x")
+        keys += 1
+        drain(0.3)
         done, status = ended()
     hz = os.sysconf("SC_CLK_TCK")
     verdict = "no processor use" if waited == 0 else "it used the processor while waiting"
-    print(f"idle prompt: waiting at {last_text()}")
+    print(f"idle prompt: waiting at {prompt}")
     print(f"idle prompt: {waited} clock ticks (1/{hz} s) in 2 s of waiting: {verdict}")
     if done:
-        print(f"idle prompt: a key ended the wait; status {os.waitstatus_to_exitcode(status)}")
+        print(f"idle prompt: {keys} key(s) ended the run; status "
+              f"{os.waitstatus_to_exitcode(status)}")
     else:
         os.kill(pid, 15)
         os.waitpid(pid, 0)
-        print("idle prompt: a key did not end the wait within 5 s; stopped it")
+        print(f"idle prompt: {keys} keys in 5 s did not end the run; stopped it")
 
 
 def main(argv):
