@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "console/build_stamp.h"
 #include "support/run_binary.h"
 #include "support/expected_bytes.h"
 #include "support/temp_dir.h"
@@ -14,6 +13,8 @@ namespace {
 using testing::crlf;
 using testing::header;
 using testing::numbered;
+using testing::usage_after_pause;
+using testing::usage_before_pause;
 
 using testing::BinaryResult;
 using testing::run_binary;
@@ -84,45 +85,6 @@ TEST(EndToEnd, ARejectedOptionEndsTheRunBeforeAnyPrinting) {
     EXPECT_FALSE(dir.exists("prn.out"));
 }
 
-std::string usage_screen() {
-    return crlf(
-        "\n   jetlist (options) file1 ... file9 (options)..."
-        "\n    where file1 ... file9 may contain wild cards "
-        "\n    The /R option sends a reset to the printer before printing"
-        "\n    The /F option causes the output to be sent to the file TESTPRN "
-        "\n    The /Hxx option starts the printing with line xx "
-        "\n    The /Txx option ends the printing with line xx "
-        "\n    The /Ixx option sets the initial page number to xx"
-        "\n    The /N option stops the printing of line numbers"
-        "\n    The /COLOR option selects the color cartridge when the"
-        "\n         black cartridge is empty or gone"
-        "\n    The /CPIxx option selects the number of characters per inch"
-        "\n         where xx is 10, 12 , 16 , or 20"
-        "\n         /cpip selects a proportional font about 14 cpi"
-        "\n         /cpipq selects the proportional font with letter quality print"
-        "\n         /cpipi selects the proportional font with italic mode print"
-        "\n         /cpipq and /cpipi turns off the headers and the line numbers"
-        "\n    The /S option puts the printer in 8 lpi mode"
-        "\n    The /S option with /CPI20 puts the printer in 12 lpi mode"
-        "\n         and reduces the font height to 6 point mode"
-        "\n    The /L option puts the printer in landscape mode"
-        "\n    The /D option adds an extra linefeed for double space mode"
-        "\n    The /DU option prints the odd pages and then the even pages"
-        "\n        The user will need reload the odd pages after the prompt"
-        "\n    The /DUI option sets the printers duplex option"
-        "\n    The /DARK option sets the printers bold option for darker print"
-        "\n    The /PA option sets the paper size to A4 (210x297 mm)"
-        "\n    The /PL option sets the paper size to legal (8.5x14 in)"
-        "\n    The /Wx option sets the destination printer LPT 1,2, or 3"
-        "\n         /W1 or /W2 or /W3 - the default is the default printer"
-        "\n    The /C option adds a name or comment to the header on page 1"
-        "\n      for example:  /C\"Pat Quillon\" or /c\"windows IS a virus!\""
-        "\n    The /B option issues new page after a user specified string is found"
-        "\n      for example:  /b\"page break\" or /b\"new page\""
-        "\n version 1.05 compiled on " +
-        console::build_date() + " at " + console::build_time());
-}
-
 TEST(EndToEnd, UsageScreenForItsFourCallers) {
     const std::string pause = "\n\r press any key";
     const std::string prompt =
@@ -143,7 +105,8 @@ TEST(EndToEnd, UsageScreenForItsFourCallers) {
         TempDir dir;
         const BinaryResult result = run_binary(dir.path(), c.words);
         EXPECT_EQ(result.status, c.status) << ::testing::PrintToString(c.words);
-        EXPECT_EQ(result.standard_output, usage_screen()) << ::testing::PrintToString(c.words);
+        EXPECT_EQ(result.standard_output, usage_before_pause() + usage_after_pause())
+            << ::testing::PrintToString(c.words);
         EXPECT_EQ(result.standard_error, c.console) << ::testing::PrintToString(c.words);
         EXPECT_FALSE(dir.exists("prn.out"));
     }

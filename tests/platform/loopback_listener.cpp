@@ -70,7 +70,21 @@ std::string LoopbackListener::received() {
     return received_;
 }
 
+bool LoopbackListener::finished_within(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return finished_signal_.wait_for(lock, limit, [this] { return finished_; });
+}
+
 void LoopbackListener::serve() {
+    take_connection();
+    {
+        const std::lock_guard lock(mutex_);
+        finished_ = true;
+    }
+    finished_signal_.notify_all();
+}
+
+void LoopbackListener::take_connection() {
     int fd;
     do {
         fd = ::accept4(listening_fd_, nullptr, nullptr, SOCK_CLOEXEC);
@@ -99,7 +113,9 @@ void LoopbackListener::serve() {
     ::close(fd);
 }
 
-RefusingPort::RefusingPort() { fd_ = bind_loopback(AF_INET, port_); }
+RefusingPort::RefusingPort() {
+    fd_ = bind_loopback(AF_INET, port_);
+}
 
 RefusingPort::~RefusingPort() {
     if (fd_ >= 0) ::close(fd_);

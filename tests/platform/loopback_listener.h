@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -16,7 +19,7 @@ enum class PeerBehaviour {
 // A printer stand-in on the loopback address of a family (AF_INET or AF_INET6) and a free
 // port, serving one connection on its own thread.
 class LoopbackListener {
-public:
+  public:
     LoopbackListener(int family, PeerBehaviour behaviour);
     ~LoopbackListener();
     LoopbackListener(const LoopbackListener&) = delete;
@@ -28,9 +31,12 @@ public:
     std::string address() const;
     // Everything the connection carried; waits for the peer to finish.
     std::string received();
+    // Waits up to limit for a connection to come and end; false when none has ended yet.
+    bool finished_within(std::chrono::milliseconds limit);
 
-private:
+  private:
     void serve();
+    void take_connection();
 
     int family_;
     PeerBehaviour behaviour_;
@@ -38,13 +44,16 @@ private:
     int connection_fd_ = -1;
     int port_ = 0;
     std::string received_;
+    std::mutex mutex_;
+    std::condition_variable finished_signal_;
+    bool finished_ = false;
     std::thread thread_;
 };
 
 // A port on 127.0.0.1 that is bound but does not listen, so a connection to it is refused
 // while the port stays reserved. Closed at the end of its scope.
 class RefusingPort {
-public:
+  public:
     RefusingPort();
     ~RefusingPort();
     RefusingPort(const RefusingPort&) = delete;
@@ -52,7 +61,7 @@ public:
 
     int port() const { return port_; }
 
-private:
+  private:
     int fd_ = -1;
     int port_ = 0;
 };

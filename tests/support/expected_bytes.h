@@ -20,6 +20,11 @@ std::string header(std::string_view path, int page, std::string_view stamp = kFi
 // A printed line: the numbered prefix and the text.
 std::string numbered(int line, std::string_view text);
 
+// The usage screen as standard output receives it from the built program: the texts before
+// the pause, and the texts after it.
+std::string usage_before_pause();
+std::string usage_after_pause();
+
 // The default settings with the option words applied; each must be taken.
 JobSettings settings_with(const std::vector<std::string_view>& words);
 

@@ -4,13 +4,26 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 #include "support/temp_dir.h"
 
 namespace jetlist::testing {
 
-std::string binary_path() { return JETLIST_BINARY; }
+namespace {
+
+// Where programs are looked for besides PATH: the administration tools live in the sbin
+// directories, which an ordinary user's PATH often lacks.
+constexpr const char* kSystemDirectories =
+    "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin";
+
+}  // namespace
+
+std::string binary_path() {
+    return JETLIST_BINARY;
+}
 
 std::map<std::string, std::string> fixed_environment(const std::string& directory) {
     return {
@@ -19,6 +32,34 @@ std::map<std::string, std::string> fixed_environment(const std::string& director
         {"PATH", "/usr/local/bin:/usr/bin:/bin"},
         {"JETLIST_PRN", directory + "/prn.out"},
     };
+}
+
+std::string find_program(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream directories(std::string(path != nullptr ? path : "") + ":" +
+                                   kSystemDirectories);
+    std::string directory;
+    while (std::getline(directories, directory, ':')) {
+        if (directory.empty()) continue;
+        const std::string candidate = directory + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return "";
+}
+
+void exec_program(const std::string& program_path, const std::vector<std::string>& words,
+                  const std::map<std::string, std::string>& environment) {
+    std::string program = program_path;
+    std::vector<std::string> copies = words;
+    std::vector<char*> argv{program.data()};
+    for (std::string& word : copies) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> entries;
+    for (const auto& [name, value] : environment) entries.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& entry : entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    execve(program.c_str(), argv.data(), envp.data());
 }
 
 BinaryResult run_binary(const std::string& directory, const std::vector<std::string>& words,
@@ -32,9 +73,6 @@ BinaryResult run_program_copy(const std::string& program_path, const std::string
     TempDir capture;
     const std::string out_path = capture.file("stdout");
     const std::string err_path = capture.file("stderr");
-    std::vector<std::string> env_strings;
-    for (const auto& [name, value] : environment) env_strings.push_back(name + "=" + value);
-
     const pid_t child = fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
@@ -42,21 +80,12 @@ BinaryResult run_program_copy(const std::string& program_path, const std::string
         const int in = open("/dev/null", O_RDONLY);
         const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || chdir(directory.c_str()) != 0) _exit(127);
+        if (in < 0 || out < 0 || err < 0 || chdir(directory.c_str()) != 0) _exit(kNotStarted);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        std::vector<char*> argv;
-        std::string program = program_path;
-        argv.push_back(program.data());
-        std::vector<std::string> copies = words;
-        for (std::string& word : copies) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& entry : env_strings) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        execve(program.c_str(), argv.data(), envp.data());
-        _exit(127);
+        exec_program(program_path, words, environment);
+        _exit(kNotStarted);
     }
     int raw_status = 0;
     while (waitpid(child, &raw_status, 0) < 0) {
@@ -70,6 +99,14 @@ BinaryResult run_program_copy(const std::string& program_path, const std::string
 
 BinaryResult run_binary(const std::string& directory, const std::vector<std::string>& words) {
     return run_binary(directory, words, fixed_environment(directory));
+}
+
+std::string test_file_listing(const std::string& name, const std::string& content) {
+    TempDir dir;
+    dir.write(name, content);
+    const BinaryResult result = run_binary(dir.path(), {"/F", name});
+    if (result.status != 0) throw std::runtime_error("the /F run failed: " + result.standard_error);
+    return dir.read("testPRN");
 }
 
 }  // namespace jetlist::testing

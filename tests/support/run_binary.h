@@ -21,7 +21,7 @@ std::map<std::string, std::string> fixed_environment(const std::string& director
 BinaryResult run_binary(const std::string& directory, const std::vector<std::string>& words,
                         const std::map<std::string, std::string>& environment);
 
-// The same with another copy of the program.
+// The same with another program (a path): a copy of jetlist, or a tool the tests need.
 BinaryResult run_program_copy(const std::string& program, const std::string& directory,
                               const std::vector<std::string>& words,
                               const std::map<std::string, std::string>& environment);
@@ -29,7 +29,22 @@ BinaryResult run_program_copy(const std::string& program, const std::string& dir
 // The same with fixed_environment(directory).
 BinaryResult run_binary(const std::string& directory, const std::vector<std::string>& words);
 
+// The status of a child that could not start the program.
+inline constexpr int kNotStarted = 127;
+
+// Replaces the calling process with the program, given the words after its path and only the
+// given environment; returns only when that failed.
+void exec_program(const std::string& program_path, const std::vector<std::string>& words,
+                  const std::map<std::string, std::string>& environment);
+
 // The path of the built jetlist.
 std::string binary_path();
+
+// The path of a program found on PATH or in the system directories; empty when there is none.
+std::string find_program(const std::string& name);
+
+// The bytes that "/F" writes to "testPRN" for one file of that name and content: what every
+// printer destination must receive for the same run.
+std::string test_file_listing(const std::string& name, const std::string& content);
 
 }  // namespace jetlist::testing

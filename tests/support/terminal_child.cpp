@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -113,6 +115,21 @@ bool TerminalChild::reap() {
     cpu_ms_ = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 +
               (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
     return true;
+}
+
+long TerminalChild::cpu_ms_so_far() const {
+    std::ifstream file("/proc/" + std::to_string(pid_) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The fields after the command name, which ends with the last ")": state first, then
+    // user and system time as the 12th and 13th.
+    const std::size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(name_end + 1));
+    std::string field;
+    for (int i = 0; i < 11; ++i) fields >> field;
+    long user_ticks = 0, system_ticks = 0;
+    if (!(fields >> user_ticks >> system_ticks)) return -1;
+    return (user_ticks + system_ticks) * 1000 / sysconf(_SC_CLK_TCK);
 }
 
 bool TerminalChild::running() {

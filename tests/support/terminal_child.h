@@ -39,6 +39,9 @@ public:
     std::optional<int> wait_end(int timeout_ms = 2000);
     // Processor time the child used, in milliseconds, once it has ended.
     long used_cpu_ms() const { return cpu_ms_; }
+    // Processor time the child has used so far while it runs, in milliseconds, to the clock
+    // tick; -1 when it cannot be told.
+    long cpu_ms_so_far() const;
 
 private:
     // Collects the child's end when it has come; true once it has.

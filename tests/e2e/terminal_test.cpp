@@ -1,0 +1,232 @@
+// Runs the built program on a pseudo-terminal: what the terminal shows, which waits wait for a
+// key, and the terminal's mode afterwards.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <termios.h>
+
+#include <csignal>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/expected_bytes.h"
+#include "support/temp_dir.h"
+#include "support/terminal_child.h"
+#include "support/terminal_run.h"
+
+namespace jetlist {
+namespace {
+
+using testing::binary_on_terminal;
+using testing::crlf;
+using testing::header;
+using testing::numbered;
+using testing::pause_ms;
+using testing::TempDir;
+using testing::TerminalChild;
+using testing::usage_after_pause;
+using testing::usage_before_pause;
+
+constexpr int kFailureStatus = 255;  // -1 as the system reports it
+
+// How long a run is watched to show that it still waits.
+constexpr int kStillWaitingMs = 200;
+// Processor time a waiting run may use in that time: far less than a wait that polled without
+// pause would.
+constexpr long kIdleCpuMs = kStillWaitingMs / 4;
+
+constexpr std::string_view kGeometryReport =
+    " source characters per line 115, source lines per page 57 ";
+// The console prompts as the terminal receives them: each LF is the index control ESC "D", and
+// each prompt opens with LF, CR and a blank.
+constexpr std::string_view kNothingToPrintShown =
+    "\033D\r \a I thought you wanted to print something?\a\033D Press a key to continue";
+constexpr std::string_view kPauseShown = "\033D\r press any key";
+
+constexpr std::string_view kPortraitSetup = "\x1b&l0O\x1b(s16.5H";
+constexpr std::string_view kReloadPrompts =
+    "\n\r\a Wait for odd pages to print and "
+    "\n\r\a reload paper to print even pages"
+    "\n\r\a press a key when paper is reloaded";
+
+// Standard output text as the terminal receives it: the stream has made each LF CR LF, and the
+// terminal's own output processing (ONLCR, left as a fresh terminal has it) puts one more CR
+// before every LF.
+std::string on_terminal(std::string_view stream_bytes) {
+    return crlf(stream_bytes);
+}
+
+int exit_code(std::optional<int> status) {
+    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+}
+
+::testing::AssertionResult same_mode(const struct termios& before, const struct termios& after) {
+    if (before.c_lflag == after.c_lflag && before.c_iflag == after.c_iflag &&
+        before.c_oflag == after.c_oflag && before.c_cc[VMIN] == after.c_cc[VMIN] &&
+        before.c_cc[VTIME] == after.c_cc[VTIME]) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "the terminal's mode changed: lflag " << std::hex
+                                         << before.c_lflag << " -> " << after.c_lflag;
+}
+
+// The run has gone into key mode and is still running a while later, no key typed, having
+// used next to no processor time meanwhile.
+::testing::AssertionResult waits_for_a_key(TerminalChild& child) {
+    if (!child.wait_for_key_mode()) {
+        return ::testing::AssertionFailure() << "the terminal never went into key mode";
+    }
+    const long cpu_before = child.cpu_ms_so_far();
+    pause_ms(kStillWaitingMs);
+    const long cpu_used = child.cpu_ms_so_far() - cpu_before;
+    if (!child.running()) return ::testing::AssertionFailure() << "the run ended without a key";
+    if (cpu_before < 0 || cpu_used >= kIdleCpuMs) {
+        return ::testing::AssertionFailure() << "the wait used " << cpu_used << " ms of processor";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(TerminalEndToEnd, GeometryReportOnTheTerminalWhileBothStreamsGoToFiles) {
+    TempDir dir;
+    dir.write("demo.txt", "alpha\nbeta\n");
+    TerminalChild child(
+        binary_on_terminal(dir.path(), {"demo.txt"}, {dir.file("out.txt"), dir.file("err.txt")}));
+    EXPECT_EQ(child.read_all(), kGeometryReport);
+    EXPECT_EQ(exit_code(child.wait_end()), 0);
+    EXPECT_EQ(dir.read("out.txt"), "\r\nNow printing file demo.txt");
+    EXPECT_EQ(dir.read("err.txt"), "");
+    EXPECT_EQ(dir.read("prn.out"),
+              crlf(std::string(kPortraitSetup) + header("demo.txt", 1) + numbered(1, "alpha\n") +
+                   numbered(2, "beta\n") + "\f\033E"));
+}
+
+TEST(TerminalEndToEnd, NothingToPrintPromptAndUsagePauseEachWaitForAKey) {
+    // An arrow at the prompt leaves its scan code kept, which is no key waiting: the pause still
+    // waits for a key of its own.
+    for (const std::string_view first_key : {"x", "\x1b[A"}) {
+        SCOPED_TRACE(::testing::PrintToString(first_key));
+        TempDir dir;
+        TerminalChild child(binary_on_terminal(dir.path(), {"/L"}));
+        EXPECT_EQ(child.read_until(kNothingToPrintShown), kNothingToPrintShown);
+        ASSERT_TRUE(waits_for_a_key(child));
+        child.type(first_key);
+        // The key is not echoed; the usage screen's first half follows on standard output.
+        EXPECT_EQ(child.read_until(kPauseShown),
+                  on_terminal(usage_before_pause()) + std::string(kPauseShown));
+        ASSERT_TRUE(waits_for_a_key(child));
+        child.type("y");
+        EXPECT_EQ(child.read_all(), on_terminal(usage_after_pause()));
+        EXPECT_EQ(exit_code(child.wait_end()), kFailureStatus);
+        EXPECT_TRUE(same_mode(child.initial_mode(), child.mode()));
+        EXPECT_FALSE(dir.exists("prn.out"));
+    }
+}
+
+TEST(TerminalEndToEnd, UsageScreenToAFileWhileThePauseWaitsOnTheTerminal) {
+    TempDir dir;
+    TerminalChild child(binary_on_terminal(dir.path(), {"/L"}, {dir.file("out.txt"), ""}));
+    EXPECT_EQ(child.read_until(kNothingToPrintShown), kNothingToPrintShown);
+    ASSERT_TRUE(waits_for_a_key(child));
+    child.type("x");
+    EXPECT_EQ(child.read_until(kPauseShown), kPauseShown);
+    ASSERT_TRUE(waits_for_a_key(child));
+    child.type("y");
+    EXPECT_EQ(child.read_all(), "");
+    EXPECT_EQ(exit_code(child.wait_end()), kFailureStatus);
+    EXPECT_EQ(dir.read("out.txt"), usage_before_pause() + usage_after_pause());
+}
+
+// A job of two pages: the first is odd, the second even.
+struct TwoPageJob {
+    std::string source;
+    std::string odd_pages;   // the set-up and page 1
+    std::string even_pages;  // page 2, opening with its form feed
+};
+
+TwoPageJob two_page_job() {
+    TwoPageJob job{"", std::string(kPortraitSetup) + header("a.txt", 1), "\f" + header("a.txt", 2)};
+    for (int i = 1; i <= 60; ++i) {
+        const std::string line = "text " + std::to_string(i) + "\n";
+        job.source += line;
+        (i <= 57 ? job.odd_pages : job.even_pages) += numbered(i, line);
+    }
+    return job;
+}
+
+TEST(TerminalEndToEnd, ManualDuplexWaitsForTheReloadBetweenOddAndEvenPages) {
+    const TwoPageJob job = two_page_job();
+    const std::string progress_and_prompts =
+        crlf("\nNow printing file a.txt" + std::string(kReloadPrompts));
+    for (const bool to_file : {false, true}) {
+        SCOPED_TRACE(to_file ? "standard output to a file" : "standard output on the terminal");
+        TempDir dir;
+        dir.write("a.txt", job.source);
+        const std::string out = to_file ? dir.file("out.txt") : "";
+        TerminalChild child(binary_on_terminal(dir.path(), {"/DU", "/F", "a.txt"}, {out, ""}));
+        const std::string shown =
+            std::string(kGeometryReport) + (to_file ? "" : on_terminal(progress_and_prompts));
+        EXPECT_EQ(child.read_until(shown), shown);
+        ASSERT_TRUE(waits_for_a_key(child));
+        // While the run waits, the odd pages are out and ejected, and nothing of the even ones.
+        EXPECT_EQ(dir.read("testPRN2"), crlf(job.odd_pages + "\f"));
+        if (to_file) {
+            EXPECT_EQ(dir.read("out.txt"), progress_and_prompts);
+        }
+        child.type("x");
+        EXPECT_EQ(exit_code(child.wait_end()), 0);
+        EXPECT_EQ(child.read_all(), "");
+        EXPECT_EQ(dir.read("testPRN2"),
+                  crlf(job.odd_pages + "\f" + std::string(kPortraitSetup) +
+                       job.even_pages.substr(1) + "\f\033E\033%-12345X@PJL EOJ\n"));
+        EXPECT_TRUE(same_mode(child.initial_mode(), child.mode()));
+    }
+}
+
+TEST(TerminalEndToEnd, InterruptedWaitEndsTheRunAndRestoresTheTerminal) {
+    TempDir dir;
+    dir.write("a.txt", two_page_job().source);
+    const struct {
+        const char* name;
+        std::vector<std::string> words;
+        std::function<void(TerminalChild&)> reach_the_wait;
+        std::function<void(TerminalChild&)> interrupt;
+        int signal_number;
+    } cases[] = {
+        {"SIGINT at the nothing-to-print prompt",
+         {"/L"},
+         [](TerminalChild& child) { child.read_until(kNothingToPrintShown); },
+         [](TerminalChild& child) { child.send_signal(SIGINT); },
+         SIGINT},
+        {"SIGTERM at the usage pause",
+         {"/L"},
+         [](TerminalChild& child) {
+             child.read_until(kNothingToPrintShown);
+             ASSERT_TRUE(child.wait_for_key_mode());
+             child.type("x");
+             child.read_until(kPauseShown);
+         },
+         [](TerminalChild& child) { child.send_signal(SIGTERM); },
+         SIGTERM},
+        {"Ctrl-C at the reload wait",
+         {"/DU", "/F", "a.txt"},
+         [](TerminalChild& child) { child.read_until("paper is reloaded"); },
+         [](TerminalChild& child) { child.type("\x03"); },
+         SIGINT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TerminalChild child(binary_on_terminal(dir.path(), c.words));
+        c.reach_the_wait(child);
+        ASSERT_TRUE(child.wait_for_key_mode());
+        c.interrupt(child);
+        const std::optional<int> status = child.wait_end();
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(WIFSIGNALED(*status));
+        EXPECT_EQ(WTERMSIG(*status), c.signal_number);
+        EXPECT_TRUE(same_mode(child.initial_mode(), child.mode()));
+    }
+}
+
+}  // namespace
+}  // namespace jetlist

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
+
+namespace jetlist::testing {
+
+// A CUPS scheduler of the test's own: its configuration, spool, cache and logs in a
+// temporary directory, listening on a free port of 127.0.0.1, run in the foreground as a
+// child of the test and always stopped at the end of its scope.
+class CupsServer {
+  public:
+    CupsServer();
+    ~CupsServer();
+    CupsServer(const CupsServer&) = delete;
+    CupsServer& operator=(const CupsServer&) = delete;
+
+    // Why no server runs here (CUPS not installed, the server did not come up); empty when
+    // it runs.
+    const std::string& unavailable() const { return unavailable_; }
+
+    // What a client of this server needs: CUPS_SERVER naming it and a HOME of its own, so
+    // that no user setting of the machine takes part.
+    std::map<std::string, std::string> client_environment() const;
+
+    // Runs a CUPS client program (such as lpadmin) against this server.
+    BinaryResult run_client(const std::string& name, const std::vector<std::string>& words) const;
+
+    // The scheduler's own account of what happened, for a failure message.
+    std::string error_log() const;
+
+  private:
+    bool start(const std::string& cupsd);
+    void stop();
+
+    TempDir root_;
+    int port_ = 0;
+    pid_t pid_ = -1;
+    std::string unavailable_;
+};
+
+}  // namespace jetlist::testing

@@ -1,0 +1,37 @@
+#include "support/terminal_run.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "support/run_binary.h"
+
+namespace jetlist::testing {
+
+namespace {
+
+// Points fd at the file; an empty path keeps fd where it is.
+bool redirect(int fd, const std::string& path) {
+    if (path.empty()) return true;
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (file < 0) return false;
+    const bool moved = ::dup2(file, fd) == fd;
+    ::close(file);
+    return moved;
+}
+
+}  // namespace
+
+std::function<int()> binary_on_terminal(const std::string& directory,
+                                        const std::vector<std::string>& words,
+                                        const StreamFiles& files) {
+    return [directory, words, files] {
+        if (::chdir(directory.c_str()) != 0 || !redirect(STDOUT_FILENO, files.standard_output) ||
+            !redirect(STDERR_FILENO, files.standard_error)) {
+            return kNotStarted;
+        }
+        exec_program(binary_path(), words, fixed_environment(directory));
+        return kNotStarted;
+    };
+}
+
+}  // namespace jetlist::testing

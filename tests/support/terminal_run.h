@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace jetlist::testing {
+
+// Files that take a run's standard output and standard error; an empty path leaves that stream
+// on the terminal.
+struct StreamFiles {
+    std::string standard_output;
+    std::string standard_error;
+};
+
+// A body for TerminalChild: runs the built jetlist in directory with the given words and
+// fixed_environment(directory), its standard streams on the terminal unless files are named.
+std::function<int()> binary_on_terminal(const std::string& directory,
+                                        const std::vector<std::string>& words,
+                                        const StreamFiles& files = {});
+
+}  // namespace jetlist::testing
