@@ -8,7 +8,9 @@ namespace jetlist::testing {
 long MemoryChannel::read(char* data, std::size_t size) {
     MemoryFile& f = *file_;
     if (f.fail_reads || (f.fail_at_end && f.read_position == f.input.size())) return -1;
-    const std::size_t take = std::min({size, f.piece, f.input.size() - f.read_position});
+    const std::size_t piece = f.pieces.empty() ? f.piece : f.pieces[f.reads % f.pieces.size()];
+    ++f.reads;
+    const std::size_t take = std::min({size, piece, f.input.size() - f.read_position});
     std::memcpy(data, f.input.data() + f.read_position, take);
     f.read_position += take;
     return static_cast<long>(take);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/channel.h"
 #include "runtime/text_stream.h"
@@ -13,6 +14,8 @@ struct MemoryFile {
     std::string input;          // what reads deliver
     std::size_t read_position = 0;
     std::size_t piece = 1 << 20;  // the most one read delivers
+    std::vector<std::size_t> pieces;  // when not empty: the most each read delivers, in turn
+    std::size_t reads = 0;            // reads asked so far
     std::string output;         // what writes handed over
     bool device = false;
     bool fail_reads = false;    // every read fails

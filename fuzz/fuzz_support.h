@@ -1,0 +1,49 @@
+#pragma once
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/text_stream.h"
+
+namespace jetlist::fuzz {
+
+// A broken property is a finding: the fuzzer keeps the input that led here.
+inline void require(bool holds, const char* property) {
+    if (holds) return;
+    std::fprintf(stderr, "property broken: %s\n", property);
+    std::abort();
+}
+
+// Bytes as a text stream delivers them: no CR, nothing from the first Ctrl-Z on.
+inline std::string cleaned(std::string_view bytes) {
+    std::string out;
+    for (char c : bytes) {
+        if (c == runtime::kEndMarker) break;
+        if (c != '\r') out += c;
+    }
+    return out;
+}
+
+// Text as a written stream hands it over: every LF preceded by CR.
+inline std::string crlf(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// The most that each read of an in-memory channel delivers, in turn: 1 to 8 sizes.
+inline std::vector<std::size_t> read_pieces(FuzzedDataProvider& in) {
+    std::vector<std::size_t> pieces(in.ConsumeIntegralInRange<std::size_t>(1, 8));
+    for (std::size_t& piece : pieces) piece = in.ConsumeIntegralInRange<std::size_t>(1, 700);
+    return pieces;
+}
+
+}  // namespace jetlist::fuzz

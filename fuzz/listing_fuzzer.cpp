@@ -1,0 +1,106 @@
+// The listing of arbitrary bytes under arbitrary listing settings: it always ends with a
+// form feed, every form feed it writes begins a page with its header or ends the listing,
+// and no page holds more lines than a page has.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "fuzz_support.h"
+#include "printer/listing.h"
+#include "runtime/text_stream.h"
+#include "support/memory_channel.h"
+
+namespace {
+
+using jetlist::JobSettings;
+using jetlist::fuzz::require;
+namespace printer = jetlist::printer;
+namespace runtime = jetlist::runtime;
+using jetlist::testing::MemoryFile;
+
+constexpr std::string_view kPath = "f.txt";
+constexpr std::string_view kStamp = "Mon Jan 05 09:07:03 1998";
+constexpr std::size_t kTextLimit = jetlist::kTextLimit;
+
+int32_t flag(FuzzedDataProvider& in) {
+    return in.ConsumeBool() ? 1 : 0;
+}
+
+JobSettings settings_from(FuzzedDataProvider& in) {
+    JobSettings s;
+    s.chars_per_line = in.ConsumeIntegralInRange<int32_t>(1, 300);
+    s.lines_per_page = in.ConsumeIntegralInRange<int32_t>(3, 200);
+    s.first_line = in.ConsumeIntegralInRange<int32_t>(0, 40);
+    s.last_line = in.ConsumeBool() ? in.ConsumeIntegralInRange<int32_t>(1, 200) : INT32_MAX;
+    s.first_page = in.ConsumeIntegralInRange<int32_t>(0, INT32_MAX);
+    s.no_line_numbers = flag(in);
+    s.letter_quality = flag(in);
+    s.italic = flag(in);
+    s.double_space = flag(in);
+    s.comment_on = flag(in);
+    s.break_on_text = flag(in);
+    s.comment_text = in.ConsumeRandomLengthString(kTextLimit);
+    s.break_text = in.ConsumeRandomLengthString(kTextLimit);
+    // A comment of several lines would make the first header taller than two lines; the page
+    // checks below count the lines of a header as two.
+    std::erase_if(s.comment_text, [](char c) { return c == '\n' || c == '\f'; });
+    return s;
+}
+
+std::string listing_of(const JobSettings& settings, const std::string& source_bytes) {
+    std::shared_ptr<MemoryFile> source_file;
+    runtime::TextStream source =
+        jetlist::testing::reading_stream(source_bytes, 1 << 20, &source_file);
+    std::shared_ptr<MemoryFile> printer_file;
+    std::shared_ptr<MemoryFile> out_file;
+    runtime::TextStream printer = jetlist::testing::writing_stream(printer_file);
+    runtime::TextStream out = jetlist::testing::writing_stream(out_file);
+    require(printer::print_listing(kPath, settings, kStamp, source, printer, out) ==
+                printer::ListingOutcome::listed,
+            "the listing of readable bytes succeeds");
+    require(source_file->closed, "the source is closed");
+    runtime::close_stream(printer);
+    return printer_file->output;
+}
+
+// Each page: the text between two of the listing's form feeds.
+void check_pages(const JobSettings& s, std::string_view printed) {
+    const std::string plain_header =
+        "        File: " + std::string(kPath) + "  " + std::string(kStamp) + "  Page:";
+    constexpr std::string_view kBlankHeader = "\r\n\r\n";
+    require(!printed.empty() && printed.back() == printer::kFormFeed,
+            "the listing ends with a form feed");
+    std::size_t page_start = 0;
+    while (true) {
+        const std::size_t form_feed = printed.find(printer::kFormFeed, page_start);
+        const std::string_view page = printed.substr(page_start, form_feed - page_start);
+        require(static_cast<std::size_t>(std::count(page.begin(), page.end(), '\n')) <=
+                    static_cast<std::size_t>(s.lines_per_page),
+                "a page holds at most lines_per_page lines");
+        if (form_feed + 1 == printed.size()) break;
+        const std::string_view next = printed.substr(form_feed + 1);
+        const bool blank_allowed = s.letter_quality || s.italic;
+        require(next.starts_with(plain_header) || (blank_allowed && next.starts_with(kBlankHeader)),
+                "a form feed is followed by a page header");
+        page_start = form_feed + 1;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    const JobSettings settings = settings_from(in);
+    std::string source = in.ConsumeRemainingBytesAsString();
+    // A form feed in the text is printed as it stands; without any, each form feed of the
+    // listing is one that the listing placed itself.
+    std::erase(source, printer::kFormFeed);
+    check_pages(settings, listing_of(settings, source));
+    return 0;
+}

@@ -1,0 +1,60 @@
+// Option words in sequence on one settings record: whatever the words, the record stays one
+// that the set-up, the geometry and the listing can work with.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "fuzz_support.h"
+#include "job/options.h"
+
+namespace {
+
+using jetlist::JobSettings;
+using jetlist::fuzz::require;
+
+// Words are separated by NUL bytes, which no command-line word or option-file line holds; a
+// word may end with the newline of an option-file line.
+constexpr char kWordSeparator = '\0';
+
+bool is_flag(int32_t value) {
+    return value == 0 || value == 1;
+}
+
+void check(const JobSettings& s) {
+    const int32_t flags[] = {
+        s.output_to_file,  s.port_chosen,  s.reset_printer,   s.manual_duplex, s.printer_duplex,
+        s.pitch_10,        s.pitch_12,     s.pitch_16_5,      s.pitch_20,      s.proportional,
+        s.letter_quality,  s.italic,       s.test_layout,     s.lpi_8,         s.landscape,
+        s.portrait,        s.bold,         s.color_cartridge, s.paper_a4,      s.paper_legal,
+        s.no_line_numbers, s.double_space, s.comment_on,      s.break_on_text,
+    };
+    require(std::all_of(std::begin(flags), std::end(flags), is_flag), "every flag is 0 or 1");
+    require(s.landscape + s.portrait == 1, "exactly one of landscape and portrait");
+    require(
+        s.test_layout || s.pitch_10 + s.pitch_12 + s.pitch_16_5 + s.pitch_20 + s.proportional > 0,
+        "a pitch or proportional spacing outside the test layout");
+    require(s.comment_text.size() <= jetlist::kTextLimit, "comment text fits its field");
+    require(s.break_text.size() <= jetlist::kTextLimit, "break text fits its field");
+    require(s.symbol_set_escape.size() <= 5, "symbol set escape fits its field");
+    require(s.port_number >= 0 && s.port_number <= 3, "port number 0 to 3");
+    require(!s.port_chosen || s.port_number >= 1, "a chosen port has a number");
+    require(s.first_line >= 0 && s.last_line >= 1 && s.first_page >= 0,
+            "line range and first page are not negative");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    JobSettings settings;
+    check(settings);
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find(kWordSeparator), rest.size());
+        jetlist::parse_option(rest.substr(0, end), settings);
+        check(settings);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return 0;
+}

@@ -1,0 +1,178 @@
+// Generated files listed and read back: taking away what the listing adds (page headers, form
+// feeds, line prefixes and the line ends of cut lines) gives the file again, with a line end
+// after an unterminated last line.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "printer/listing.h"
+#include "support/expected_bytes.h"
+#include "support/memory_channel.h"
+
+namespace jetlist::printer {
+namespace {
+
+using testing::MemoryFile;
+
+constexpr std::string_view kPath = "gen.txt";
+constexpr std::size_t kPrefixTail = 6;  // the columns after the number field of a prefix
+
+std::string listed(const JobSettings& settings, const std::string& source_bytes) {
+    std::shared_ptr<MemoryFile> printer_file;
+    std::shared_ptr<MemoryFile> out_file;
+    runtime::TextStream printer = testing::writing_stream(printer_file);
+    runtime::TextStream out = testing::writing_stream(out_file);
+    runtime::TextStream source = testing::reading_stream(source_bytes);
+    print_listing(kPath, settings, testing::kFixedStamp, source, printer, out);
+    runtime::close_stream(printer);
+    return printer_file->output;
+}
+
+// A file of lines of random bytes (no LF, CR or Ctrl-Z inside a line), some of them empty,
+// some right at the line width, some several widths long.
+std::string generated_file(std::mt19937& random, int width, bool many_lines) {
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> kind(0, 9);
+    const int lines =
+        many_lines ? 10000 + static_cast<int>(random() % 50) : static_cast<int>(random() % 150);
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+        int length = 0;
+        switch (kind(random)) {
+            case 0:
+                length = 0;
+                break;
+            case 1:
+                length = width - 1;
+                break;
+            case 2:
+                length = width;
+                break;
+            case 3:
+                length = width + 1;
+                break;
+            case 4:
+                length = static_cast<int>(random() % (3 * width + 5));
+                break;
+            default:
+                length = static_cast<int>(random() % 60);
+                break;
+        }
+        while (length-- > 0) {
+            int c = byte(random);
+            while (c == '\n' || c == '\r' || c == runtime::kEndMarker) c = byte(random);
+            text += static_cast<char>(c);
+        }
+        const bool last = i + 1 == lines;
+        if (!last || random() % 2 == 0) text += '\n';
+    }
+    return text;
+}
+
+struct Recovered {
+    std::string text;
+    std::string fault;  // empty when the listing had the expected shape throughout
+};
+
+// Reads the listing page by page: a header, at most lines_per_page - 2 body lines, then a form
+// feed that either begins the next page or ends the listing. A body line is its prefix, its
+// text and one line end, so a form feed inside the text is just text.
+Recovered recover(std::string_view printed, int width, int lines_per_page) {
+    Recovered r;
+    std::string lf_only;
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        if (printed[i] == '\r') {
+            if (i + 1 == printed.size() || printed[i + 1] != '\n') {
+                r.fault = "a CR without LF";
+                return r;
+            }
+            continue;
+        }
+        lf_only += printed[i];
+    }
+    std::string_view rest = lf_only;
+    auto take = [&rest](std::string_view expected) {
+        if (!rest.starts_with(expected)) return false;
+        rest.remove_prefix(expected.size());
+        return true;
+    };
+
+    int page = 1;
+    int body_lines = 0;
+    int64_t line_number = 0;
+    std::string piece;  // the text of the last body line, not yet added
+    if (!take(testing::header(kPath, page))) r.fault = "no header on the first page";
+    while (r.fault.empty() && rest != "\f") {
+        if (body_lines == lines_per_page - 2) {
+            if (!take("\f" + testing::header(kPath, ++page)))
+                r.fault = "no form feed and header on a full page";
+            body_lines = 0;
+            continue;
+        }
+        const std::size_t blanks = std::min(rest.find_first_not_of(' '), rest.size());
+        const std::size_t digits_end =
+            std::min(rest.find_first_not_of("0123456789", blanks), rest.size());
+        const std::size_t digits = digits_end - blanks;
+        const std::size_t line_end = rest.find('\n');
+        if (blanks == 0 || digits == 0 || digits_end != std::max<std::size_t>(4, digits + 1) ||
+            line_end == std::string_view::npos || line_end < digits_end + kPrefixTail) {
+            r.fault = "a body line without a line number prefix";
+            break;
+        }
+        const std::string_view tail = rest.substr(digits_end, kPrefixTail);
+        const bool continuation = tail == "+     ";
+        const int64_t number = std::stoll(std::string(rest.substr(blanks, digits)));
+        if (!continuation && tail != "      ") {
+            r.fault = "a prefix neither first nor continuation";
+        } else if (continuation &&
+                   (number != line_number || piece.size() != static_cast<std::size_t>(width) + 1)) {
+            r.fault = "a continuation that follows no cut piece of its line";
+        } else if (!continuation && number != line_number + 1) {
+            r.fault = "line numbers out of step";
+        }
+        // The line end of a cut piece was added by the listing: a continuation follows.
+        if (continuation) piece.pop_back();
+        r.text += piece;
+        piece = std::string(
+            rest.substr(digits_end + kPrefixTail, line_end + 1 - digits_end - kPrefixTail));
+        line_number = number;
+        rest.remove_prefix(line_end + 1);
+        ++body_lines;
+    }
+    r.text += piece;
+    return r;
+}
+
+TEST(ListingProperty, TakingAwayWhatTheListingAddsGivesTheFileBack) {
+    constexpr int kWidths[] = {1, 2, 9, 40, 115, 139, 300};
+    constexpr int kPageLengths[] = {3, 4, 11, 59};
+    std::mt19937 random(20240601);
+    for (int round = 0; round < 300; ++round) {
+        const int width = kWidths[round % std::size(kWidths)];
+        const int lines_per_page = kPageLengths[(round / 3) % std::size(kPageLengths)];
+        const std::string file = generated_file(random, width, round % 60 == 17);
+        JobSettings settings;
+        settings.chars_per_line = width;
+        settings.lines_per_page = lines_per_page;
+        settings.last_line = std::numeric_limits<int32_t>::max();
+
+        const Recovered recovered = recover(listed(settings, file), width, lines_per_page);
+        std::string expected = file;
+        if (!expected.empty() && expected.back() != '\n') expected += '\n';
+        SCOPED_TRACE("round " + std::to_string(round) + ", width " + std::to_string(width) +
+                     ", lines per page " + std::to_string(lines_per_page));
+        EXPECT_EQ(recovered.fault, "");
+        EXPECT_TRUE(recovered.text == expected) << "the text read back differs from the file";
+        if (HasFailure()) break;
+    }
+}
+
+}  // namespace
+}  // namespace jetlist::printer
