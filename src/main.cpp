@@ -1,3 +1,5 @@
 #include "job/driver.h"
 
-int main(int argc, char** argv) { return jetlist::run_program(argc, argv); }
+int main(int argc, char** argv) {
+    return jetlist::run_program(argc, argv);
+}

@@ -10,6 +10,8 @@ std::string build_date() {
     return date;
 }
 
-std::string build_time() { return __TIME__; }
+std::string build_time() {
+    return __TIME__;
+}
 
 }  // namespace jetlist::console

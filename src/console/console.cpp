@@ -4,11 +4,17 @@
 
 namespace jetlist::console {
 
-void StreamConsole::write(std::string_view text) { runtime::write_text(standard_error_, text); }
+void StreamConsole::write(std::string_view text) {
+    runtime::write_text(standard_error_, text);
+}
 
-int StreamConsole::read_key() { return kNoTerminalKey; }
+int StreamConsole::read_key() {
+    return kNoTerminalKey;
+}
 
-void console_print(Console& console, std::string_view text) { console.write(text); }
+void console_print(Console& console, std::string_view text) {
+    console.write(text);
+}
 
 void prompt_and_wait(Console& console, std::string_view message) {
     console.write(runtime::format(kPromptFormat, {message}));

@@ -10,7 +10,7 @@ namespace jetlist::console {
 // Where console text goes and where keys come from: the terminal, or with no terminal
 // standard error and waits that end at once.
 class Console {
-public:
+  public:
     virtual ~Console() = default;
     // Shows text by the console rules: BEL rings and shows nothing, BS moves left but never
     // past the left edge, LF moves down and keeps the column, CR returns to the left edge,
@@ -28,14 +28,14 @@ public:
 // Console text of a run with no terminal: it goes to standard error, and every wait
 // returns at once as if a key had been pressed.
 class StreamConsole : public Console {
-public:
+  public:
     explicit StreamConsole(runtime::TextStream& standard_error) : standard_error_(standard_error) {}
     void write(std::string_view text) override;
     int read_key() override;
     bool key_waiting() override { return true; }
     void wait_for_key() override {}
 
-private:
+  private:
     runtime::TextStream& standard_error_;
 };
 

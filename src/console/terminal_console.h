@@ -14,7 +14,7 @@ namespace jetlist::console {
 // runs: bytes read during a wait are kept here until read_key takes them, so the terminal
 // is back in its own mode whenever no wait runs.
 class TerminalConsole : public Console {
-public:
+  public:
     explicit TerminalConsole(std::unique_ptr<platform::Terminal> terminal);
 
     void write(std::string_view text) override;
@@ -22,7 +22,7 @@ public:
     bool key_waiting() override;
     void wait_for_key() override;
 
-private:
+  private:
     // Reads until the bytes kept make a complete key; timeout_ms as for a wait for input.
     // False when no key came in that time.
     bool collect_key(int timeout_ms);

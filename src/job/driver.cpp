@@ -31,7 +31,9 @@ constexpr std::string_view kVersionWord = "--version";
 constexpr int kSuccess = 0;
 constexpr int kFailure = -1;
 
-bool is_option_word(std::string_view word) { return !word.empty() && word.front() == '/'; }
+bool is_option_word(std::string_view word) {
+    return !word.empty() && word.front() == '/';
+}
 
 // The words of the command line sorted into option words and file words: "--" ends the
 // option words, and is itself neither.
@@ -147,8 +149,8 @@ int run_job(Run& run) {
 
     runtime::write_text(*printer, printer::kPrinterReset);
     if (settings.printer_duplex) runtime::write_text(*printer, printer::kSimplex);
-    int status = printer::close_printer(*printer, printer::destination_name(settings),
-                                        run.standard_error);
+    int status =
+        printer::close_printer(*printer, printer::destination_name(settings), run.standard_error);
     // The job in "testPRN" goes to the printer in two passes, odd pages first.
     if (settings.manual_duplex && status == kSuccess) {
         status = printer::run_manual_duplex(settings, run.standard_output, run.standard_error,

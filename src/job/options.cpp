@@ -10,9 +10,13 @@ namespace {
 
 constexpr char kQuote = '"';
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -47,7 +51,8 @@ std::optional<int32_t> port_value(std::string_view word) {
         if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return std::nullopt;
     }
     if (negative) value = -value;
-    if (value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min()) {
+    if (value > std::numeric_limits<int32_t>::max() ||
+        value < std::numeric_limits<int32_t>::min()) {
         return std::nullopt;
     }
     return static_cast<int32_t>(value);

@@ -14,7 +14,7 @@ namespace jetlist {
 struct Run {
     std::vector<std::string> arguments;  // program_path first, then the words
     JobSettings settings;
-    std::string header_timestamp;        // the same on every page of the run
+    std::string header_timestamp;  // the same on every page of the run
     runtime::TextStream standard_output;
     runtime::TextStream standard_error;
     console::Console* console = nullptr;

@@ -10,23 +10,23 @@ namespace jetlist {
 // which one wins).
 struct JobSettings {
     // Destination and job mode.
-    int32_t output_to_file = 0;   // the job goes to the file "testPRN"
-    int32_t port_chosen = 0;      // a parallel port was named with /Wx
-    int32_t port_number = 0;      // 1 to 3 once chosen: LPT1 to LPT3
-    int32_t reset_printer = 0;    // reset before the set-up
-    int32_t manual_duplex = 0;    // odd pages, reload, even pages
-    int32_t printer_duplex = 0;   // the printer's own duplex unit
+    int32_t output_to_file = 0;  // the job goes to the file "testPRN"
+    int32_t port_chosen = 0;     // a parallel port was named with /Wx
+    int32_t port_number = 0;     // 1 to 3 once chosen: LPT1 to LPT3
+    int32_t reset_printer = 0;   // reset before the set-up
+    int32_t manual_duplex = 0;   // odd pages, reload, even pages
+    int32_t printer_duplex = 0;  // the printer's own duplex unit
 
     // Printer set-up.
     int32_t pitch_10 = 0;
     int32_t pitch_12 = 0;
     int32_t pitch_16_5 = 1;
     int32_t pitch_20 = 0;
-    int32_t proportional = 0;     // proportional spacing
-    int32_t letter_quality = 0;   // print quality 2; no page headers
-    int32_t italic = 0;           // italic style; no page headers
-    int32_t test_layout = 0;      // 300 characters on 100 lines, no report
-    int32_t lpi_8 = 0;            // 8 lines per inch (12 with 20 pitch)
+    int32_t proportional = 0;    // proportional spacing
+    int32_t letter_quality = 0;  // print quality 2; no page headers
+    int32_t italic = 0;          // italic style; no page headers
+    int32_t test_layout = 0;     // 300 characters on 100 lines, no report
+    int32_t lpi_8 = 0;           // 8 lines per inch (12 with 20 pitch)
     int32_t landscape = 0;
     int32_t portrait = 1;
     int32_t bold = 0;

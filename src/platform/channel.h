@@ -11,7 +11,7 @@ enum class OpenMode { read, write, append };
 // An open file, device, spooler command or network connection: what a text stream hands
 // bytes to or takes bytes from. Tests put in-memory channels in its place.
 class Channel {
-public:
+  public:
     virtual ~Channel() = default;
     // Up to size bytes into data; the count, 0 at the end of the data, -1 on failure.
     virtual long read(char* data, std::size_t size) = 0;

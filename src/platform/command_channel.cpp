@@ -18,7 +18,7 @@ namespace {
 
 // The write end of a pipe into a running program: not a device, so it is buffered like a file.
 class CommandChannel final : public Channel {
-public:
+  public:
     CommandChannel(int fd, pid_t child) : fd_(fd), child_(child) {}
     ~CommandChannel() override { close(); }
     CommandChannel(const CommandChannel&) = delete;
@@ -30,7 +30,7 @@ public:
     bool is_device() const override { return false; }
     bool close() override;
 
-private:
+  private:
     int fd_;
     pid_t child_;
 };

@@ -49,7 +49,9 @@ long FdChannel::read(char* data, std::size_t size) {
     }
 }
 
-bool FdChannel::write(const char* data, std::size_t size) { return write_all(fd_, data, size); }
+bool FdChannel::write(const char* data, std::size_t size) {
+    return write_all(fd_, data, size);
+}
 
 bool FdChannel::close() {
     if (!owned_ || fd_ < 0) return true;
@@ -107,6 +109,8 @@ ChannelPtr open_destination_file(const std::string& path, bool first_open) {
     return std::make_unique<FdChannel>(fd, true);
 }
 
-ChannelPtr standard_channel(int fd) { return std::make_unique<FdChannel>(fd, false); }
+ChannelPtr standard_channel(int fd) {
+    return std::make_unique<FdChannel>(fd, false);
+}
 
 }  // namespace jetlist::platform

@@ -8,7 +8,7 @@ namespace jetlist::platform {
 
 // A channel on a file descriptor: a file, a device, or a standard stream.
 class FdChannel : public Channel {
-public:
+  public:
     // owned: close() closes the descriptor; the standard streams stay open.
     FdChannel(int fd, bool owned);
     ~FdChannel() override;
@@ -20,7 +20,7 @@ public:
     bool is_device() const override { return device_; }
     bool close() override;
 
-private:
+  private:
     int fd_;
     bool owned_;
     bool device_;

@@ -19,7 +19,7 @@ constexpr std::chrono::milliseconds kCloseWait{5000};
 constexpr int kHighestPort = 65535;
 
 class SocketChannel final : public Channel {
-public:
+  public:
     explicit SocketChannel(int fd) : fd_(fd) {}
     ~SocketChannel() override {
         if (fd_ >= 0) ::close(fd_);
@@ -34,7 +34,7 @@ public:
     bool is_device() const override { return false; }
     bool close() override;
 
-private:
+  private:
     bool wait_for_peer_close();
     int fd_;
 };

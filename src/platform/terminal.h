@@ -20,7 +20,7 @@ enum class InputState {
 // The run's controlling terminal, written and read directly, whatever the standard streams
 // are redirected to.
 class Terminal {
-public:
+  public:
     explicit Terminal(int fd);
     ~Terminal();
     Terminal(const Terminal&) = delete;
@@ -43,7 +43,7 @@ public:
     // terminal hung up.
     long read(char* data, std::size_t size);
 
-private:
+  private:
     static constexpr std::array<int, 4> kInterruptSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
     int fd_;
@@ -56,13 +56,13 @@ std::unique_ptr<Terminal> open_terminal();
 
 // Key mode for the length of a scope.
 class KeyModeScope {
-public:
+  public:
     explicit KeyModeScope(Terminal& terminal) : terminal_(terminal) { terminal_.enter_key_mode(); }
     ~KeyModeScope() { terminal_.leave_key_mode(); }
     KeyModeScope(const KeyModeScope&) = delete;
     KeyModeScope& operator=(const KeyModeScope&) = delete;
 
-private:
+  private:
     Terminal& terminal_;
 };
 

@@ -26,16 +26,18 @@ struct Listing {
     std::string scratch;  // formatted header or prefix, reused
 };
 
-bool headers_blank(const JobSettings& s) { return s.letter_quality || s.italic; }
+bool headers_blank(const JobSettings& s) {
+    return s.letter_quality || s.italic;
+}
 
 void write_first_header(Listing& l) {
     const JobSettings& s = l.settings;
     if (headers_blank(s)) {
         runtime::write_text(l.printer, kBlankHeader);
     } else if (s.comment_on) {
-        runtime::write_text(l.printer, runtime::format(kCommentHeaderFormat,
-                                                       {l.path, l.timestamp, s.comment_text,
-                                                        l.state.page_number}));
+        runtime::write_text(
+            l.printer, runtime::format(kCommentHeaderFormat,
+                                       {l.path, l.timestamp, s.comment_text, l.state.page_number}));
     } else {
         runtime::write_text(l.printer, runtime::format(kPlainHeaderFormat,
                                                        {l.path, l.timestamp, l.state.page_number}));

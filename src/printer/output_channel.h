@@ -14,7 +14,9 @@ namespace jetlist::printer {
 inline constexpr std::string_view kTestFileName = "testPRN";
 
 // The job ends with a printer reset; after printer duplex, back to one-sided printing.
-inline constexpr std::string_view kPrinterReset = "\x1b" "E";
+inline constexpr std::string_view kPrinterReset =
+    "\x1b"
+    "E";
 inline constexpr std::string_view kSimplex = "\x1b&l0S";
 
 inline constexpr std::string_view kTestFileFailedMessage =

@@ -52,8 +52,9 @@ void compute_page_geometry(JobSettings& settings, console::Console& console) {
     // Without page headers the two header lines are printed lines too.
     const bool headers = !settings.letter_quality && !settings.italic;
     const int64_t source_lines = settings.lines_per_page - (headers ? 2 : 0);
-    console::console_print(console, runtime::format(kGeometryReport,
-                                                    {int64_t{settings.chars_per_line}, source_lines}));
+    console::console_print(
+        console,
+        runtime::format(kGeometryReport, {int64_t{settings.chars_per_line}, source_lines}));
 }
 
 }  // namespace jetlist::printer

@@ -8,7 +8,8 @@ void append_number(std::string& out, int64_t number, int width, bool zero_pad, b
     char text[48];
     char* end = text + sizeof text;
     char* start = end;
-    uint64_t magnitude = number < 0 ? 0 - static_cast<uint64_t>(number) : static_cast<uint64_t>(number);
+    uint64_t magnitude =
+        number < 0 ? 0 - static_cast<uint64_t>(number) : static_cast<uint64_t>(number);
     do {
         *--start = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
@@ -46,7 +47,8 @@ void format_into(std::string& out, std::string_view pattern,
         while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9') {
             width = width * 10 + (pattern[j++] - '0');
         }
-        if (j >= pattern.size() || (pattern[j] != 's' && pattern[j] != 'd') || value == values.end()) {
+        if (j >= pattern.size() || (pattern[j] != 's' && pattern[j] != 'd') ||
+            value == values.end()) {
             out.push_back('%');
             i = percent + 1;
             continue;

@@ -96,7 +96,9 @@ TextStream::~TextStream() {
     if (channel) close_stream(*this);
 }
 
-bool is_open(const TextStream& stream) { return stream.channel != nullptr; }
+bool is_open(const TextStream& stream) {
+    return stream.channel != nullptr;
+}
 
 TextStream stream_on(platform::ChannelPtr channel, platform::OpenMode mode) {
     TextStream stream;
@@ -120,7 +122,9 @@ TextStream standard_stream(int fd) {
     return stream;
 }
 
-void set_full_buffering(TextStream& stream) { stream.buffering = Buffering::full; }
+void set_full_buffering(TextStream& stream) {
+    stream.buffering = Buffering::full;
+}
 
 bool read_line(TextStream& stream, std::string& line, std::size_t limit) {
     const std::size_t most = limit > 0 ? limit - 1 : 0;
@@ -129,7 +133,8 @@ bool read_line(TextStream& stream, std::string& line, std::size_t limit) {
         const char* start = stream.buffer.data() + stream.position;
         std::size_t take = std::min(stream.count - stream.position, most - copied);
         const void* line_end = std::memchr(start, kLineFeed, take);
-        if (line_end != nullptr) take = static_cast<std::size_t>(static_cast<const char*>(line_end) - start) + 1;
+        if (line_end != nullptr)
+            take = static_cast<std::size_t>(static_cast<const char*>(line_end) - start) + 1;
         if (copied == 0) line.clear();
         line.append(start, take);
         stream.position += take;
@@ -144,7 +149,9 @@ int read_char(TextStream& stream) {
     return static_cast<unsigned char>(stream.buffer[stream.position++]);
 }
 
-bool at_end_of_file(const TextStream& stream) { return stream.end_of_file; }
+bool at_end_of_file(const TextStream& stream) {
+    return stream.end_of_file;
+}
 
 void write_text(TextStream& stream, std::string_view text) {
     const char* data = text.data();
@@ -171,7 +178,9 @@ void write_text(TextStream& stream, std::string_view text) {
     }
 }
 
-void write_char(TextStream& stream, char byte) { write_text(stream, std::string_view(&byte, 1)); }
+void write_char(TextStream& stream, char byte) {
+    write_text(stream, std::string_view(&byte, 1));
+}
 
 bool flush_stream(TextStream& stream) {
     if (!stream.channel) return false;

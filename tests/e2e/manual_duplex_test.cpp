@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "support/run_binary.h"
 #include "support/expected_bytes.h"
+#include "support/run_binary.h"
 #include "support/temp_dir.h"
 
 namespace jetlist {
@@ -18,15 +18,17 @@ using testing::BinaryResult;
 using testing::run_binary;
 using testing::TempDir;
 
-
 constexpr std::string_view kSetup = "\x1b&l0O\x1b(s16.5H";
-constexpr std::string_view kJobEnd = "\f\x1b" "E";
+constexpr std::string_view kJobEnd =
+    "\f\x1b"
+    "E";
 const std::string kPrompts = crlf(
     "\n\r\a Wait for odd pages to print and "
     "\n\r\a reload paper to print even pages"
     "\n\r\a press a key when paper is reloaded");
-const std::string kEvenEnd = crlf("\f\x1b" "E\x1b%-12345X@PJL EOJ\n");
-
+const std::string kEvenEnd = crlf(
+    "\f\x1b"
+    "E\x1b%-12345X@PJL EOJ\n");
 
 // A file of count numbered lines, and its listing cut into pages of 57 lines (each page
 // after a file's first opens with a form feed).
@@ -74,12 +76,13 @@ void check_duplex(const std::vector<Source>& sources, const std::vector<std::str
     EXPECT_EQ(dir.read("testPRN"), crlf(job));
 
     std::string odd(kSetup), even;
-    for (std::size_t i = 0; i < physical_pages.size(); ++i) (i % 2 == 0 ? odd : even) += physical_pages[i];
+    for (std::size_t i = 0; i < physical_pages.size(); ++i)
+        (i % 2 == 0 ? odd : even) += physical_pages[i];
     EXPECT_EQ(dir.read("oddPRN"), crlf(odd));
     EXPECT_EQ(dir.read("evenPRN"), crlf(even));
-    EXPECT_EQ(dir.read("testPRN2"),
-              crlf(odd + "\f" + std::string(kSetup) + (even.empty() ? "" : even.substr(1))) +
-                  kEvenEnd);
+    EXPECT_EQ(
+        dir.read("testPRN2"),
+        crlf(odd + "\f" + std::string(kSetup) + (even.empty() ? "" : even.substr(1))) + kEvenEnd);
     EXPECT_EQ(result.standard_output, progress + kPrompts);
     EXPECT_FALSE(dir.exists("prn.out"));
 }
@@ -114,11 +117,12 @@ TEST(ManualDuplexEndToEnd, BreakTextAndFormFeedInsideALine) {
 
     // A form feed inside a source line ejects a sheet: the rest of the line is a page.
     Source feed{"f.txt", "one\ntwo\fthree\nfour\n", {}};
-    const std::string listing = header("f.txt", 1) + "   1      one\n   2      two\fthree\n" +
-                                "   3      four\n";
+    const std::string listing =
+        header("f.txt", 1) + "   1      one\n   2      two\fthree\n" + "   3      four\n";
     feed.pages = {listing};
-    check_duplex({feed}, {}, {header("f.txt", 1) + "   1      one\n   2      two",
-                             "\fthree\n   3      four\n"});
+    check_duplex(
+        {feed}, {},
+        {header("f.txt", 1) + "   1      one\n   2      two", "\fthree\n   3      four\n"});
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ using testing::run_binary;
 using testing::TempDir;
 
 // The set-up that opens the job in prn.out (or another destination file).
-std::string setup_of(const std::string& job) { return job.substr(0, job.find("        File:")); }
+std::string setup_of(const std::string& job) {
+    return job.substr(0, job.find("        File:"));
+}
 
 TEST(OptionFilesEndToEnd, FileLinesComeFirstAndTheCommandLineOverrides) {
     TempDir dir;

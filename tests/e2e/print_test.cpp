@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "support/run_binary.h"
 #include "support/expected_bytes.h"
+#include "support/run_binary.h"
 #include "support/temp_dir.h"
 
 namespace jetlist {
@@ -22,16 +22,14 @@ using testing::TempDir;
 
 constexpr int kFailureStatus = 255;  // -1 as the system reports it
 
-
-
-
 constexpr std::string_view kPortraitSetup = "\x1b&l0O\x1b(s16.5H";
-constexpr std::string_view kReset = "\x1b" "E";
+constexpr std::string_view kReset =
+    "\x1b"
+    "E";
 
 const std::string kDemo = "alpha\n" + std::string(120, 'x') + "\n\n";
-const std::string kDemoListing =
-    header("demo.txt", 1) + "   1      alpha\n   2      " + std::string(115, 'x') +
-    "\n   2+     xxxxx\n   3      \n\f";
+const std::string kDemoListing = header("demo.txt", 1) + "   1      alpha\n   2      " +
+                                 std::string(115, 'x') + "\n   2+     xxxxx\n   3      \n\f";
 
 TEST(EndToEnd, TypicalLandscapeRun) {
     TempDir dir;
@@ -56,7 +54,9 @@ TEST(EndToEnd, WorkedExampleToTheTestFile) {
     dir.write("demo.txt", kDemo);
     const BinaryResult result = run_binary(dir.path(), {"demo.txt", "/F"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(dir.read("testPRN"), crlf(std::string(kPortraitSetup) + kDemoListing) + "\x1b" "E");
+    EXPECT_EQ(dir.read("testPRN"), crlf(std::string(kPortraitSetup) + kDemoListing) +
+                                       "\x1b"
+                                       "E");
     EXPECT_FALSE(dir.exists("prn.out"));
 }
 
@@ -66,13 +66,18 @@ TEST(EndToEnd, SeveralFilesMissingOnesAndPrinterDuplex) {
     const BinaryResult result =
         run_binary(dir.path(), {"demo.txt", "missing.txt", "/DUI", "demo.txt", "/README"});
     EXPECT_EQ(result.status, kFailureStatus);
-    EXPECT_EQ(result.standard_error, " source characters per line 115, source lines per page 57 "
-                                     "\a\r\n missing.txt was not found ! \a");
+    EXPECT_EQ(result.standard_error,
+              " source characters per line 115, source lines per page 57 "
+              "\a\r\n missing.txt was not found ! \a");
     EXPECT_EQ(result.standard_output,
               "\r\nNow printing file demo.txt\r\nNow printing file demo.txt");
     // "/README" is the reset option, never a file; the job ends back in one-sided printing.
-    EXPECT_EQ(dir.read("prn.out"), crlf("\x1b" "E" + std::string(kPortraitSetup) + "\x1b&l1S" + kDemoListing +
-                                        kDemoListing + "\x1b" "E\x1b&l0S"));
+    EXPECT_EQ(dir.read("prn.out"),
+              crlf("\x1b"
+                   "E" +
+                   std::string(kPortraitSetup) + "\x1b&l1S" + kDemoListing + kDemoListing +
+                   "\x1b"
+                   "E\x1b&l0S"));
 }
 
 TEST(EndToEnd, ARejectedOptionEndsTheRunBeforeAnyPrinting) {
@@ -94,12 +99,9 @@ TEST(EndToEnd, UsageScreenForItsFourCallers) {
         int status;
         std::string console;  // what the run without a terminal writes to standard error
     } cases[] = {
-        {{}, 0, crlf(pause)},
-        {{"/L", "/F"}, kFailureStatus, crlf(prompt + pause)},
-        {{"/?"}, 0, crlf(pause)},
-        {{"/L", "/Px", "file.txt"}, kFailureStatus, crlf(pause)},
-        {{"--help"}, 0, crlf(pause)},
-        {{"/L", "--"}, kFailureStatus, crlf(prompt + pause)},
+        {{}, 0, crlf(pause)},         {{"/L", "/F"}, kFailureStatus, crlf(prompt + pause)},
+        {{"/?"}, 0, crlf(pause)},     {{"/L", "/Px", "file.txt"}, kFailureStatus, crlf(pause)},
+        {{"--help"}, 0, crlf(pause)}, {{"/L", "--"}, kFailureStatus, crlf(prompt + pause)},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -123,7 +125,9 @@ TEST(EndToEnd, VersionAndAbsolutePaths) {
     EXPECT_EQ(result.status, 0);
     std::string listing = kDemoListing;
     listing.replace(listing.find("demo.txt"), 8, dir.file("demo.txt"));
-    EXPECT_EQ(dir.read("testPRN"), crlf(std::string(kPortraitSetup) + listing + "\x1b" "E"));
+    EXPECT_EQ(dir.read("testPRN"), crlf(std::string(kPortraitSetup) + listing +
+                                        "\x1b"
+                                        "E"));
 }
 
 }  // namespace

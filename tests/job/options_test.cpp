@@ -24,11 +24,13 @@ void check(const Case& c) {
     if (c.expected) c.expected(expected);
     const auto fields = [](const JobSettings& s) {
         return std::vector<int64_t>{
-            s.output_to_file, s.port_chosen, s.port_number, s.reset_printer, s.manual_duplex,
-            s.printer_duplex, s.pitch_10, s.pitch_12, s.pitch_16_5, s.pitch_20, s.proportional,
-            s.letter_quality, s.italic, s.test_layout, s.lpi_8, s.landscape, s.portrait, s.bold,
-            s.color_cartridge, s.paper_a4, s.paper_legal, s.first_line, s.last_line,
-            s.first_page, s.no_line_numbers, s.double_space, s.comment_on, s.break_on_text};
+            s.output_to_file,  s.port_chosen,    s.port_number,     s.reset_printer,
+            s.manual_duplex,   s.printer_duplex, s.pitch_10,        s.pitch_12,
+            s.pitch_16_5,      s.pitch_20,       s.proportional,    s.letter_quality,
+            s.italic,          s.test_layout,    s.lpi_8,           s.landscape,
+            s.portrait,        s.bold,           s.color_cartridge, s.paper_a4,
+            s.paper_legal,     s.first_line,     s.last_line,       s.first_page,
+            s.no_line_numbers, s.double_space,   s.comment_on,      s.break_on_text};
     };
     EXPECT_EQ(fields(settings), fields(expected)) << c.words.back();
     EXPECT_EQ(settings.symbol_set_escape, expected.symbol_set_escape) << c.words.back();
@@ -41,8 +43,9 @@ constexpr OptionOutcome rejected = OptionOutcome::rejected;
 
 TEST(ParseOption, SymbolSetsAreMatchedWholeAndExactly) {
     for (const SymbolSetEntry& entry : symbol_set_table) {
-        check({{entry.option_name}, applied,
-               [&](JobSettings& s) { s.symbol_set_escape = std::string(entry.escape); }});
+        check({{entry.option_name}, applied, [&](JobSettings& s) {
+                   s.symbol_set_escape = std::string(entry.escape);
+               }});
     }
     const std::vector<Case> cases = {
         {{"/PC-8\n"}, applied, [](JobSettings& s) { s.symbol_set_escape = "\x1b(10U"; }},
@@ -137,25 +140,31 @@ TEST(ParseOption, PitchColourAndCommentChain) {
         {{"/CPI12", "/CPI16"}, applied, [](JobSettings& s) { s.pitch_12 = 1; }},
         {{"/CPI20"}, applied, [](JobSettings& s) { s.pitch_16_5 = 0, s.pitch_20 = 1; }},
         {{"/cpip"}, applied, [](JobSettings& s) { s.pitch_16_5 = 0, s.proportional = 1; }},
-        {{"/CPIPQ"}, applied,
+        {{"/CPIPQ"},
+         applied,
          [](JobSettings& s) {
              s.pitch_16_5 = 0, s.proportional = 1, s.letter_quality = 1, s.no_line_numbers = 1;
          }},
-        {{"/cpipi"}, applied,
+        {{"/cpipi"},
+         applied,
          [](JobSettings& s) {
              s.pitch_16_5 = 0, s.proportional = 1, s.italic = 1, s.no_line_numbers = 1;
          }},
-        {{"/cpipq", "/cpitest"}, applied,
+        {{"/cpipq", "/cpitest"},
+         applied,
          [](JobSettings& s) { s.pitch_16_5 = 0, s.letter_quality = 1, s.test_layout = 1; }},
-        {{"/C\"Monthly report\"\n"}, applied,
+        {{"/C\"Monthly report\"\n"},
+         applied,
          [](JobSettings& s) { s.comment_on = 1, s.comment_text = "Monthly report"; }},
-        {{"/CMonthly report"}, applied,
+        {{"/CMonthly report"},
+         applied,
          [](JobSettings& s) { s.comment_on = 1, s.comment_text = "Monthly report"; }},
         {{"/C\"open"}, applied, [](JobSettings& s) { s.comment_on = 1, s.comment_text = "ope"; }},
         {{"/C"}, applied, [](JobSettings& s) { s.comment_on = 1; }},
         {{"/C\""}, applied, [](JobSettings& s) { s.comment_on = 1; }},
         {{"/B"}, applied, [](JobSettings& s) { s.break_on_text = 1; }},
-        {{"/b\"page break\""}, applied,
+        {{"/b\"page break\""},
+         applied,
          [](JobSettings& s) { s.break_on_text = 1, s.break_text = "page break"; }},
         {{"/L", "/L"}, applied, [](JobSettings& s) { s.landscape = 1, s.portrait = 0; }},
     };

@@ -28,7 +28,7 @@ using testing::TempDir;
 
 // Sets (or, with no value, removes) an environment variable for one scope.
 class EnvironmentGuard {
-public:
+  public:
     EnvironmentGuard(std::string name, const std::optional<std::string>& value)
         : name_(std::move(name)) {
         if (const char* old = std::getenv(name_.c_str())) saved_ = old;
@@ -38,7 +38,7 @@ public:
     EnvironmentGuard(const EnvironmentGuard&) = delete;
     EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
 
-private:
+  private:
     void apply(const std::optional<std::string>& value) {
         if (value) {
             setenv(name_.c_str(), value->c_str(), 1);
@@ -52,7 +52,7 @@ private:
 
 // Sets what SIGPIPE does for one scope.
 class BrokenPipeGuard {
-public:
+  public:
     explicit BrokenPipeGuard(void (*handler)(int)) {
         struct sigaction action {};
         action.sa_handler = handler;
@@ -62,12 +62,12 @@ public:
     BrokenPipeGuard(const BrokenPipeGuard&) = delete;
     BrokenPipeGuard& operator=(const BrokenPipeGuard&) = delete;
 
-private:
+  private:
     struct sigaction saved_ {};
 };
 
 class DestinationTest : public ::testing::Test {
-protected:
+  protected:
     // Opens name, writes text and closes: the close result, or nullopt when no stream opened.
     std::optional<int> print(const std::string& name, OpenMode mode, std::string_view text) {
         std::optional<runtime::TextStream> stream = open_stream(name, mode, log);
@@ -84,17 +84,19 @@ protected:
 };
 
 // A job of the given size without line ends, so that it arrives unchanged.
-std::string large_job(std::size_t size) { return std::string(size, 'x'); }
+std::string large_job(std::size_t size) {
+    return std::string(size, 'x');
+}
 
 TEST(PrinterName, OnlyTheFourNamesInAnyCaseWithoutDirectory) {
     const struct {
         std::string_view name;
         bool printer;
     } cases[] = {
-        {"PRN", true},      {"prn", true},       {"Prn", true},       {"LPT1", true},
-        {"lpt2", true},     {"LpT3", true},      {"LPT4", false},     {"LPT0", false},
-        {"LPT", false},     {"PRN.TXT", false},  {"PRN ", false},     {"./PRN", false},
-        {"dir/LPT1", false}, {"dir\\PRN", false}, {"", false},        {"PRNN", false},
+        {"PRN", true},       {"prn", true},       {"Prn", true},   {"LPT1", true},
+        {"lpt2", true},      {"LpT3", true},      {"LPT4", false}, {"LPT0", false},
+        {"LPT", false},      {"PRN.TXT", false},  {"PRN ", false}, {"./PRN", false},
+        {"dir/LPT1", false}, {"dir\\PRN", false}, {"", false},     {"PRNN", false},
     };
     for (const auto& c : cases) EXPECT_EQ(is_printer_name(c.name), c.printer) << c.name;
 }
@@ -264,9 +266,9 @@ TEST_F(DestinationTest, NetworkPrinterThatResetsAtTheEndMakesTheCloseFail) {
 }
 
 TEST_F(DestinationTest, MalformedNetworkAddressCannotBeOpened) {
-    for (const char* value : {"socket://", "socket://:9100", "socket://127.0.0.1:",
-                              "socket://127.0.0.1:print", "socket://127.0.0.1:70000",
-                              "socket://[::1", "socket://[::1]x"}) {
+    for (const char* value :
+         {"socket://", "socket://:9100", "socket://127.0.0.1:", "socket://127.0.0.1:print",
+          "socket://127.0.0.1:70000", "socket://[::1", "socket://[::1]x"}) {
         EnvironmentGuard prn("JETLIST_PRN", value);
         EXPECT_FALSE(open_stream("PRN", OpenMode::write, log)) << value;
     }

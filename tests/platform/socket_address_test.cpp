@@ -11,12 +11,9 @@ TEST(SocketAddress, HostAndPortApart) {
         std::string host;
         int port;
     } cases[] = {
-        {"printer", "printer", 9100},
-        {"printer:515", "printer", 515},
-        {"10.0.0.7:1", "10.0.0.7", 1},
-        {"printer:65535", "printer", 65535},
-        {"[::1]", "::1", 9100},
-        {"[fe80::2]:9101", "fe80::2", 9101},
+        {"printer", "printer", 9100},  {"printer:515", "printer", 515},
+        {"10.0.0.7:1", "10.0.0.7", 1}, {"printer:65535", "printer", 65535},
+        {"[::1]", "::1", 9100},        {"[fe80::2]:9101", "fe80::2", 9101},
         {"fe80::2", "fe80::2", 9100},
     };
     for (const auto& c : cases) {
@@ -28,9 +25,9 @@ TEST(SocketAddress, HostAndPortApart) {
 }
 
 TEST(SocketAddress, MalformedIsRefused) {
-    for (std::string_view text : {"", ":9100", "printer:", "printer:0", "printer:65536",
-                                  "printer:-1", "printer:+1", "printer:91 00", "[]:9100",
-                                  "[::1", "[::1]9100", "[::1]:"}) {
+    for (std::string_view text :
+         {"", ":9100", "printer:", "printer:0", "printer:65536", "printer:-1", "printer:+1",
+          "printer:91 00", "[]:9100", "[::1", "[::1]9100", "[::1]:"}) {
         EXPECT_FALSE(parse_socket_address(text)) << text;
     }
 }

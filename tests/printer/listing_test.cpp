@@ -19,8 +19,6 @@ using testing::MemoryFile;
 
 constexpr std::string_view kStamp = testing::kFixedStamp;
 
-
-
 struct Printed {
     std::string printer;
     std::string standard_output;
@@ -101,9 +99,9 @@ TEST(Listing, BreakTextBeginsANewPageWithThePlainHeader) {
               crlf("\n\n          one\n          break here\n\f" + header("demo.txt", 2) +
                    "          three\n\f"));
     // With double spacing the new page starts with an empty line.
-    EXPECT_EQ(list(settings_for({"/D", "/B"}), "a\n").printer,
-              crlf(header("demo.txt", 1) + numbered(1, "a\n") + "\f" + header("demo.txt", 2) +
-                   "\n\f"));
+    EXPECT_EQ(
+        list(settings_for({"/D", "/B"}), "a\n").printer,
+        crlf(header("demo.txt", 1) + numbered(1, "a\n") + "\f" + header("demo.txt", 2) + "\n\f"));
 }
 
 TEST(Listing, CommentOnlyInTheFirstHeaderAndPageNumbers) {

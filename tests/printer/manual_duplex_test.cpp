@@ -5,16 +5,15 @@
 #include <filesystem>
 
 #include "printer/output_channel.h"
+#include "support/expected_bytes.h"
 #include "support/memory_channel.h"
 #include "support/scoped_state.h"
-#include "support/expected_bytes.h"
 #include "support/temp_dir.h"
 
 namespace jetlist::printer {
 namespace {
 
 using testing::crlf;
-
 
 const std::string kSetup = "\x1b&l1O\x1b(s16.5H";
 const std::string kEnd = "\033E";  // ESC "E"
@@ -184,7 +183,8 @@ TEST_F(ManualDuplex, FailedOddPagesShowNoPromptsAndSendNoEvenPages) {
 TEST_F(ManualDuplex, UnreachablePrinterEndsBeforeAnythingIsSent) {
     testing::EnvironmentGuard prn("JETLIST_PRN", dir_.file("no/such/dir"));
     EXPECT_EQ(run(kSetup + "h1\n\f" + kEnd), -1);
-    EXPECT_EQ(output_->output, crlf("\n\r Could not open \"PRN\" - no printer is reachable there\n"));
+    EXPECT_EQ(output_->output,
+              crlf("\n\r Could not open \"PRN\" - no printer is reachable there\n"));
     EXPECT_EQ(keys_read_, 0);
 }
 

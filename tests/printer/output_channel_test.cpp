@@ -11,7 +11,6 @@ namespace {
 
 using testing::settings_with;
 
-
 TEST(SetupSequence, RowsInOrderForRepresentativeFlagSets) {
     const struct {
         std::vector<std::string_view> words;
@@ -28,7 +27,8 @@ TEST(SetupSequence, RowsInOrderForRepresentativeFlagSets) {
         {{"/cpipi"}, "\x1b&l0O\x1b(s1P\x1b(s1Q\x1b(s1S"},
         {{"/cpitest"}, "\x1b&l0O"},
         {{"/R", "/DARK", "/COLOR", "/PL", "/PA", "/DUI"},
-         "\x1b" "E\x1b&l0O\x1b(s16.5H\x1b(s3B\x1b*r-4U\x1b*v14S\x1b&l3A\x1b&l26A\x1b&l1S"},
+         "\x1b"
+         "E\x1b&l0O\x1b(s16.5H\x1b(s3B\x1b*r-4U\x1b*v14S\x1b&l3A\x1b&l26A\x1b&l1S"},
         {{"/L", "/DUI"}, "\x1b&l1O\x1b(s16.5H\x1b&l2S"},
         {{"/Microsoft", "/S", "/cpip"}, "\x1b&l0O\x1b(6J\x1b&l8D\x1b(s1P\x1b(s1Q"},
     };

@@ -13,7 +13,6 @@ namespace {
 
 using testing::settings_with;
 
-
 TEST(PageGeometry, CharactersPerLineForEveryPitchAndPaper) {
     // Columns: landscape legal, landscape A4, landscape letter, portrait A4, portrait letter.
     const std::vector<std::vector<std::string_view>> papers = {
@@ -22,7 +21,7 @@ TEST(PageGeometry, CharactersPerLineForEveryPitchAndPaper) {
         std::string_view pitch;
         std::vector<int32_t> widths;
     } rows[] = {
-        {"/CPI12", {140, 114, 106, 77, 80}},  {"/CPI16", {202, 164, 152, 111, 115}},
+        {"/CPI12", {140, 114, 106, 77, 80}},   {"/CPI16", {202, 164, 152, 111, 115}},
         {"/CPI20", {245, 198, 185, 135, 140}}, {"/cpip", {203, 165, 153, 112, 116}},
         {"/CPI10", {116, 94, 87, 64, 66}},
     };
@@ -86,7 +85,8 @@ std::string report_for(const std::vector<std::string_view>& words, JobSettings& 
 
 TEST(PageGeometry, ReportCountsSourceLinesUnderTheHeaders) {
     JobSettings settings;
-    EXPECT_EQ(report_for({}, settings), " source characters per line 115, source lines per page 57 ");
+    EXPECT_EQ(report_for({}, settings),
+              " source characters per line 115, source lines per page 57 ");
     EXPECT_EQ(settings.chars_per_line, 115);
     EXPECT_EQ(settings.lines_per_page, 59);
     EXPECT_EQ(report_for({"/cpipq"}, settings),

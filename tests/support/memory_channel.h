@@ -11,28 +11,28 @@ namespace jetlist::testing {
 
 // The bytes behind an in-memory channel; the test keeps it after the stream has closed.
 struct MemoryFile {
-    std::string input;          // what reads deliver
+    std::string input;  // what reads deliver
     std::size_t read_position = 0;
-    std::size_t piece = 1 << 20;  // the most one read delivers
+    std::size_t piece = 1 << 20;      // the most one read delivers
     std::vector<std::size_t> pieces;  // when not empty: the most each read delivers, in turn
     std::size_t reads = 0;            // reads asked so far
-    std::string output;         // what writes handed over
+    std::string output;               // what writes handed over
     bool device = false;
-    bool fail_reads = false;    // every read fails
-    bool fail_at_end = false;   // the read after the last byte fails instead of ending
-    bool fail_writes = false;   // every write fails
+    bool fail_reads = false;   // every read fails
+    bool fail_at_end = false;  // the read after the last byte fails instead of ending
+    bool fail_writes = false;  // every write fails
     bool closed = false;
 };
 
 class MemoryChannel : public platform::Channel {
-public:
+  public:
     explicit MemoryChannel(std::shared_ptr<MemoryFile> file) : file_(std::move(file)) {}
     long read(char* data, std::size_t size) override;
     bool write(const char* data, std::size_t size) override;
     bool is_device() const override { return file_->device; }
     bool close() override;
 
-private:
+  private:
     std::shared_ptr<MemoryFile> file_;
 };
 

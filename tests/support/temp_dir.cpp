@@ -26,7 +26,9 @@ void TempDir::write(const std::string& name, const std::string& bytes) const {
     out << bytes;
 }
 
-std::string TempDir::read(const std::string& name) const { return read_file(file(name)); }
+std::string TempDir::read(const std::string& name) const {
+    return read_file(file(name));
+}
 
 bool TempDir::exists(const std::string& name) const {
     return std::filesystem::exists(file(name));

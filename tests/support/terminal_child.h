@@ -13,7 +13,7 @@ namespace jetlist::testing {
 // A child process whose controlling terminal is a fresh pseudo-terminal; the test holds the
 // terminal's other side. The child is killed if the test leaves it running.
 class TerminalChild {
-public:
+  public:
     // Runs body in the child, which then ends with body's result as its exit status.
     explicit TerminalChild(const std::function<int()>& body);
     ~TerminalChild();
@@ -43,7 +43,7 @@ public:
     // tick; -1 when it cannot be told.
     long cpu_ms_so_far() const;
 
-private:
+  private:
     // Collects the child's end when it has come; true once it has.
     bool reap();
 
