@@ -17,13 +17,22 @@ struct ListingState {
     bool continuation_pending = false;  // the next piece continues a cut line
 };
 
+// The last numbered prefix written. Prefixes of consecutive lines differ only in their
+// digits, so the next one is counted up in place and formatted anew only when it needs
+// another column: the listing writes one for every printed line.
+struct NumberedPrefix {
+    int64_t line_number = -1;
+    bool continuation = false;
+    std::string text;
+};
+
 struct Listing {
     std::string_view path;
     const JobSettings& settings;
     std::string_view timestamp;
     runtime::TextStream& printer;
     ListingState state;
-    std::string scratch;  // formatted header or prefix, reused
+    NumberedPrefix prefix;
 };
 
 bool headers_blank(const JobSettings& s) {
@@ -59,6 +68,26 @@ void begin_page(Listing& l, bool plain_header) {
     ++l.state.page_number;
 }
 
+// Adds one to the number in a prefix; false when it would reach into the blank that always
+// stands in front of the digits (the prefix then needs formatting anew).
+bool count_up(std::string& text) {
+    std::size_t i = text.find_last_of("0123456789");
+    if (i == std::string::npos) return false;
+    for (;; --i) {
+        if (text[i] == ' ') {
+            if (i == 0) return false;
+            text[i] = '1';
+            return true;
+        }
+        if (text[i] != '9') {
+            ++text[i];
+            return true;
+        }
+        text[i] = '0';
+        if (i == 0) return false;
+    }
+}
+
 void write_prefix(Listing& l) {
     const bool continuation = l.state.continuation_pending;
     l.state.continuation_pending = false;
@@ -66,10 +95,20 @@ void write_prefix(Listing& l) {
         runtime::write_text(l.printer, continuation ? kBlankContinuationPrefix : kBlankPrefix);
         return;
     }
-    runtime::format_into(l.scratch,
-                         continuation ? kNumberedContinuationFormat : kNumberedPrefixFormat,
-                         {l.state.line_number});
-    runtime::write_text(l.printer, l.scratch);
+    NumberedPrefix& prefix = l.prefix;
+    const int64_t number = l.state.line_number;
+    const bool reusable =
+        prefix.continuation == continuation &&
+        (prefix.line_number == number ||
+         (prefix.line_number + 1 == number && count_up(prefix.text)));
+    if (!reusable) {
+        runtime::format_into(prefix.text,
+                             continuation ? kNumberedContinuationFormat : kNumberedPrefixFormat,
+                             {number});
+    }
+    prefix.line_number = number;
+    prefix.continuation = continuation;
+    runtime::write_text(l.printer, prefix.text);
 }
 
 // One piece of a source line: at most chars_per_line characters, up to and including its

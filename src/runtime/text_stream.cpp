@@ -33,6 +33,29 @@ void put_bytes(TextStream& stream, const char* data, std::size_t size) {
     }
 }
 
+// Translates the text straight into the buffer; the caller has made room for the worst case,
+// every byte a LF. The listing's common path: one pass, no hand-over checks.
+bool put_translated(TextStream& stream, const char* data, std::size_t size) {
+    char* out = stream.buffer.data() + stream.count;
+    bool line_ended = false;
+    while (size > 0) {
+        const void* found = std::memchr(data, kLineFeed, size);
+        const std::size_t before =
+            found == nullptr ? size
+                             : static_cast<std::size_t>(static_cast<const char*>(found) - data);
+        std::memcpy(out, data, before);
+        out += before;
+        if (found == nullptr) break;
+        *out++ = kCarriageReturn;
+        *out++ = kLineFeed;
+        line_ended = true;
+        data += before + 1;
+        size -= before + 1;
+    }
+    stream.count = static_cast<std::size_t>(out - stream.buffer.data());
+    return line_ended;
+}
+
 // Drops every CR and ends the data at the first Ctrl-Z; returns the cleaned length.
 std::size_t clean_input(TextStream& stream, char* data, std::size_t size) {
     if (const void* marker = std::memchr(data, kEndMarker, size)) {
@@ -157,6 +180,10 @@ void write_text(TextStream& stream, std::string_view text) {
     const char* data = text.data();
     std::size_t size = text.size();
     bool line_ended = false;
+    if (stream.buffer.size() - stream.count >= 2 * size) {
+        line_ended = put_translated(stream, data, size);
+        size = 0;
+    }
     while (size > 0) {
         const void* found = std::memchr(data, kLineFeed, size);
         if (found == nullptr) {
