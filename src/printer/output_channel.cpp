@@ -31,6 +31,11 @@ constexpr std::string_view kPaperA4 = "\x1b&l26A";
 constexpr std::string_view kDuplexShortEdge = "\x1b&l2S";
 constexpr std::string_view kDuplexLongEdge = "\x1b&l1S";
 
+// The name of a parallel port destination, 1 to 3.
+std::string port_name(int32_t port_number) {
+    return std::string(kPortPrefix) + std::to_string(port_number);
+}
+
 }  // namespace
 
 std::string setup_sequence(const JobSettings& s) {
@@ -59,10 +64,6 @@ std::string setup_sequence(const JobSettings& s) {
     if (s.paper_a4) out += kPaperA4;
     if (s.printer_duplex) out += s.landscape ? kDuplexShortEdge : kDuplexLongEdge;
     return out;
-}
-
-std::string port_name(int32_t port_number) {
-    return std::string(kPortPrefix) + std::to_string(port_number);
 }
 
 std::string destination_name(const JobSettings& settings) {

@@ -31,9 +31,6 @@ std::string setup_sequence(const JobSettings& settings);
 // Where the job goes: "testPRN" with /F or /DU, else the chosen port, else "PRN".
 std::string destination_name(const JobSettings& settings);
 
-// The name of a parallel port destination, 1 to 3.
-std::string port_name(int32_t port_number);
-
 // Opens a printer stream on the name, fully buffered. When it cannot be opened, standard
 // output is told (the testPRN message for that file, the unreachable message for any other
 // name) and nothing is returned.

@@ -21,20 +21,8 @@ void hand_over(TextStream& stream) {
     stream.count = 0;
 }
 
-void put_bytes(TextStream& stream, const char* data, std::size_t size) {
-    while (size > 0) {
-        if (stream.count == stream.buffer.size()) hand_over(stream);
-        const std::size_t room = stream.buffer.size() - stream.count;
-        const std::size_t take = std::min(room, size);
-        std::memcpy(stream.buffer.data() + stream.count, data, take);
-        stream.count += take;
-        data += take;
-        size -= take;
-    }
-}
-
 // Translates the text straight into the buffer; the caller has made room for the worst case,
-// every byte a LF. The listing's common path: one pass, no hand-over checks.
+// every byte a LF. One pass, no hand-over checks: the listing writes a few texts per line.
 bool put_translated(TextStream& stream, const char* data, std::size_t size) {
     char* out = stream.buffer.data() + stream.count;
     bool line_ended = false;
@@ -119,10 +107,6 @@ TextStream::~TextStream() {
     if (channel) close_stream(*this);
 }
 
-bool is_open(const TextStream& stream) {
-    return stream.channel != nullptr;
-}
-
 TextStream stream_on(platform::ChannelPtr channel, platform::OpenMode mode) {
     TextStream stream;
     stream.reading = mode == platform::OpenMode::read;
@@ -177,25 +161,14 @@ bool at_end_of_file(const TextStream& stream) {
 }
 
 void write_text(TextStream& stream, std::string_view text) {
-    const char* data = text.data();
-    std::size_t size = text.size();
+    // Pieces of at most half the buffer always fit once the buffer is handed over, even when
+    // every byte is a LF that doubles.
+    const std::size_t most = stream.buffer.size() / 2;
     bool line_ended = false;
-    if (stream.buffer.size() - stream.count >= 2 * size) {
-        line_ended = put_translated(stream, data, size);
-        size = 0;
-    }
-    while (size > 0) {
-        const void* found = std::memchr(data, kLineFeed, size);
-        if (found == nullptr) {
-            put_bytes(stream, data, size);
-            break;
-        }
-        const std::size_t before = static_cast<std::size_t>(static_cast<const char*>(found) - data);
-        put_bytes(stream, data, before);
-        put_bytes(stream, "\r\n", 2);
-        line_ended = true;
-        data += before + 1;
-        size -= before + 1;
+    for (std::size_t at = 0; at < text.size(); at += most) {
+        const std::string_view piece = text.substr(at, most);
+        if (stream.buffer.size() - stream.count < 2 * piece.size()) hand_over(stream);
+        line_ended = put_translated(stream, piece.data(), piece.size()) || line_ended;
     }
     if (stream.buffering == Buffering::none) {
         hand_over(stream);

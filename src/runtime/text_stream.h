@@ -45,8 +45,6 @@ struct TextStream {
     ~TextStream();
 };
 
-bool is_open(const TextStream& stream);
-
 // A stream on an open channel; device channels start line-buffered.
 TextStream stream_on(platform::ChannelPtr channel, platform::OpenMode mode);
 
