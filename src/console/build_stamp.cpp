@@ -14,4 +14,8 @@ std::string build_time() {
     return __TIME__;
 }
 
+std::string_view program_version() {
+    return JETLIST_VERSION;
+}
+
 }  // namespace jetlist::console

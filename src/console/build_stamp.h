@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace jetlist::console {
 
@@ -8,5 +9,8 @@ namespace jetlist::console {
 // fixes both for a reproducible build.
 std::string build_date();
 std::string build_time();
+
+// The program's version, as the build names it ("1.05").
+std::string_view program_version();
 
 }  // namespace jetlist::console

@@ -72,8 +72,9 @@ void show_usage(std::string_view program_path, runtime::TextStream& standard_out
     runtime::flush_stream(standard_output);
     prompt_and_wait(console, kUsagePause);
     for (std::string_view text : kSecondHalf) runtime::write_text(standard_output, text);
-    runtime::write_text(standard_output,
-                        runtime::format(kVersionFormat, {build_date(), build_time()}));
+    runtime::write_text(
+        standard_output,
+        runtime::format(kVersionFormat, {program_version(), build_date(), build_time()}));
 }
 
 }  // namespace jetlist::console

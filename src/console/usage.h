@@ -9,7 +9,7 @@
 namespace jetlist::console {
 
 inline constexpr std::string_view kUsagePause = "press any key";
-inline constexpr std::string_view kVersionFormat = "\n version 1.05 compiled on %s at %s";
+inline constexpr std::string_view kVersionFormat = "\n version %s compiled on %s at %s";
 
 // The name the usage screen shows: the path after its last "/" or "\", without a final
 // four-character extension that begins with a dot.

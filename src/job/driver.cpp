@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "console/build_stamp.h"
 #include "console/usage.h"
 #include "job/option_files.h"
 #include "job/options.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr std::string_view kNothingToPrintPrompt =
     "\a I thought you wanted to print something?\a\n Press a key to continue";
 constexpr std::string_view kNotFoundMessage = "\a\n %s was not found ! \a";
-constexpr std::string_view kVersionLine = "jetlist version 1.05\n";
+constexpr std::string_view kVersionFormat = "jetlist version %s\n";
 constexpr std::string_view kHelpWord = "--help";
 constexpr std::string_view kVersionWord = "--version";
 
@@ -71,7 +72,8 @@ std::optional<int> apply_option(Run& run, std::string_view word) {
         return kSuccess;
     }
     if (word == kVersionWord) {
-        runtime::write_text(run.standard_output, kVersionLine);
+        runtime::write_text(run.standard_output,
+                            runtime::format(kVersionFormat, {console::program_version()}));
         return kSuccess;
     }
     switch (parse_option(word, run.settings)) {
