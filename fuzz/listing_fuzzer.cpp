@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,32 +29,42 @@ constexpr std::string_view kPath = "f.txt";
 constexpr std::string_view kStamp = "Mon Jan 05 09:07:03 1998";
 constexpr std::size_t kTextLimit = jetlist::kTextLimit;
 
-int32_t flag(FuzzedDataProvider& in) {
-    return in.ConsumeBool() ? 1 : 0;
+// The settings of a listing and the geometry it is cut to.
+struct Layout {
+    JobSettings settings;
+    printer::PageGeometry geometry;
+};
+
+// A text of the fuzzer's choice, or none.
+std::optional<std::string> text_from(FuzzedDataProvider& in) {
+    if (!in.ConsumeBool()) return std::nullopt;
+    return in.ConsumeRandomLengthString(kTextLimit);
 }
 
-JobSettings settings_from(FuzzedDataProvider& in) {
-    JobSettings s;
-    s.chars_per_line = in.ConsumeIntegralInRange<int32_t>(1, 300);
-    s.lines_per_page = in.ConsumeIntegralInRange<int32_t>(3, 200);
+Layout layout_from(FuzzedDataProvider& in) {
+    Layout layout;
+    layout.geometry.chars_per_line = in.ConsumeIntegralInRange<int32_t>(1, 300);
+    layout.geometry.lines_per_page = in.ConsumeIntegralInRange<int32_t>(3, 200);
+    JobSettings& s = layout.settings;
     s.first_line = in.ConsumeIntegralInRange<int32_t>(0, 40);
     s.last_line = in.ConsumeBool() ? in.ConsumeIntegralInRange<int32_t>(1, 200) : INT32_MAX;
     s.first_page = in.ConsumeIntegralInRange<int32_t>(0, INT32_MAX);
-    s.no_line_numbers = flag(in);
-    s.letter_quality = flag(in);
-    s.italic = flag(in);
-    s.double_space = flag(in);
-    s.comment_on = flag(in);
-    s.break_on_text = flag(in);
-    s.comment_text = in.ConsumeRandomLengthString(kTextLimit);
-    s.break_text = in.ConsumeRandomLengthString(kTextLimit);
+    s.no_line_numbers = in.ConsumeBool();
+    s.print_quality =
+        in.ConsumeBool() ? jetlist::PrintQuality::letter : jetlist::PrintQuality::draft;
+    s.italic = in.ConsumeBool();
+    s.double_space = in.ConsumeBool();
+    s.comment_text = text_from(in);
+    s.break_text = text_from(in);
     // A comment of several lines would make the first header taller than two lines; the page
     // checks below count the lines of a header as two.
-    std::erase_if(s.comment_text, [](char c) { return c == '\n' || c == '\f'; });
-    return s;
+    if (s.comment_text.has_value()) {
+        std::erase_if(*s.comment_text, [](char c) { return c == '\n' || c == '\f'; });
+    }
+    return layout;
 }
 
-std::string listing_of(const JobSettings& settings, const std::string& source_bytes) {
+std::string listing_of(const Layout& layout, const std::string& source_bytes) {
     std::shared_ptr<MemoryFile> source_file;
     runtime::TextStream source =
         jetlist::testing::reading_stream(source_bytes, 1 << 20, &source_file);
@@ -61,16 +72,15 @@ std::string listing_of(const JobSettings& settings, const std::string& source_by
     std::shared_ptr<MemoryFile> out_file;
     runtime::TextStream printer = jetlist::testing::writing_stream(printer_file);
     runtime::TextStream out = jetlist::testing::writing_stream(out_file);
-    require(printer::print_listing(kPath, settings, kStamp, source, printer, out) ==
-                printer::ListingOutcome::listed,
+    require(printer::print_listing({kPath, source}, {layout.settings, layout.geometry, kStamp},
+                                   printer, out),
             "the listing of readable bytes succeeds");
-    require(source_file->closed, "the source is closed");
     runtime::close_stream(printer);
     return printer_file->output;
 }
 
 // Each page: the text between two of the listing's form feeds.
-void check_pages(const JobSettings& s, std::string_view printed) {
+void check_pages(const Layout& layout, std::string_view printed) {
     const std::string plain_header =
         "        File: " + std::string(kPath) + "  " + std::string(kStamp) + "  Page:";
     constexpr std::string_view kBlankHeader = "\r\n\r\n";
@@ -81,11 +91,11 @@ void check_pages(const JobSettings& s, std::string_view printed) {
         const std::size_t form_feed = printed.find(printer::kFormFeed, page_start);
         const std::string_view page = printed.substr(page_start, form_feed - page_start);
         require(static_cast<std::size_t>(std::count(page.begin(), page.end(), '\n')) <=
-                    static_cast<std::size_t>(s.lines_per_page),
+                    static_cast<std::size_t>(layout.geometry.lines_per_page),
                 "a page holds at most lines_per_page lines");
         if (form_feed + 1 == printed.size()) break;
         const std::string_view next = printed.substr(form_feed + 1);
-        const bool blank_allowed = s.letter_quality || s.italic;
+        const bool blank_allowed = jetlist::headers_blank(layout.settings);
         require(next.starts_with(plain_header) || (blank_allowed && next.starts_with(kBlankHeader)),
                 "a form feed is followed by a page header");
         page_start = form_feed + 1;
@@ -96,11 +106,11 @@ void check_pages(const JobSettings& s, std::string_view printed) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
-    const JobSettings settings = settings_from(in);
+    const Layout layout = layout_from(in);
     std::string source = in.ConsumeRemainingBytesAsString();
     // A form feed in the text is printed as it stands; without any, each form feed of the
     // listing is one that the listing placed itself.
     std::erase(source, printer::kFormFeed);
-    check_pages(settings, listing_of(settings, source));
+    check_pages(layout, listing_of(layout, source));
     return 0;
 }

@@ -18,25 +18,12 @@ using jetlist::fuzz::require;
 // word may end with the newline of an option-file line.
 constexpr char kWordSeparator = '\0';
 
-bool is_flag(int32_t value) {
-    return value == 0 || value == 1;
-}
-
+// Orientation, pitch, paper and quality are one value each by their types; what remains is
+// that numbers and texts stay in their ranges.
 void check(const JobSettings& s) {
-    const int32_t flags[] = {
-        s.output_to_file,  s.port_chosen,  s.reset_printer,   s.manual_duplex, s.printer_duplex,
-        s.pitch_10,        s.pitch_12,     s.pitch_16_5,      s.pitch_20,      s.proportional,
-        s.letter_quality,  s.italic,       s.test_layout,     s.lpi_8,         s.landscape,
-        s.portrait,        s.bold,         s.color_cartridge, s.paper_a4,      s.paper_legal,
-        s.no_line_numbers, s.double_space, s.comment_on,      s.break_on_text,
-    };
-    require(std::all_of(std::begin(flags), std::end(flags), is_flag), "every flag is 0 or 1");
-    require(s.landscape + s.portrait == 1, "exactly one of landscape and portrait");
-    require(
-        s.test_layout || s.pitch_10 + s.pitch_12 + s.pitch_16_5 + s.pitch_20 + s.proportional > 0,
-        "a pitch or proportional spacing outside the test layout");
-    require(s.comment_text.size() <= jetlist::kTextLimit, "comment text fits its field");
-    require(s.break_text.size() <= jetlist::kTextLimit, "break text fits its field");
+    require(s.comment_text.value_or("").size() <= jetlist::kTextLimit,
+            "comment text fits its field");
+    require(s.break_text.value_or("").size() <= jetlist::kTextLimit, "break text fits its field");
     require(s.symbol_set_escape.size() <= 5, "symbol set escape fits its field");
     require(s.port_number >= 0 && s.port_number <= 3, "port number 0 to 3");
     require(!s.port_chosen || s.port_number >= 1, "a chosen port has a number");

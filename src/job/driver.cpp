@@ -95,7 +95,7 @@ std::optional<int> apply_option(Run& run, std::string_view word) {
 
 // Lists every file word; false when one could not be opened or read.
 bool print_files(Run& run, const std::vector<std::string_view>& files,
-                 runtime::TextStream& printer) {
+                 const printer::ListingFormat& format, runtime::TextStream& printer) {
     bool all_printed = true;
     for (std::string_view file : files) {
         std::optional<runtime::TextStream> source =
@@ -105,8 +105,10 @@ bool print_files(Run& run, const std::vector<std::string_view>& files,
             all_printed = false;
             continue;
         }
-        if (printer::print_listing(file, run.settings, run.header_timestamp, *source, printer,
-                                   run.standard_output) == printer::ListingOutcome::read_error) {
+        const bool read =
+            printer::print_listing({file, *source}, format, printer, run.standard_output);
+        runtime::close_stream(*source);
+        if (!read) {
             runtime::report_read_error(run.standard_error, file);
             all_printed = false;
         }
@@ -145,9 +147,10 @@ int run_job(Run& run) {
     std::optional<runtime::TextStream> printer =
         printer::open_output_channel(settings, run.destinations, run.standard_output);
     if (!printer) return kFailure;
-    printer::compute_page_geometry(settings, *run.console);
+    const printer::PageGeometry geometry = printer::compute_page_geometry(settings, *run.console);
 
-    const bool all_printed = print_files(run, words.files, *printer);
+    const bool all_printed =
+        print_files(run, words.files, {settings, geometry, run.header_timestamp}, *printer);
 
     runtime::write_text(*printer, printer::kPrinterReset);
     if (settings.printer_duplex) runtime::write_text(*printer, printer::kSimplex);

@@ -4,34 +4,24 @@
 #include <limits>
 #include <optional>
 
+#include "platform/ascii.h"
+
 namespace jetlist {
 
 namespace {
 
 constexpr char kQuote = '"';
 
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upper(a[i]) != upper(b[i])) return false;
-    }
-    return true;
-}
+using platform::ascii_upper;
+using platform::equal_ignoring_case;
+using platform::is_ascii_digit;
 
 // The characters from the third on must all be digits (none is 0); a value beyond 32 bits
 // is no number.
 std::optional<int32_t> digits_value(std::string_view word) {
     int64_t value = 0;
     for (char c : word.substr(2)) {
-        if (!is_digit(c)) return std::nullopt;
+        if (!is_ascii_digit(c)) return std::nullopt;
         value = value * 10 + (c - '0');
         if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
     }
@@ -46,7 +36,7 @@ std::optional<int32_t> port_value(std::string_view word) {
     bool negative = false;
     if (i < word.size() && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
     int64_t value = 0;
-    for (; i < word.size() && is_digit(word[i]); ++i) {
+    for (; i < word.size() && is_ascii_digit(word[i]); ++i) {
         value = value * 10 + (word[i] - '0');
         if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return std::nullopt;
     }
@@ -56,6 +46,28 @@ std::optional<int32_t> port_value(std::string_view word) {
         return std::nullopt;
     }
     return static_cast<int32_t>(value);
+}
+
+// /cpip, /cpipq, /cpipi and /cpitest; false for any other word.
+bool apply_proportional_word(std::string_view rest, JobSettings& settings) {
+    if (equal_ignoring_case(rest, "cpip")) {
+        settings.pitch = Pitch::proportional;
+    } else if (equal_ignoring_case(rest, "cpipq")) {
+        settings.pitch = Pitch::proportional;
+        settings.print_quality = PrintQuality::letter;
+        settings.no_line_numbers = true;
+    } else if (equal_ignoring_case(rest, "cpipi")) {
+        settings.pitch = Pitch::proportional;
+        settings.italic = true;
+        settings.no_line_numbers = true;
+    } else if (equal_ignoring_case(rest, "cpitest")) {
+        settings.pitch = Pitch::test_layout;
+        settings.italic = false;
+        settings.no_line_numbers = false;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 // The text of /B and /C: the word from its third character on, or, when that is a double
@@ -69,64 +81,44 @@ std::string quoted_text(std::string_view word) {
     return std::string(text.substr(0, kTextLimit));
 }
 
-OptionOutcome apply_c_word(std::string_view word, JobSettings& s) {
+// The /C words: the colour cartridge, a pitch, or else a comment.
+OptionOutcome apply_c_word(std::string_view word, JobSettings& settings) {
     const std::string_view rest = word.substr(1);
     if (rest == "color" || rest == "COLOR") {
-        s.color_cartridge = 1;
+        settings.color_cartridge = true;
     } else if (rest == "cpi10" || rest == "CPI10") {
-        s.pitch_16_5 = 0;
-        s.pitch_10 = 1;
+        settings.pitch = Pitch::cpi_10;
     } else if (equal_ignoring_case(rest, "cpi12")) {
-        s.pitch_16_5 = 0;
-        s.pitch_12 = 1;
+        settings.pitch = Pitch::cpi_12;
     } else if (equal_ignoring_case(rest, "cpi16")) {
-        s.pitch_16_5 = 1;
+        settings.pitch = Pitch::cpi_16_5;
     } else if (equal_ignoring_case(rest, "cpi20")) {
-        s.pitch_20 = 1;
-        s.pitch_16_5 = 0;
-    } else if (equal_ignoring_case(rest, "cpip")) {
-        s.pitch_16_5 = 0;
-        s.proportional = 1;
-    } else if (equal_ignoring_case(rest, "cpipq")) {
-        s.pitch_16_5 = 0;
-        s.proportional = 1;
-        s.letter_quality = 1;
-        s.no_line_numbers = 1;
-    } else if (equal_ignoring_case(rest, "cpipi")) {
-        s.proportional = 1;
-        s.italic = 1;
-        s.pitch_16_5 = 0;
-        s.no_line_numbers = 1;
-    } else if (equal_ignoring_case(rest, "cpitest")) {
-        s.proportional = 0;
-        s.italic = 0;
-        s.pitch_16_5 = 0;
-        s.no_line_numbers = 0;
-        s.test_layout = 1;
-    } else {
-        s.comment_on = 1;
-        s.comment_text = quoted_text(word);
+        settings.pitch = Pitch::cpi_20;
+    } else if (!apply_proportional_word(rest, settings)) {
+        settings.comment_text = quoted_text(word);
     }
     return OptionOutcome::applied;
 }
 
-OptionOutcome apply_d_word(std::string_view word, JobSettings& s) {
+OptionOutcome apply_d_word(std::string_view word, JobSettings& settings) {
     switch (word.size()) {
         case 2:
-            s.double_space = 1;
+            settings.double_space = true;
             return OptionOutcome::applied;
         case 3:
-            if (upper(word[2]) != 'U') break;
-            s.manual_duplex = 1;
+            if (ascii_upper(word[2]) != 'U') break;
+            settings.manual_duplex = true;
             return OptionOutcome::applied;
         case 4:
             // The third character is not looked at: /DXI is printer duplex as well.
-            if (upper(word[3]) != 'I') break;
-            s.printer_duplex = 1;
+            if (ascii_upper(word[3]) != 'I') break;
+            settings.printer_duplex = true;
             return OptionOutcome::applied;
         case 5:
-            if (upper(word[2]) != 'A' || upper(word[3]) != 'R' || upper(word[4]) != 'K') break;
-            s.bold = 1;
+            if (ascii_upper(word[2]) != 'A' || ascii_upper(word[3]) != 'R' ||
+                ascii_upper(word[4]) != 'K')
+                break;
+            settings.bold = true;
             return OptionOutcome::applied;
         default:
             break;
@@ -134,24 +126,24 @@ OptionOutcome apply_d_word(std::string_view word, JobSettings& s) {
     return OptionOutcome::rejected;
 }
 
-OptionOutcome apply_n_word(std::string_view word, JobSettings& s) {
+OptionOutcome apply_n_word(std::string_view word, JobSettings& settings) {
     if (word.size() == 2) {
-        s.no_line_numbers = 1;
+        settings.no_line_numbers = true;
         return OptionOutcome::applied;
     }
-    if (word.size() == 3 && upper(word[2]) == 'O') {
-        s.pitch_12 = 1;
+    if (word.size() == 3 && ascii_upper(word[2]) == 'O') {
+        settings.pitch = Pitch::cpi_12_then_16_5;
         return OptionOutcome::applied;
     }
     return OptionOutcome::rejected;
 }
 
-OptionOutcome apply_p_word(std::string_view word, JobSettings& s) {
-    const char paper = word.size() > 2 ? upper(word[2]) : '\0';
+OptionOutcome apply_p_word(std::string_view word, JobSettings& settings) {
+    const char paper = word.size() > 2 ? ascii_upper(word[2]) : '\0';
     if (paper == 'L') {
-        s.paper_legal = 1;
+        settings.paper = Paper::legal;
     } else if (paper == 'A') {
-        s.paper_a4 = 1;
+        settings.paper = Paper::a4;
     } else {
         return OptionOutcome::usage_malformed;
     }
@@ -166,11 +158,11 @@ OptionOutcome apply_number_word(std::string_view word, bool zero_allowed, int32_
     return OptionOutcome::applied;
 }
 
-OptionOutcome apply_w_word(std::string_view word, JobSettings& s) {
+OptionOutcome apply_w_word(std::string_view word, JobSettings& settings) {
     const std::optional<int32_t> value = port_value(word);
     if (!value || *value < 1 || *value > 3) return OptionOutcome::rejected;
-    s.port_chosen = 1;
-    s.port_number = *value;
+    settings.port_chosen = true;
+    settings.port_number = *value;
     return OptionOutcome::applied;
 }
 
@@ -181,52 +173,50 @@ std::string_view option_word(std::string_view word) {
     return word;
 }
 
-OptionOutcome parse_option(std::string_view line, JobSettings& s) {
+OptionOutcome parse_option(std::string_view line, JobSettings& settings) {
     const std::string_view word = option_word(line);
     for (const SymbolSetEntry& entry : symbol_set_table) {
         if (word == entry.option_name) {
-            s.symbol_set_escape = std::string(entry.escape);
+            settings.symbol_set_escape = std::string(entry.escape);
             return OptionOutcome::applied;
         }
     }
     if (word.empty() || word[0] != '/') return OptionOutcome::applied;
-    const char letter = word.size() > 1 ? upper(word[1]) : '\0';
+    const char letter = word.size() > 1 ? ascii_upper(word[1]) : '\0';
     switch (letter) {
         case '?':
             return OptionOutcome::usage_wanted;
         case 'B':
-            s.break_on_text = 1;
-            s.break_text = quoted_text(word);
+            settings.break_text = quoted_text(word);
             return OptionOutcome::applied;
         case 'C':
-            return apply_c_word(word, s);
+            return apply_c_word(word, settings);
         case 'D':
-            return apply_d_word(word, s);
+            return apply_d_word(word, settings);
         case 'F':
-            s.output_to_file = 1;
+            settings.output_to_file = true;
             return OptionOutcome::applied;
         case 'H':
-            return apply_number_word(word, false, s.first_line);
+            return apply_number_word(word, false, settings.first_line);
         case 'I':
-            return apply_number_word(word, true, s.first_page);
+            return apply_number_word(word, true, settings.first_page);
         case 'L':
-            s.landscape = 1;
-            s.portrait = 0;
+            settings.orientation = Orientation::landscape;
             return OptionOutcome::applied;
         case 'N':
-            return apply_n_word(word, s);
+            return apply_n_word(word, settings);
         case 'P':
-            return apply_p_word(word, s);
+            return apply_p_word(word, settings);
         case 'R':
-            s.reset_printer = 1;
+            settings.reset_printer = true;
             return OptionOutcome::applied;
         case 'S':
-            s.lpi_8 = 1;
+            settings.lpi_8 = true;
             return OptionOutcome::applied;
         case 'T':
-            return apply_number_word(word, false, s.last_line);
+            return apply_number_word(word, false, settings.last_line);
         case 'W':
-            return apply_w_word(word, s);
+            return apply_w_word(word, settings);
         default:
             return OptionOutcome::rejected;
     }

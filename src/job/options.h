@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "job/settings.h"
+#include "printer/job_settings.h"
 
 namespace jetlist {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "job/settings.h"
 #include "platform/destination.h"
+#include "printer/job_settings.h"
 #include "runtime/text_stream.h"
 
 namespace jetlist {

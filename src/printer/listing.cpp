@@ -28,44 +28,49 @@ struct NumberedPrefix {
 
 struct Listing {
     std::string_view path;
-    const JobSettings& settings;
-    std::string_view timestamp;
+    const ListingFormat& format;
     runtime::TextStream& printer;
     ListingState state;
     NumberedPrefix prefix;
 };
 
-bool headers_blank(const JobSettings& s) {
-    return s.letter_quality || s.italic;
-}
+// What begins a page, and so which header it opens with.
+enum class PageStart {
+    first_of_file,  // the comment header when there is a comment
+    page_full,      // the blank header in letter-quality and italic modes
+    break_text,     // after a line that holds the break text: always the plain header
+};
 
-void write_first_header(Listing& l) {
-    const JobSettings& s = l.settings;
-    if (headers_blank(s)) {
-        runtime::write_text(l.printer, kBlankHeader);
-    } else if (s.comment_on) {
+void write_header(Listing& listing, PageStart start) {
+    const JobSettings& settings = listing.format.settings;
+    const std::string_view timestamp = listing.format.timestamp;
+    const int64_t page_number = listing.state.page_number;
+    if (start != PageStart::break_text && headers_blank(settings)) {
+        runtime::write_text(listing.printer, kBlankHeader);
+    } else if (start == PageStart::first_of_file && settings.comment_text.has_value()) {
         runtime::write_text(
-            l.printer, runtime::format(kCommentHeaderFormat,
-                                       {l.path, l.timestamp, s.comment_text, l.state.page_number}));
+            listing.printer,
+            runtime::format(kCommentHeaderFormat,
+                            {listing.path, timestamp, *settings.comment_text, page_number}));
     } else {
-        runtime::write_text(l.printer, runtime::format(kPlainHeaderFormat,
-                                                       {l.path, l.timestamp, l.state.page_number}));
+        runtime::write_text(
+            listing.printer,
+            runtime::format(kPlainHeaderFormat, {listing.path, timestamp, page_number}));
     }
-    ++l.state.page_number;
 }
 
-// A new page: form feed and header. A page begun by the break text always shows the plain
-// header; one begun by the line count shows the blank one in letter-quality and italic modes.
-void begin_page(Listing& l, bool plain_header) {
-    runtime::write_char(l.printer, kFormFeed);
-    if (!plain_header && headers_blank(l.settings)) {
-        runtime::write_text(l.printer, kBlankHeader);
-    } else {
-        runtime::write_text(l.printer, runtime::format(kPlainHeaderFormat,
-                                                       {l.path, l.timestamp, l.state.page_number}));
-    }
-    l.state.page_line_count = 2;
-    ++l.state.page_number;
+// Every page opens here. A file's first page counts its header as one line, a later page as
+// two: a full page holds lines_per_page lines either way, since a later page begins with the
+// line that did not fit already counted.
+void begin_page(Listing& listing, PageStart start) {
+    write_header(listing, start);
+    listing.state.page_line_count = start == PageStart::first_of_file ? 1 : 2;
+    ++listing.state.page_number;
+}
+
+// Every page ends here: its form feed ejects it.
+void end_page(Listing& listing) {
+    runtime::write_char(listing.printer, kFormFeed);
 }
 
 // Adds one to the number in a prefix; false when it would reach into the blank that always
@@ -88,19 +93,19 @@ bool count_up(std::string& text) {
     }
 }
 
-void write_prefix(Listing& l) {
-    const bool continuation = l.state.continuation_pending;
-    l.state.continuation_pending = false;
-    if (l.settings.no_line_numbers) {
-        runtime::write_text(l.printer, continuation ? kBlankContinuationPrefix : kBlankPrefix);
+void write_prefix(Listing& listing) {
+    const bool continuation = listing.state.continuation_pending;
+    listing.state.continuation_pending = false;
+    if (listing.format.settings.no_line_numbers) {
+        runtime::write_text(listing.printer,
+                            continuation ? kBlankContinuationPrefix : kBlankPrefix);
         return;
     }
-    NumberedPrefix& prefix = l.prefix;
-    const int64_t number = l.state.line_number;
-    const bool reusable =
-        prefix.continuation == continuation &&
-        (prefix.line_number == number ||
-         (prefix.line_number + 1 == number && count_up(prefix.text)));
+    NumberedPrefix& prefix = listing.prefix;
+    const int64_t number = listing.state.line_number;
+    const bool reusable = prefix.continuation == continuation &&
+                          (prefix.line_number == number ||
+                           (prefix.line_number + 1 == number && count_up(prefix.text)));
     if (!reusable) {
         runtime::format_into(prefix.text,
                              continuation ? kNumberedContinuationFormat : kNumberedPrefixFormat,
@@ -108,57 +113,62 @@ void write_prefix(Listing& l) {
     }
     prefix.line_number = number;
     prefix.continuation = continuation;
-    runtime::write_text(l.printer, prefix.text);
+    runtime::write_text(listing.printer, prefix.text);
 }
 
 // One piece of a source line: at most chars_per_line characters, up to and including its
 // line end.
-void print_chunk(Listing& l, const std::string& chunk) {
-    const JobSettings& s = l.settings;
-    ListingState& st = l.state;
-    if (++st.page_line_count >= s.lines_per_page) begin_page(l, false);
-    write_prefix(l);
-    runtime::write_text(l.printer, chunk);
+void print_chunk(Listing& listing, const std::string& chunk) {
+    const JobSettings& settings = listing.format.settings;
+    const PageGeometry& geometry = listing.format.geometry;
+    ListingState& state = listing.state;
+    if (++state.page_line_count >= geometry.lines_per_page) {
+        end_page(listing);
+        begin_page(listing, PageStart::page_full);
+    }
+    write_prefix(listing);
+    runtime::write_text(listing.printer, chunk);
     if (chunk.back() != '\n') {
         // A cut piece, or the last line of a file that has no line end: either way the
         // printed line is ended here so that it counts on its page.
-        runtime::write_char(l.printer, '\n');
-        if (chunk.size() == static_cast<std::size_t>(s.chars_per_line)) {
-            --st.line_number;
-            st.continuation_pending = true;
+        runtime::write_char(listing.printer, '\n');
+        if (chunk.size() == static_cast<std::size_t>(geometry.chars_per_line)) {
+            --state.line_number;
+            state.continuation_pending = true;
         }
     }
-    if (s.break_on_text && chunk.find(s.break_text) != std::string::npos) begin_page(l, true);
-    if (s.double_space && st.page_line_count < s.lines_per_page - 1) {
-        runtime::write_char(l.printer, '\n');
-        ++st.page_line_count;
+    if (settings.break_text.has_value() && chunk.find(*settings.break_text) != std::string::npos) {
+        end_page(listing);
+        begin_page(listing, PageStart::break_text);
+    }
+    if (settings.double_space && state.page_line_count < geometry.lines_per_page - 1) {
+        runtime::write_char(listing.printer, '\n');
+        ++state.page_line_count;
     }
 }
 
 }  // namespace
 
-ListingOutcome print_listing(std::string_view path, const JobSettings& settings,
-                             std::string_view timestamp, runtime::TextStream& source,
-                             runtime::TextStream& printer, runtime::TextStream& standard_output) {
-    runtime::set_full_buffering(source);
-    runtime::write_text(standard_output, runtime::format(kProgressFormat, {path}));
+bool print_listing(const SourceFile& source, const ListingFormat& format,
+                   runtime::TextStream& printer, runtime::TextStream& standard_output) {
+    runtime::write_text(standard_output, runtime::format(kProgressFormat, {source.path}));
+    const JobSettings& settings = format.settings;
+    Listing listing{source.path, format, printer, {}, {}};
+    listing.state.page_number = settings.first_page;
+    begin_page(listing, PageStart::first_of_file);
 
-    Listing l{path, settings, timestamp, printer, {}, {}};
-    l.state.page_number = settings.first_page;
-    write_first_header(l);
-
-    const std::size_t limit = static_cast<std::size_t>(settings.chars_per_line) + 1;
+    const std::size_t limit = static_cast<std::size_t>(format.geometry.chars_per_line) + 1;
     std::string chunk;
-    while (runtime::read_line(source, chunk, limit)) {
-        const int64_t n = l.state.line_number;
-        if (n >= settings.first_line && n <= settings.last_line) print_chunk(l, chunk);
-        ++l.state.line_number;
-        if (runtime::at_end_of_file(source)) break;
+    while (runtime::read_line(source.stream, chunk, limit)) {
+        const int64_t line_number = listing.state.line_number;
+        if (line_number >= settings.first_line && line_number <= settings.last_line) {
+            print_chunk(listing, chunk);
+        }
+        ++listing.state.line_number;
+        if (runtime::at_end_of_file(source.stream)) break;
     }
-    runtime::write_char(printer, kFormFeed);
-    const bool read_failed = source.in_error;
-    runtime::close_stream(source);
-    return read_failed ? ListingOutcome::read_error : ListingOutcome::listed;
+    end_page(listing);
+    return !source.stream.in_error;
 }
 
 }  // namespace jetlist::printer

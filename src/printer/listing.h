@@ -2,7 +2,8 @@
 
 #include <string_view>
 
-#include "job/settings.h"
+#include "printer/job_settings.h"
+#include "printer/page_geometry.h"
 #include "runtime/text_stream.h"
 
 namespace jetlist::printer {
@@ -22,15 +23,24 @@ inline constexpr std::string_view kBlankContinuationPrefix = "    +     ";
 
 inline constexpr char kFormFeed = '\f';
 
-enum class ListingOutcome {
-    listed,      // the whole file reached the printer stream
-    read_error,  // reading failed; what was read before is listed
+// One open source file and the name it was opened by.
+struct SourceFile {
+    std::string_view path;
+    runtime::TextStream& stream;
 };
 
-// Lists one open source file as numbered pages on the printer stream and closes the source.
-// The progress line goes to standard output.
-ListingOutcome print_listing(std::string_view path, const JobSettings& settings,
-                             std::string_view timestamp, runtime::TextStream& source,
-                             runtime::TextStream& printer, runtime::TextStream& standard_output);
+// What the listings of one run share.
+struct ListingFormat {
+    const JobSettings& settings;
+    PageGeometry geometry;
+    std::string_view timestamp;  // the same in every page header of the run
+};
+
+// Lists the source file as numbered pages on the printer stream, and writes the progress
+// line to standard output; the source stays open. False when reading the source failed:
+// what was read before is listed.
+[[nodiscard]] bool print_listing(const SourceFile& source, const ListingFormat& format,
+                                 runtime::TextStream& printer,
+                                 runtime::TextStream& standard_output);
 
 }  // namespace jetlist::printer

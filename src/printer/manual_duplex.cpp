@@ -34,7 +34,7 @@ std::string duplex_destination_name(const JobSettings& settings) {
     if (settings.output_to_file) return std::string(kDuplexFileName);
     // The same printer that a job without manual duplex would go to.
     JobSettings direct = settings;
-    direct.manual_duplex = 0;
+    direct.manual_duplex = false;
     return destination_name(direct);
 }
 

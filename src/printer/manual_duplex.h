@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "job/settings.h"
 #include "platform/destination.h"
+#include "printer/job_settings.h"
 #include "runtime/text_stream.h"
 
 namespace jetlist::printer {

@@ -36,33 +36,57 @@ std::string port_name(int32_t port_number) {
     return std::string(kPortPrefix) + std::to_string(port_number);
 }
 
+// Line spacing, pitch, font height and spacing: the escapes that the pitch and /S ask for.
+std::string pitch_sequence(const JobSettings& settings) {
+    const bool pitch_20 = settings.pitch == Pitch::cpi_20;
+    std::string out;
+    if (settings.lpi_8) out += pitch_20 ? kLines12PerInch : kLines8PerInch;
+    switch (settings.pitch) {
+        case Pitch::cpi_10:
+            out += kPitch10;
+            break;
+        case Pitch::cpi_12:
+            out += kPitch12;
+            break;
+        case Pitch::cpi_12_then_16_5:
+            out += kPitch12;
+            out += kPitch16_5;
+            break;
+        case Pitch::cpi_16_5:
+            out += kPitch16_5;
+            break;
+        case Pitch::cpi_20:
+            out += kPitch20;
+            if (settings.lpi_8) out += kHeight6Points;
+            break;
+        case Pitch::proportional:
+            out += kProportional;
+            out += settings.print_quality == PrintQuality::letter ? kLetterQuality : kDraftQuality;
+            break;
+        case Pitch::test_layout:
+            break;
+    }
+    return out;
+}
+
 }  // namespace
 
-std::string setup_sequence(const JobSettings& s) {
+std::string setup_sequence(const JobSettings& settings) {
+    const bool landscape = settings.orientation == Orientation::landscape;
     std::string out;
-    if (s.reset_printer) out += kPrinterReset;
-    if (s.portrait) out += kPortrait;
-    if (s.landscape) out += kLandscape;
-    out += s.symbol_set_escape;
-    if (s.lpi_8) out += s.pitch_20 ? kLines12PerInch : kLines8PerInch;
-    if (s.pitch_10) out += kPitch10;
-    if (s.pitch_12) out += kPitch12;
-    if (s.pitch_16_5) out += kPitch16_5;
-    if (s.pitch_20) out += kPitch20;
-    if (s.pitch_20 && s.lpi_8) out += kHeight6Points;
-    if (s.proportional) {
-        out += kProportional;
-        out += s.letter_quality ? kLetterQuality : kDraftQuality;
-    }
-    if (s.italic) out += kItalic;
-    if (s.bold) out += kBold;
-    if (s.color_cartridge) {
+    if (settings.reset_printer) out += kPrinterReset;
+    out += landscape ? kLandscape : kPortrait;
+    out += settings.symbol_set_escape;
+    out += pitch_sequence(settings);
+    if (settings.italic) out += kItalic;
+    if (settings.bold) out += kBold;
+    if (settings.color_cartridge) {
         out += kColorPalette;
         out += kColorForeground;
     }
-    if (s.paper_legal) out += kPaperLegal;
-    if (s.paper_a4) out += kPaperA4;
-    if (s.printer_duplex) out += s.landscape ? kDuplexShortEdge : kDuplexLongEdge;
+    if (settings.paper == Paper::legal) out += kPaperLegal;
+    if (settings.paper == Paper::a4) out += kPaperA4;
+    if (settings.printer_duplex) out += landscape ? kDuplexShortEdge : kDuplexLongEdge;
     return out;
 }
 

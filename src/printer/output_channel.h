@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "job/settings.h"
 #include "platform/destination.h"
+#include "printer/job_settings.h"
 #include "runtime/text_stream.h"
 
 namespace jetlist::printer {

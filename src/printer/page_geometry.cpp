@@ -8,53 +8,70 @@ namespace {
 
 constexpr PageGeometry kTestLayout{300, 100};
 
-// Ten times the characters per inch of the first pitch set, in this order.
-int32_t pitch_factor(const JobSettings& s) {
-    if (s.pitch_12) return 115;
-    if (s.pitch_16_5) return 165;
-    if (s.pitch_20) return 200;
-    if (s.proportional) return 166;
+// Ten times the characters per inch.
+int32_t pitch_factor(Pitch pitch) {
+    switch (pitch) {
+        case Pitch::cpi_12:
+        case Pitch::cpi_12_then_16_5:
+            return 115;
+        case Pitch::cpi_16_5:
+            return 165;
+        case Pitch::cpi_20:
+            return 200;
+        case Pitch::proportional:
+            return 166;
+        case Pitch::cpi_10:
+        case Pitch::test_layout:
+            break;
+    }
     return 95;
 }
 
 // Usable line width in hundredths of an inch.
-int32_t width_factor(const JobSettings& s) {
-    if (s.landscape) return s.paper_legal ? 1225 : s.paper_a4 ? 994 : 925;
-    return s.paper_a4 ? 675 : 700;
+int32_t width_factor(const JobSettings& settings) {
+    const bool a4 = settings.paper == Paper::a4;
+    if (settings.orientation == Orientation::landscape) {
+        return settings.paper == Paper::legal ? 1225 : a4 ? 994 : 925;
+    }
+    return a4 ? 675 : 700;
 }
 
 // Rows at 6, 8 and 12 lines per inch; 8 lines per inch is not used with a proportional font.
-int32_t landscape_lines(const JobSettings& s) {
-    if (s.lpi_8 && s.pitch_20) return s.paper_a4 ? 78 : 89;
-    if (s.lpi_8 && !s.proportional) return s.paper_a4 ? 57 : 59;
-    return s.paper_a4 ? 41 : 44;
+int32_t landscape_lines(const JobSettings& settings) {
+    const bool a4 = settings.paper == Paper::a4;
+    if (settings.lpi_8 && settings.pitch == Pitch::cpi_20) return a4 ? 78 : 89;
+    if (settings.lpi_8 && settings.pitch != Pitch::proportional) return a4 ? 57 : 59;
+    return a4 ? 41 : 44;
 }
 
-int32_t portrait_lines(const JobSettings& s) {
-    if (s.lpi_8 && s.pitch_20) return s.paper_a4 ? 125 : s.paper_legal ? 153 : 117;
-    if (s.lpi_8 && !s.proportional) return s.paper_a4 ? 83 : s.paper_legal ? 102 : 78;
-    return s.paper_a4 ? 63 : s.paper_legal ? 77 : 59;
+int32_t portrait_lines(const JobSettings& settings) {
+    const bool a4 = settings.paper == Paper::a4;
+    const bool legal = settings.paper == Paper::legal;
+    if (settings.lpi_8 && settings.pitch == Pitch::cpi_20) return a4 ? 125 : legal ? 153 : 117;
+    if (settings.lpi_8 && settings.pitch != Pitch::proportional) {
+        return a4 ? 83 : legal ? 102 : 78;
+    }
+    return a4 ? 63 : legal ? 77 : 59;
 }
 
 }  // namespace
 
-PageGeometry page_geometry(const JobSettings& s) {
-    if (s.test_layout) return kTestLayout;
-    return {pitch_factor(s) * width_factor(s) / 1000,
-            s.landscape ? landscape_lines(s) : portrait_lines(s)};
+PageGeometry page_geometry(const JobSettings& settings) {
+    if (settings.pitch == Pitch::test_layout) return kTestLayout;
+    const bool landscape = settings.orientation == Orientation::landscape;
+    return {pitch_factor(settings.pitch) * width_factor(settings) / 1000,
+            landscape ? landscape_lines(settings) : portrait_lines(settings)};
 }
 
-void compute_page_geometry(JobSettings& settings, console::Console& console) {
+PageGeometry compute_page_geometry(const JobSettings& settings, console::Console& console) {
     const PageGeometry geometry = page_geometry(settings);
-    settings.chars_per_line = geometry.chars_per_line;
-    settings.lines_per_page = geometry.lines_per_page;
-    if (settings.test_layout) return;
+    if (settings.pitch == Pitch::test_layout) return geometry;
     // Without page headers the two header lines are printed lines too.
-    const bool headers = !settings.letter_quality && !settings.italic;
-    const int64_t source_lines = settings.lines_per_page - (headers ? 2 : 0);
+    const int64_t source_lines = geometry.lines_per_page - (headers_blank(settings) ? 0 : 2);
     console::console_print(
         console,
-        runtime::format(kGeometryReport, {int64_t{settings.chars_per_line}, source_lines}));
+        runtime::format(kGeometryReport, {int64_t{geometry.chars_per_line}, source_lines}));
+    return geometry;
 }
 
 }  // namespace jetlist::printer

@@ -4,13 +4,16 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "job/settings.h"
+#include "printer/job_settings.h"
 
 namespace jetlist::printer {
 
+// What fits on a page; settled once, after the set-up.
 struct PageGeometry {
-    int32_t chars_per_line;
-    int32_t lines_per_page;  // the two header lines included
+    int32_t chars_per_line;  // longest piece of a source line on one printed line
+    int32_t lines_per_page;  // printed lines per page, the two header lines included
+
+    bool operator==(const PageGeometry&) const = default;
 };
 
 // Shown on the console once the geometry is known; the test layout shows nothing.
@@ -20,7 +23,7 @@ inline constexpr std::string_view kGeometryReport =
 // What fits on a page with the pitch, spacing, orientation and paper of the settings.
 PageGeometry page_geometry(const JobSettings& settings);
 
-// Stores the geometry in the settings and reports it on the console.
-void compute_page_geometry(JobSettings& settings, console::Console& console);
+// The geometry of the settings, reported on the console.
+PageGeometry compute_page_geometry(const JobSettings& settings, console::Console& console);
 
 }  // namespace jetlist::printer

@@ -22,20 +22,7 @@ void check(const Case& c) {
     EXPECT_EQ(outcome, c.outcome) << c.words.back();
     JobSettings expected;
     if (c.expected) c.expected(expected);
-    const auto fields = [](const JobSettings& s) {
-        return std::vector<int64_t>{
-            s.output_to_file,  s.port_chosen,    s.port_number,     s.reset_printer,
-            s.manual_duplex,   s.printer_duplex, s.pitch_10,        s.pitch_12,
-            s.pitch_16_5,      s.pitch_20,       s.proportional,    s.letter_quality,
-            s.italic,          s.test_layout,    s.lpi_8,           s.landscape,
-            s.portrait,        s.bold,           s.color_cartridge, s.paper_a4,
-            s.paper_legal,     s.first_line,     s.last_line,       s.first_page,
-            s.no_line_numbers, s.double_space,   s.comment_on,      s.break_on_text};
-    };
-    EXPECT_EQ(fields(settings), fields(expected)) << c.words.back();
-    EXPECT_EQ(settings.symbol_set_escape, expected.symbol_set_escape) << c.words.back();
-    EXPECT_EQ(settings.comment_text, expected.comment_text) << c.words.back();
-    EXPECT_EQ(settings.break_text, expected.break_text) << c.words.back();
+    EXPECT_TRUE(settings == expected) << c.words.back();
 }
 
 constexpr OptionOutcome applied = OptionOutcome::applied;
@@ -53,10 +40,10 @@ TEST(ParseOption, SymbolSetsAreMatchedWholeAndExactly) {
         {{"/German", "/French"}, applied, [](JobSettings& s) { s.symbol_set_escape = "\x1b(1F"; }},
         // Near misses fall to the letter branches.
         {{"/pc-8"}, OptionOutcome::usage_malformed, nullptr},
-        {{"/french"}, applied, [](JobSettings& s) { s.output_to_file = 1; }},
-        {{"/French "}, applied, [](JobSettings& s) { s.output_to_file = 1; }},
-        {{"/spanish"}, applied, [](JobSettings& s) { s.lpi_8 = 1; }},
-        {{"/Swedish2"}, applied, [](JobSettings& s) { s.lpi_8 = 1; }},
+        {{"/french"}, applied, [](JobSettings& s) { s.output_to_file = true; }},
+        {{"/French "}, applied, [](JobSettings& s) { s.output_to_file = true; }},
+        {{"/spanish"}, applied, [](JobSettings& s) { s.lpi_8 = true; }},
+        {{"/Swedish2"}, applied, [](JobSettings& s) { s.lpi_8 = true; }},
         {{"/italian"}, rejected, nullptr},
         {{"/HP legal"}, rejected, nullptr},
         {{"/United Kingdom"}, rejected, nullptr},
@@ -71,25 +58,25 @@ TEST(ParseOption, LetterBranches) {
         {{"/"}, rejected, nullptr},
         {{"/X"}, rejected, nullptr},
         {{"not an option"}, applied, nullptr},
-        {{"/D"}, applied, [](JobSettings& s) { s.double_space = 1; }},
-        {{"/du"}, applied, [](JobSettings& s) { s.manual_duplex = 1; }},
-        {{"/DUI"}, applied, [](JobSettings& s) { s.printer_duplex = 1; }},
-        {{"/DXI"}, applied, [](JobSettings& s) { s.printer_duplex = 1; }},
-        {{"/dark"}, applied, [](JobSettings& s) { s.bold = 1; }},
+        {{"/D"}, applied, [](JobSettings& s) { s.double_space = true; }},
+        {{"/du"}, applied, [](JobSettings& s) { s.manual_duplex = true; }},
+        {{"/DUI"}, applied, [](JobSettings& s) { s.printer_duplex = true; }},
+        {{"/DXI"}, applied, [](JobSettings& s) { s.printer_duplex = true; }},
+        {{"/dark"}, applied, [](JobSettings& s) { s.bold = true; }},
         {{"/D1"}, rejected, nullptr},
         {{"/DUX"}, rejected, nullptr},
         {{"/DARKER"}, rejected, nullptr},
-        {{"/File"}, applied, [](JobSettings& s) { s.output_to_file = 1; }},
-        {{"/Reset"}, applied, [](JobSettings& s) { s.reset_printer = 1; }},
-        {{"/R /L"}, applied, [](JobSettings& s) { s.reset_printer = 1; }},
-        {{"/Small"}, applied, [](JobSettings& s) { s.lpi_8 = 1; }},
-        {{"/Legal"}, applied, [](JobSettings& s) { s.landscape = 1, s.portrait = 0; }},
-        {{"/N"}, applied, [](JobSettings& s) { s.no_line_numbers = 1; }},
-        {{"/NO"}, applied, [](JobSettings& s) { s.pitch_12 = 1; }},
+        {{"/File"}, applied, [](JobSettings& s) { s.output_to_file = true; }},
+        {{"/Reset"}, applied, [](JobSettings& s) { s.reset_printer = true; }},
+        {{"/R /L"}, applied, [](JobSettings& s) { s.reset_printer = true; }},
+        {{"/Small"}, applied, [](JobSettings& s) { s.lpi_8 = true; }},
+        {{"/Legal"}, applied, [](JobSettings& s) { s.orientation = Orientation::landscape; }},
+        {{"/N"}, applied, [](JobSettings& s) { s.no_line_numbers = true; }},
+        {{"/NO"}, applied, [](JobSettings& s) { s.pitch = Pitch::cpi_12_then_16_5; }},
         {{"/NOX"}, rejected, nullptr},
         {{"/N "}, rejected, nullptr},
-        {{"/PL"}, applied, [](JobSettings& s) { s.paper_legal = 1; }},
-        {{"/pa4"}, applied, [](JobSettings& s) { s.paper_a4 = 1; }},
+        {{"/PL"}, applied, [](JobSettings& s) { s.paper = Paper::legal; }},
+        {{"/pa4"}, applied, [](JobSettings& s) { s.paper = Paper::a4; }},
         {{"/P"}, OptionOutcome::usage_malformed, nullptr},
         {{"/PC-8 "}, OptionOutcome::usage_malformed, nullptr},
     };
@@ -113,11 +100,11 @@ TEST(ParseOption, NumbersAndPorts) {
         {{"/H 12"}, rejected, nullptr},
         {{"/T2147483648"}, rejected, nullptr},
         {{"/I99999999999999999999"}, rejected, nullptr},
-        {{"/W2"}, applied, [](JobSettings& s) { s.port_chosen = 1, s.port_number = 2; }},
-        {{"/W2x"}, applied, [](JobSettings& s) { s.port_chosen = 1, s.port_number = 2; }},
-        {{"/W+2"}, applied, [](JobSettings& s) { s.port_chosen = 1, s.port_number = 2; }},
-        {{"/W 3"}, applied, [](JobSettings& s) { s.port_chosen = 1, s.port_number = 3; }},
-        {{"/W1", "/W3"}, applied, [](JobSettings& s) { s.port_chosen = 1, s.port_number = 3; }},
+        {{"/W2"}, applied, [](JobSettings& s) { s.port_chosen = true, s.port_number = 2; }},
+        {{"/W2x"}, applied, [](JobSettings& s) { s.port_chosen = true, s.port_number = 2; }},
+        {{"/W+2"}, applied, [](JobSettings& s) { s.port_chosen = true, s.port_number = 2; }},
+        {{"/W 3"}, applied, [](JobSettings& s) { s.port_chosen = true, s.port_number = 3; }},
+        {{"/W1", "/W3"}, applied, [](JobSettings& s) { s.port_chosen = true, s.port_number = 3; }},
         {{"/W"}, rejected, nullptr},
         {{"/Wx"}, rejected, nullptr},
         {{"/W0"}, rejected, nullptr},
@@ -130,43 +117,42 @@ TEST(ParseOption, NumbersAndPorts) {
 
 TEST(ParseOption, PitchColourAndCommentChain) {
     const std::vector<Case> cases = {
-        {{"/color"}, applied, [](JobSettings& s) { s.color_cartridge = 1; }},
-        {{"/COLOR"}, applied, [](JobSettings& s) { s.color_cartridge = 1; }},
-        {{"/Color"}, applied, [](JobSettings& s) { s.comment_on = 1, s.comment_text = "olor"; }},
-        {{"/CPI10"}, applied, [](JobSettings& s) { s.pitch_16_5 = 0, s.pitch_10 = 1; }},
-        {{"/cpi10"}, applied, [](JobSettings& s) { s.pitch_16_5 = 0, s.pitch_10 = 1; }},
-        {{"/Cpi10"}, applied, [](JobSettings& s) { s.comment_on = 1, s.comment_text = "pi10"; }},
-        {{"/cPi12"}, applied, [](JobSettings& s) { s.pitch_16_5 = 0, s.pitch_12 = 1; }},
-        {{"/CPI12", "/CPI16"}, applied, [](JobSettings& s) { s.pitch_12 = 1; }},
-        {{"/CPI20"}, applied, [](JobSettings& s) { s.pitch_16_5 = 0, s.pitch_20 = 1; }},
-        {{"/cpip"}, applied, [](JobSettings& s) { s.pitch_16_5 = 0, s.proportional = 1; }},
+        {{"/color"}, applied, [](JobSettings& s) { s.color_cartridge = true; }},
+        {{"/COLOR"}, applied, [](JobSettings& s) { s.color_cartridge = true; }},
+        {{"/Color"}, applied, [](JobSettings& s) { s.comment_text = "olor"; }},
+        {{"/CPI10"}, applied, [](JobSettings& s) { s.pitch = Pitch::cpi_10; }},
+        {{"/cpi10"}, applied, [](JobSettings& s) { s.pitch = Pitch::cpi_10; }},
+        {{"/Cpi10"}, applied, [](JobSettings& s) { s.comment_text = "pi10"; }},
+        {{"/cPi12"}, applied, [](JobSettings& s) { s.pitch = Pitch::cpi_12; }},
+        {{"/CPI12", "/CPI16"}, applied, [](JobSettings& s) { s.pitch = Pitch::cpi_16_5; }},
+        {{"/CPI20"}, applied, [](JobSettings& s) { s.pitch = Pitch::cpi_20; }},
+        {{"/cpip"}, applied, [](JobSettings& s) { s.pitch = Pitch::proportional; }},
         {{"/CPIPQ"},
          applied,
          [](JobSettings& s) {
-             s.pitch_16_5 = 0, s.proportional = 1, s.letter_quality = 1, s.no_line_numbers = 1;
+             s.pitch = Pitch::proportional, s.print_quality = PrintQuality::letter,
+             s.no_line_numbers = true;
          }},
         {{"/cpipi"},
          applied,
          [](JobSettings& s) {
-             s.pitch_16_5 = 0, s.proportional = 1, s.italic = 1, s.no_line_numbers = 1;
+             s.pitch = Pitch::proportional, s.italic = true, s.no_line_numbers = true;
          }},
         {{"/cpipq", "/cpitest"},
          applied,
-         [](JobSettings& s) { s.pitch_16_5 = 0, s.letter_quality = 1, s.test_layout = 1; }},
+         [](JobSettings& s) {
+             s.pitch = Pitch::test_layout, s.print_quality = PrintQuality::letter;
+         }},
         {{"/C\"Monthly report\"\n"},
          applied,
-         [](JobSettings& s) { s.comment_on = 1, s.comment_text = "Monthly report"; }},
-        {{"/CMonthly report"},
-         applied,
-         [](JobSettings& s) { s.comment_on = 1, s.comment_text = "Monthly report"; }},
-        {{"/C\"open"}, applied, [](JobSettings& s) { s.comment_on = 1, s.comment_text = "ope"; }},
-        {{"/C"}, applied, [](JobSettings& s) { s.comment_on = 1; }},
-        {{"/C\""}, applied, [](JobSettings& s) { s.comment_on = 1; }},
-        {{"/B"}, applied, [](JobSettings& s) { s.break_on_text = 1; }},
-        {{"/b\"page break\""},
-         applied,
-         [](JobSettings& s) { s.break_on_text = 1, s.break_text = "page break"; }},
-        {{"/L", "/L"}, applied, [](JobSettings& s) { s.landscape = 1, s.portrait = 0; }},
+         [](JobSettings& s) { s.comment_text = "Monthly report"; }},
+        {{"/CMonthly report"}, applied, [](JobSettings& s) { s.comment_text = "Monthly report"; }},
+        {{"/C\"open"}, applied, [](JobSettings& s) { s.comment_text = "ope"; }},
+        {{"/C"}, applied, [](JobSettings& s) { s.comment_text = ""; }},
+        {{"/C\""}, applied, [](JobSettings& s) { s.comment_text = ""; }},
+        {{"/B"}, applied, [](JobSettings& s) { s.break_text = ""; }},
+        {{"/b\"page break\""}, applied, [](JobSettings& s) { s.break_text = "page break"; }},
+        {{"/L", "/L"}, applied, [](JobSettings& s) { s.orientation = Orientation::landscape; }},
     };
     for (const Case& c : cases) check(c);
 }

@@ -24,13 +24,15 @@ using testing::MemoryFile;
 constexpr std::string_view kPath = "gen.txt";
 constexpr std::size_t kPrefixTail = 6;  // the columns after the number field of a prefix
 
-std::string listed(const JobSettings& settings, const std::string& source_bytes) {
+std::string listed(const JobSettings& settings, PageGeometry geometry,
+                   const std::string& source_bytes) {
     std::shared_ptr<MemoryFile> printer_file;
     std::shared_ptr<MemoryFile> out_file;
     runtime::TextStream printer = testing::writing_stream(printer_file);
     runtime::TextStream out = testing::writing_stream(out_file);
     runtime::TextStream source = testing::reading_stream(source_bytes);
-    print_listing(kPath, settings, testing::kFixedStamp, source, printer, out);
+    EXPECT_TRUE(
+        print_listing({kPath, source}, {settings, geometry, testing::kFixedStamp}, printer, out));
     runtime::close_stream(printer);
     return printer_file->output;
 }
@@ -159,11 +161,10 @@ TEST(ListingProperty, TakingAwayWhatTheListingAddsGivesTheFileBack) {
         const int lines_per_page = kPageLengths[(round / 3) % std::size(kPageLengths)];
         const std::string file = generated_file(random, width, round % 60 == 17);
         JobSettings settings;
-        settings.chars_per_line = width;
-        settings.lines_per_page = lines_per_page;
         settings.last_line = std::numeric_limits<int32_t>::max();
 
-        const Recovered recovered = recover(listed(settings, file), width, lines_per_page);
+        const Recovered recovered =
+            recover(listed(settings, {width, lines_per_page}, file), width, lines_per_page);
         std::string expected = file;
         if (!expected.empty() && expected.back() != '\n') expected += '\n';
         SCOPED_TRACE("round " + std::to_string(round) + ", width " + std::to_string(width) +

@@ -22,10 +22,16 @@ constexpr std::string_view kStamp = testing::kFixedStamp;
 struct Printed {
     std::string printer;
     std::string standard_output;
-    ListingOutcome outcome;
+    bool read;
 };
 
-Printed list(const JobSettings& settings, const std::string& source_bytes,
+// The settings of a listing and the geometry it is cut to.
+struct Layout {
+    JobSettings settings;
+    PageGeometry geometry;
+};
+
+Printed list(const Layout& layout, const std::string& source_bytes,
              std::string_view path = "demo.txt") {
     std::shared_ptr<MemoryFile> printer_file;
     std::shared_ptr<MemoryFile> out_file;
@@ -33,19 +39,17 @@ Printed list(const JobSettings& settings, const std::string& source_bytes,
     runtime::TextStream printer = testing::writing_stream(printer_file);
     runtime::TextStream out = testing::writing_stream(out_file);
     runtime::TextStream source = testing::reading_stream(source_bytes, 1 << 20, &source_file);
-    const ListingOutcome outcome = print_listing(path, settings, kStamp, source, printer, out);
-    EXPECT_TRUE(source_file->closed);
+    const bool read =
+        print_listing({path, source}, {layout.settings, layout.geometry, kStamp}, printer, out);
+    EXPECT_FALSE(source_file->closed);  // the caller opened it and closes it
     runtime::close_stream(printer);
     runtime::close_stream(out);
-    return {printer_file->output, out_file->output, outcome};
+    return {printer_file->output, out_file->output, read};
 }
 
-JobSettings settings_for(const std::vector<std::string_view>& words, int32_t chars = 115,
-                         int32_t lines = 59) {
-    JobSettings settings = testing::settings_with(words);
-    settings.chars_per_line = chars;
-    settings.lines_per_page = lines;
-    return settings;
+Layout settings_for(const std::vector<std::string_view>& words, int32_t chars = 115,
+                    int32_t lines = 59) {
+    return {testing::settings_with(words), {chars, lines}};
 }
 
 TEST(Listing, WorkedExample) {
@@ -55,7 +59,7 @@ TEST(Listing, WorkedExample) {
               crlf(header("demo.txt", 1) + "   1      alpha\n" + "   2      " +
                    std::string(115, 'x') + "\n" + "   2+     xxxxx\n" + "   3      \n" + "\f"));
     EXPECT_EQ(printed.standard_output, "\r\nNow printing file demo.txt");
-    EXPECT_EQ(printed.outcome, ListingOutcome::listed);
+    EXPECT_TRUE(printed.read);
 }
 
 std::string short_lines(int count) {
@@ -105,7 +109,7 @@ TEST(Listing, BreakTextBeginsANewPageWithThePlainHeader) {
 }
 
 TEST(Listing, CommentOnlyInTheFirstHeaderAndPageNumbers) {
-    JobSettings settings = settings_for({"/C\"Monthly report\"", "/I0"}, 115, 4);
+    Layout settings = settings_for({"/C\"Monthly report\"", "/I0"}, 115, 4);
     EXPECT_EQ(list(settings, "a\nb\nc\n").printer,
               crlf("        File: demo.txt  " + std::string(kStamp) +
                    "   Monthly report  Page:000\n\n" + numbered(1, "a\n") + numbered(2, "b\n") +
@@ -125,7 +129,7 @@ TEST(Listing, LineRangeAndWideLineNumbers) {
     // "efgh" and the line end count as lines 1 to 3.
     EXPECT_EQ(list(settings_for({"/H3"}, 4), "abcdefgh\nz\n").printer,
               crlf(header("demo.txt", 1) + numbered(3, "\n") + numbered(4, "z\n") + "\f"));
-    JobSettings wide = settings_for({"/H9999", "/T10000"}, 115, 1000);
+    Layout wide = settings_for({"/H9999", "/T10000"}, 115, 1000);
     EXPECT_EQ(list(wide, short_lines(10001)).printer,
               crlf(header("demo.txt", 1) + " 9999      l9999\n" + " 10000      l10000\n\f"));
 }
@@ -163,8 +167,9 @@ TEST(Listing, AReadErrorEndsTheFileAsAtItsEnd) {
     runtime::TextStream out = testing::writing_stream(out_file);
     runtime::TextStream source = testing::reading_stream("a\n", 1 << 20, &source_file);
     source_file->fail_reads = true;
-    EXPECT_EQ(print_listing("demo.txt", settings_for({}), kStamp, source, printer, out),
-              ListingOutcome::read_error);
+    const Layout layout = settings_for({});
+    EXPECT_FALSE(print_listing({"demo.txt", source}, {layout.settings, layout.geometry, kStamp},
+                               printer, out));
     runtime::close_stream(printer);
     EXPECT_EQ(printer_file->output, crlf(header("demo.txt", 1) + "\f"));
 }

@@ -106,7 +106,7 @@ const std::string kEvenEnd = crlf("\f\033E\x1b%-12345X@PJL EOJ\n");
 // A run in a fresh current directory whose "testPRN" holds the job.
 class ManualDuplex : public ::testing::Test {
   protected:
-    ManualDuplex() : guard_(dir_.path()) { settings_.manual_duplex = 1; }
+    ManualDuplex() : guard_(dir_.path()) { settings_.manual_duplex = true; }
 
     int run(const std::string& job) {
         dir_.write("testPRN", crlf(job));
@@ -130,7 +130,7 @@ class ManualDuplex : public ::testing::Test {
 
 TEST_F(ManualDuplex, PrintsOddPagesThenAfterAKeyTheEvenPages) {
     const std::string job = kSetup + "h1\n\n1 a\n\fh2\n\n2 b\n\fh3\n\n3 c\n\f" + kEnd;
-    settings_.output_to_file = 1;
+    settings_.output_to_file = true;
     dir_.write("testPRN2", "old content");
     ASSERT_EQ(run(job), 0) << error_->output;
 
@@ -146,9 +146,8 @@ TEST_F(ManualDuplex, PrintsOddPagesThenAfterAKeyTheEvenPages) {
 }
 
 TEST_F(ManualDuplex, OnePageJobStillEndsWithSetUpAndEndOfJob) {
-    settings_.output_to_file = 1;
-    settings_.landscape = 1;
-    settings_.portrait = 0;
+    settings_.output_to_file = true;
+    settings_.orientation = Orientation::landscape;
     ASSERT_EQ(run(kSetup + "h1\n\n1 a\n\f" + kEnd), 0) << error_->output;
     EXPECT_EQ(dir_.read("evenPRN"), "");
     EXPECT_EQ(dir_.read("testPRN2"),
@@ -190,7 +189,7 @@ TEST_F(ManualDuplex, UnreachablePrinterEndsBeforeAnythingIsSent) {
 
 TEST_F(ManualDuplex, WorkFileThatCannotBeOpenedEndsTheRun) {
     for (const char* name : {"oddPRN", "evenPRN", "testPRN2", "testPRN"}) {
-        settings_.output_to_file = 1;
+        settings_.output_to_file = true;
         std::filesystem::remove_all(dir_.file(name));
         std::filesystem::create_directory(dir_.file(name));
         EXPECT_EQ(run("h1\n\fh2\n\f"), -1) << name;

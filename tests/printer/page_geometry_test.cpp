@@ -47,7 +47,7 @@ TEST(PageGeometry, LinesPerPageForEverySpacingAndPaper) {
         {{"/S", "/cpip"}, {41, 44, 63, 77, 59}},
         {{"/S"}, {57, 59, 83, 102, 78}},
         {{"/S", "/CPI20"}, {78, 89, 125, 153, 117}},
-        {{"/S", "/CPI20", "/cpip"}, {78, 89, 125, 153, 117}},
+        {{"/S", "/cpip", "/CPI20"}, {78, 89, 125, 153, 117}},
     };
     for (const auto& row : rows) {
         for (std::size_t i = 0; i < papers.size(); ++i) {
@@ -59,42 +59,44 @@ TEST(PageGeometry, LinesPerPageForEverySpacingAndPaper) {
     }
 }
 
-TEST(PageGeometry, MixedFlags) {
-    // Both papers: landscape width of legal with the line count of A4; portrait all A4.
-    EXPECT_EQ(page_geometry(settings_with({"/L", "/PL", "/PA"})).chars_per_line, 202);
-    EXPECT_EQ(page_geometry(settings_with({"/L", "/PL", "/PA"})).lines_per_page, 41);
-    EXPECT_EQ(page_geometry(settings_with({"/PL", "/PA"})).chars_per_line, 111);
-    EXPECT_EQ(page_geometry(settings_with({"/PL", "/PA"})).lines_per_page, 63);
-    // 12 pitch wins the cut while 20 pitch is what the printer ends at.
-    EXPECT_EQ(page_geometry(settings_with({"/CPI12", "/CPI20"})).chars_per_line, 80);
-    const PageGeometry test = page_geometry(settings_with({"/L", "/PL", "/S", "/cpitest"}));
-    EXPECT_EQ(test.chars_per_line, 300);
-    EXPECT_EQ(test.lines_per_page, 100);
+TEST(PageGeometry, TheLaterWordWins) {
+    // One paper and one pitch: the geometry cuts lines for what the printer was last told.
+    EXPECT_EQ(page_geometry(settings_with({"/L", "/PL", "/PA"})), (PageGeometry{164, 41}));
+    EXPECT_EQ(page_geometry(settings_with({"/L", "/PA", "/PL"})), (PageGeometry{202, 44}));
+    EXPECT_EQ(page_geometry(settings_with({"/PL", "/PA"})), (PageGeometry{111, 63}));
+    EXPECT_EQ(page_geometry(settings_with({"/CPI12", "/CPI20"})).chars_per_line, 140);
+    EXPECT_EQ(page_geometry(settings_with({"/CPI20", "/CPI12"})).chars_per_line, 80);
+    // /NO cuts at the 12-pitch width.
+    EXPECT_EQ(page_geometry(settings_with({"/NO"})).chars_per_line, 80);
+    EXPECT_EQ(page_geometry(settings_with({"/L", "/PL", "/S", "/cpitest"})),
+              (PageGeometry{300, 100}));
 }
 
-std::string report_for(const std::vector<std::string_view>& words, JobSettings& settings) {
-    settings = settings_with(words);
-    settings.chars_per_line = 1;  // a value stored before never survives
+struct Reported {
+    PageGeometry geometry;
+    std::string report;
+};
+
+Reported report_for(const std::vector<std::string_view>& words) {
     std::shared_ptr<testing::MemoryFile> err;
     runtime::TextStream standard_error = testing::writing_stream(err);
     console::StreamConsole console(standard_error);
-    compute_page_geometry(settings, console);
+    const PageGeometry geometry = compute_page_geometry(settings_with(words), console);
     runtime::close_stream(standard_error);
-    return err->output;
+    return {geometry, err->output};
 }
 
 TEST(PageGeometry, ReportCountsSourceLinesUnderTheHeaders) {
-    JobSettings settings;
-    EXPECT_EQ(report_for({}, settings),
-              " source characters per line 115, source lines per page 57 ");
-    EXPECT_EQ(settings.chars_per_line, 115);
-    EXPECT_EQ(settings.lines_per_page, 59);
-    EXPECT_EQ(report_for({"/cpipq"}, settings),
+    const Reported plain = report_for({});
+    EXPECT_EQ(plain.report, " source characters per line 115, source lines per page 57 ");
+    EXPECT_EQ(plain.geometry, (PageGeometry{115, 59}));
+    EXPECT_EQ(report_for({"/cpipq"}).report,
               " source characters per line 116, source lines per page 59 ");
-    EXPECT_EQ(report_for({"/cpipi", "/L"}, settings),
+    EXPECT_EQ(report_for({"/cpipi", "/L"}).report,
               " source characters per line 153, source lines per page 44 ");
-    EXPECT_EQ(report_for({"/cpitest"}, settings), "");
-    EXPECT_EQ(settings.chars_per_line, 300);
+    const Reported test = report_for({"/cpitest"});
+    EXPECT_EQ(test.report, "");
+    EXPECT_EQ(test.geometry.chars_per_line, 300);
 }
 
 }  // namespace

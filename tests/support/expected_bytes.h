@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "job/settings.h"
+#include "printer/job_settings.h"
 
 namespace jetlist::testing {
 

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace jetlist {
+
+enum class Orientation { portrait, landscape };
+
+// The characters per inch the set-up selects; the geometry cuts lines to fit it.
+enum class Pitch {
+    cpi_10,
+    cpi_12,
+    cpi_16_5,
+    cpi_20,
+    proportional,  // a proportional font, about 14 characters per inch
+    // /NO: the 12-pitch escape, then the 16.5 one that the printer keeps; lines are cut at
+    // the 12-pitch width.
+    cpi_12_then_16_5,
+    test_layout,  // no pitch sent; 300 characters on 100 lines, no report
+};
+
+enum class Paper { letter, legal, a4 };
+
+// Sent with a proportional font only.
+enum class PrintQuality { draft, letter };
+
+// The choices of one run. An option word changes only the fields it names; where two words
+// write the same field, the later one wins.
+struct JobSettings {
+    // Destination and job mode.
+    bool output_to_file = false;  // the job goes to the file "testPRN"
+    bool port_chosen = false;     // a parallel port was named with /Wx
+    int32_t port_number = 0;      // 1 to 3 once chosen: LPT1 to LPT3
+    bool reset_printer = false;   // reset before the set-up
+    bool manual_duplex = false;   // odd pages, reload, even pages
+    bool printer_duplex = false;  // the printer's own duplex unit
+
+    // Printer set-up.
+    Orientation orientation = Orientation::portrait;
+    Pitch pitch = Pitch::cpi_16_5;
+    PrintQuality print_quality = PrintQuality::draft;  // letter quality: no page headers
+    bool italic = false;                               // italic style; no page headers
+    bool lpi_8 = false;                                // 8 lines per inch (12 with 20 pitch)
+    bool bold = false;
+    bool color_cartridge = false;  // print with the colour cartridge
+    Paper paper = Paper::letter;
+    std::string symbol_set_escape;  // the whole escape, ESC included; empty sends nothing
+
+    // Listing.
+    int32_t first_line = 0;                   // first source line printed
+    int32_t last_line = 9999;                 // last source line printed
+    int32_t first_page = 1;                   // number shown on each file's first page
+    bool no_line_numbers = false;             // blanks in place of the line number
+    bool double_space = false;                // an empty line after each printed line
+    std::optional<std::string> comment_text;  // in each file's first header; kTextLimit at most
+    std::optional<std::string> break_text;    // a new page after a line that holds it
+
+    bool operator==(const JobSettings&) const = default;
+};
+
+// The /B and /C texts are cut to this many characters.
+inline constexpr std::size_t kTextLimit = 255;
+
+// Letter-quality and italic listings have blank page headers.
+inline bool headers_blank(const JobSettings& settings) {
+    return settings.print_quality == PrintQuality::letter || settings.italic;
+}
+
+}  // namespace jetlist
