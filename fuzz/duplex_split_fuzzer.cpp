@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     runtime::TextStream odd = jetlist::testing::writing_stream(odd_file);
     runtime::TextStream even = jetlist::testing::writing_stream(even_file);
     require(jetlist::printer::split_pages(job, odd, even), "a readable job splits");
-    runtime::close_stream(odd);
-    runtime::close_stream(even);
+    require(odd.close(), "the odd stream closes");
+    require(even.close(), "the even stream closes");
 
     // Page 1 runs to the first form feed, every later page from its form feed to the next;
     // from the last form feed on are the closing bytes, or the whole job when it has none.

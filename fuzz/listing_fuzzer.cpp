@@ -75,7 +75,7 @@ std::string listing_of(const Layout& layout, const std::string& source_bytes) {
     require(printer::print_listing({kPath, source}, {layout.settings, layout.geometry, kStamp},
                                    printer, out),
             "the listing of readable bytes succeeds");
-    runtime::close_stream(printer);
+    require(printer.close(), "the printer stream closes");
     return printer_file->output;
 }
 

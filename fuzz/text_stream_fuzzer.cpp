@@ -45,36 +45,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     std::string delivered;
     std::string line = "unchanged";
-    while (!runtime::at_end_of_file(stream)) {
+    while (!stream.at_end_of_file()) {
         require(delivered.size() <= expected.size(), "no more is delivered than the data holds");
         if (in.ConsumeBool()) {
-            const int c = runtime::read_char(stream);
-            require(c == -1 ? runtime::at_end_of_file(stream) : !runtime::at_end_of_file(stream),
+            const int c = stream.read_char();
+            require(c == -1 ? stream.at_end_of_file() : !stream.at_end_of_file(),
                     "a byte read sets the end of file exactly when it finds no byte");
             if (c != -1) delivered += static_cast<char>(c);
             continue;
         }
         const std::size_t limit = in.ConsumeIntegralInRange<std::size_t>(2, 600);
         const std::string before = line;
-        if (runtime::read_line(stream, line, limit)) {
-            check_line(line, limit, runtime::at_end_of_file(stream));
+        if (stream.read_line(line, limit)) {
+            check_line(line, limit, stream.at_end_of_file());
             delivered += line;
         } else {
             require(line == before, "a line read that finds nothing leaves the line as it was");
-            require(runtime::at_end_of_file(stream),
-                    "a line read that finds nothing is at the end");
+            require(stream.at_end_of_file(), "a line read that finds nothing is at the end");
         }
     }
     require(delivered == expected, "the reads deliver the cleaned data exactly");
     require(stream.end_marker_seen == (file->input.find(runtime::kEndMarker) != std::string::npos),
             "the end marker is seen when the data holds one");
-    require(!stream.in_error, "no read failed");
+    require(!stream.failed(), "no read failed");
 
     // Once ended, the data stays ended.
     const std::string before = line;
-    require(!runtime::read_line(stream, line, 600) && line == before,
+    require(!stream.read_line(line, 600) && line == before,
             "a line read after the end finds nothing");
-    require(runtime::read_char(stream) == -1 && runtime::at_end_of_file(stream),
+    require(stream.read_char() == -1 && stream.at_end_of_file(),
             "a byte read after the end finds nothing");
     return 0;
 }

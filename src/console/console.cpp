@@ -5,7 +5,7 @@
 namespace jetlist::console {
 
 void StreamConsole::write(std::string_view text) {
-    runtime::write_text(standard_error_, text);
+    standard_error_.write(text);
 }
 
 int StreamConsole::read_key() {

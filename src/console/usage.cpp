@@ -64,16 +64,14 @@ std::string program_name(std::string_view program_path) {
 
 void show_usage(std::string_view program_path, runtime::TextStream& standard_output,
                 Console& console) {
-    runtime::write_text(standard_output,
-                        runtime::format(kCommandLineFormat, {program_name(program_path)}));
-    for (std::string_view text : kFirstHalf) runtime::write_text(standard_output, text);
+    standard_output.write(runtime::format(kCommandLineFormat, {program_name(program_path)}));
+    for (std::string_view text : kFirstHalf) standard_output.write(text);
     // The pause shows on the terminal even when standard output goes to a file; what was
-    // written so far must be out before the wait.
-    runtime::flush_stream(standard_output);
+    // written so far must be out before the wait. A failure stays on the stream.
+    static_cast<void>(standard_output.flush());
     prompt_and_wait(console, kUsagePause);
-    for (std::string_view text : kSecondHalf) runtime::write_text(standard_output, text);
-    runtime::write_text(
-        standard_output,
+    for (std::string_view text : kSecondHalf) standard_output.write(text);
+    standard_output.write(
         runtime::format(kVersionFormat, {program_version(), build_date(), build_time()}));
 }
 

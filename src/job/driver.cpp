@@ -8,7 +8,6 @@
 #include "job/option_files.h"
 #include "job/options.h"
 #include "platform/broken_pipe.h"
-#include "platform/clock.h"
 #include "printer/listing.h"
 #include "printer/manual_duplex.h"
 #include "printer/output_channel.h"
@@ -32,18 +31,26 @@ constexpr std::string_view kVersionWord = "--version";
 constexpr int kSuccess = 0;
 constexpr int kFailure = -1;
 
+// One run: its words, its input and output, its settings.
+struct Run {
+    const std::vector<std::string>& arguments;  // program_path first, then the words
+    printer::RunIo& io;
+    JobSettings settings;
+    bool failed = false;  // something went wrong that does not stop the run: it ends with -1
+};
+
 bool is_option_word(std::string_view word) {
     return !word.empty() && word.front() == '/';
 }
 
-// The words of the command line sorted into option words and file words: "--" ends the
+// The words of the command line split into option words and file words: "--" ends the
 // option words, and is itself neither.
 struct Words {
     std::vector<std::string_view> options;
     std::vector<std::string_view> files;
 };
 
-Words sort_words(const std::vector<std::string>& arguments) {
+Words split_words(const std::vector<std::string>& arguments) {
     Words words;
     bool options_ended = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
@@ -62,7 +69,7 @@ Words sort_words(const std::vector<std::string>& arguments) {
 }
 
 void show_usage(Run& run) {
-    console::show_usage(run.arguments.front(), run.standard_output, *run.console);
+    console::show_usage(run.arguments.front(), run.io.standard_output(), run.io.console());
 }
 
 // Applies one option word; the status the run ends with when the word ends it.
@@ -72,8 +79,8 @@ std::optional<int> apply_option(Run& run, std::string_view word) {
         return kSuccess;
     }
     if (word == kVersionWord) {
-        runtime::write_text(run.standard_output,
-                            runtime::format(kVersionFormat, {console::program_version()}));
+        run.io.standard_output().write(
+            runtime::format(kVersionFormat, {console::program_version()}));
         return kSuccess;
     }
     switch (parse_option(word, run.settings)) {
@@ -86,96 +93,94 @@ std::optional<int> apply_option(Run& run, std::string_view word) {
             show_usage(run);
             return kFailure;
         case OptionOutcome::rejected:
-            runtime::write_text(run.standard_error,
-                                runtime::format(kUnknownOptionMessage, {option_word(word)}));
+            run.io.standard_error().write(
+                runtime::format(kUnknownOptionMessage, {option_word(word)}));
             return kFailure;
     }
     return kFailure;
 }
 
-// Lists every file word; false when one could not be opened or read.
-bool print_files(Run& run, const std::vector<std::string_view>& files,
+// The option files first, so that the command line overrides them; the status the run ends
+// with when a word ends it.
+std::optional<int> read_options(Run& run, const std::vector<std::string_view>& option_words) {
+    std::optional<int> ended;
+    const bool files_read =
+        load_option_files(run.arguments.front(), run.io, [&](std::string_view line) {
+            ended = apply_option(run, line);
+            return !ended.has_value();
+        });
+    if (ended) return ended;
+    if (!files_read) run.failed = true;
+    for (std::string_view word : option_words) {
+        if (std::optional<int> status = apply_option(run, word)) return status;
+    }
+    return std::nullopt;
+}
+
+// Lists every file word; one that cannot be opened or read is reported and the run goes on.
+void print_files(Run& run, const std::vector<std::string_view>& files,
                  const printer::ListingFormat& format, runtime::TextStream& printer) {
-    bool all_printed = true;
     for (std::string_view file : files) {
         std::optional<runtime::TextStream> source =
-            runtime::open_stream(std::string(file), platform::OpenMode::read, run.destinations);
+            run.io.open(std::string(file), platform::OpenMode::read);
         if (!source) {
-            runtime::write_text(run.standard_error, runtime::format(kNotFoundMessage, {file}));
-            all_printed = false;
+            run.io.standard_error().write(runtime::format(kNotFoundMessage, {file}));
+            run.failed = true;
             continue;
         }
-        const bool read =
-            printer::print_listing({file, *source}, format, printer, run.standard_output);
-        runtime::close_stream(*source);
-        if (!read) {
-            runtime::report_read_error(run.standard_error, file);
-            all_printed = false;
+        if (!printer::print_listing({file, *source}, format, printer, run.io.standard_output())) {
+            runtime::report_read_error(run.io.standard_error(), file);
+            run.failed = true;
         }
     }
-    return all_printed;
+}
+
+// Opens the destination, lists the files and ends the job; in manual duplex mode the job
+// in "testPRN" then goes to the printer in two passes, odd pages first.
+int print_job(Run& run, const std::vector<std::string_view>& files) {
+    const JobSettings& settings = run.settings;
+    std::optional<runtime::TextStream> printer = printer::open_output_channel(settings, run.io);
+    if (!printer) return kFailure;
+    const printer::PageGeometry geometry =
+        printer::compute_page_geometry(settings, run.io.console());
+    const std::string timestamp = runtime::header_timestamp(run.io.run_time());
+
+    print_files(run, files, {settings, geometry, timestamp}, *printer);
+
+    printer::end_job(*printer, settings, printer::JobEnd::listing);
+    if (!printer::close_output(*printer, printer::destination_name(settings), run.io)) {
+        return kFailure;
+    }
+    if (settings.manual_duplex && !printer::run_manual_duplex(settings, run.io)) {
+        return kFailure;
+    }
+    return kSuccess;
 }
 
 }  // namespace
 
-int run_job(Run& run) {
-    if (run.arguments.size() <= 1) {
+int run_job(const std::vector<std::string>& arguments, printer::RunIo& io) {
+    Run run{arguments, io, {}};
+    if (arguments.size() <= 1) {
         show_usage(run);
         return kSuccess;
     }
-    // Standing options first, so that the command line overrides them.
-    std::optional<int> ended;
-    const OptionFilesOutcome files_read = load_option_files(
-        run.arguments.front(), run.standard_error, run.destinations, [&](std::string_view line) {
-            ended = apply_option(run, line);
-            return !ended.has_value();
-        });
-    if (ended) return *ended;
-    run.header_timestamp = runtime::header_timestamp(platform::run_time());
-
-    const Words words = sort_words(run.arguments);
-    for (std::string_view word : words.options) {
-        if (const std::optional<int> status = apply_option(run, word)) return *status;
-    }
+    const Words words = split_words(arguments);
+    if (const std::optional<int> ended = read_options(run, words.options)) return *ended;
     if (words.files.empty()) {
-        console::prompt_and_wait(*run.console, kNothingToPrintPrompt);
+        console::prompt_and_wait(io.console(), kNothingToPrintPrompt);
         show_usage(run);
         return kFailure;
     }
-
-    JobSettings& settings = run.settings;
-    std::optional<runtime::TextStream> printer =
-        printer::open_output_channel(settings, run.destinations, run.standard_output);
-    if (!printer) return kFailure;
-    const printer::PageGeometry geometry = printer::compute_page_geometry(settings, *run.console);
-
-    const bool all_printed =
-        print_files(run, words.files, {settings, geometry, run.header_timestamp}, *printer);
-
-    runtime::write_text(*printer, printer::kPrinterReset);
-    if (settings.printer_duplex) runtime::write_text(*printer, printer::kSimplex);
-    int status =
-        printer::close_printer(*printer, printer::destination_name(settings), run.standard_error);
-    // The job in "testPRN" goes to the printer in two passes, odd pages first.
-    if (settings.manual_duplex && status == kSuccess) {
-        status = printer::run_manual_duplex(settings, run.standard_output, run.standard_error,
-                                            *run.console, run.destinations);
-    }
-    return all_printed && files_read != OptionFilesOutcome::read_error ? status : kFailure;
+    const int status = print_job(run, words.files);
+    return run.failed ? kFailure : status;
 }
 
 int run_program(int argc, char** argv) {
     platform::ignore_broken_pipes();
-    Run run;
-    run.arguments = runtime::expand_arguments(argc, argv);
-    run.standard_output = runtime::standard_stream(1);
-    run.standard_error = runtime::standard_stream(2);
-    const std::unique_ptr<console::Console> console = console::open_console(run.standard_error);
-    run.console = console.get();
-    const int status = run_job(run);
-    runtime::close_stream(run.standard_output);
-    runtime::close_stream(run.standard_error);
-    return status;
+    const std::vector<std::string> arguments = runtime::expand_arguments(argc, argv);
+    printer::SystemRunIo io;
+    return run_job(arguments, io);
 }
 
 }  // namespace jetlist

@@ -25,51 +25,63 @@ std::optional<std::string> program_directory(const std::string& program_path) {
 // Reads one line whole: its first kLongestOptionLine bytes, with its line end when it has
 // one. False at the end of the data and when the read failed.
 bool read_option_line(runtime::TextStream& stream, std::string& line) {
-    if (!runtime::read_line(stream, line, kLongestOptionLine + 1)) return false;
+    if (!stream.read_line(line, kLongestOptionLine + 1)) return false;
     bool ended = line.back() == kLineFeed;
     std::string rest;
-    while (!ended && runtime::read_line(stream, rest, kLongestOptionLine + 1)) {
+    while (!ended && stream.read_line(rest, kLongestOptionLine + 1)) {
         ended = rest.back() == kLineFeed;
     }
-    if (stream.in_error) return false;
+    if (stream.failed()) return false;
     if (ended && line.back() != kLineFeed) line.push_back(kLineFeed);
     return true;
 }
 
-OptionFilesOutcome read_option_lines(runtime::TextStream& stream,
-                                     const std::function<bool(std::string_view line)>& apply) {
+// How reading one option file ended.
+enum class FileRead {
+    to_its_end,
+    stopped,  // apply answered false for a line: no later line was handed over
+    failed,
+};
+
+FileRead read_option_lines(runtime::TextStream& stream,
+                           const std::function<bool(std::string_view line)>& apply) {
     std::string line;
     while (read_option_line(stream, line)) {
-        if (line.front() == kOptionMark && !apply(line)) return OptionFilesOutcome::stopped;
+        if (line.front() == kOptionMark && !apply(line)) return FileRead::stopped;
     }
-    return stream.in_error ? OptionFilesOutcome::read_error : OptionFilesOutcome::read;
+    return stream.failed() ? FileRead::failed : FileRead::to_its_end;
+}
+
+// The file in the current directory, else in the program's directory; nothing when neither
+// opens. path becomes the name it was opened by.
+std::optional<runtime::TextStream> open_option_file(std::string_view name,
+                                                    const std::optional<std::string>& directory,
+                                                    printer::RunIo& io, std::string& path) {
+    path = std::string(name);
+    std::optional<runtime::TextStream> stream = io.open(path, platform::OpenMode::read);
+    if (stream || !directory) return stream;
+    path = *directory + path;
+    return io.open(path, platform::OpenMode::read);
 }
 
 }  // namespace
 
-OptionFilesOutcome load_option_files(const std::string& program_path,
-                                     runtime::TextStream& standard_error,
-                                     platform::DestinationLog& destinations,
-                                     const std::function<bool(std::string_view line)>& apply) {
-    OptionFilesOutcome outcome = OptionFilesOutcome::read;
+bool load_option_files(const std::string& program_path, printer::RunIo& io,
+                       const std::function<bool(std::string_view line)>& apply) {
+    bool all_read = true;
     const std::optional<std::string> directory = program_directory(program_path);
     for (const std::string_view name : {kOptionsFileName, kCharsetFileName}) {
-        std::string path(name);
-        auto stream = runtime::open_stream(path, platform::OpenMode::read, destinations);
-        if (!stream && directory) {
-            path = *directory + path;
-            stream = runtime::open_stream(path, platform::OpenMode::read, destinations);
-        }
+        std::string path;
+        std::optional<runtime::TextStream> stream = open_option_file(name, directory, io, path);
         if (!stream) continue;
-        const OptionFilesOutcome file_outcome = read_option_lines(*stream, apply);
-        runtime::close_stream(*stream);
-        if (file_outcome == OptionFilesOutcome::stopped) return file_outcome;
-        if (file_outcome == OptionFilesOutcome::read_error) {
-            runtime::report_read_error(standard_error, path);
-            outcome = file_outcome;
+        const FileRead read = read_option_lines(*stream, apply);
+        if (read == FileRead::stopped) return all_read;
+        if (read == FileRead::failed) {
+            runtime::report_read_error(io.standard_error(), path);
+            all_read = false;
         }
     }
-    return outcome;
+    return all_read;
 }
 
 }  // namespace jetlist

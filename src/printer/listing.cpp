@@ -46,15 +46,12 @@ void write_header(Listing& listing, PageStart start) {
     const std::string_view timestamp = listing.format.timestamp;
     const int64_t page_number = listing.state.page_number;
     if (start != PageStart::break_text && headers_blank(settings)) {
-        runtime::write_text(listing.printer, kBlankHeader);
+        listing.printer.write(kBlankHeader);
     } else if (start == PageStart::first_of_file && settings.comment_text.has_value()) {
-        runtime::write_text(
-            listing.printer,
-            runtime::format(kCommentHeaderFormat,
-                            {listing.path, timestamp, *settings.comment_text, page_number}));
+        listing.printer.write(runtime::format(
+            kCommentHeaderFormat, {listing.path, timestamp, *settings.comment_text, page_number}));
     } else {
-        runtime::write_text(
-            listing.printer,
+        listing.printer.write(
             runtime::format(kPlainHeaderFormat, {listing.path, timestamp, page_number}));
     }
 }
@@ -70,7 +67,7 @@ void begin_page(Listing& listing, PageStart start) {
 
 // Every page ends here: its form feed ejects it.
 void end_page(Listing& listing) {
-    runtime::write_char(listing.printer, kFormFeed);
+    listing.printer.write(kFormFeed);
 }
 
 // Adds one to the number in a prefix; false when it would reach into the blank that always
@@ -97,8 +94,7 @@ void write_prefix(Listing& listing) {
     const bool continuation = listing.state.continuation_pending;
     listing.state.continuation_pending = false;
     if (listing.format.settings.no_line_numbers) {
-        runtime::write_text(listing.printer,
-                            continuation ? kBlankContinuationPrefix : kBlankPrefix);
+        listing.printer.write(continuation ? kBlankContinuationPrefix : kBlankPrefix);
         return;
     }
     NumberedPrefix& prefix = listing.prefix;
@@ -113,7 +109,7 @@ void write_prefix(Listing& listing) {
     }
     prefix.line_number = number;
     prefix.continuation = continuation;
-    runtime::write_text(listing.printer, prefix.text);
+    listing.printer.write(prefix.text);
 }
 
 // One piece of a source line: at most chars_per_line characters, up to and including its
@@ -127,11 +123,11 @@ void print_chunk(Listing& listing, const std::string& chunk) {
         begin_page(listing, PageStart::page_full);
     }
     write_prefix(listing);
-    runtime::write_text(listing.printer, chunk);
+    listing.printer.write(chunk);
     if (chunk.back() != '\n') {
         // A cut piece, or the last line of a file that has no line end: either way the
         // printed line is ended here so that it counts on its page.
-        runtime::write_char(listing.printer, '\n');
+        listing.printer.write('\n');
         if (chunk.size() == static_cast<std::size_t>(geometry.chars_per_line)) {
             --state.line_number;
             state.continuation_pending = true;
@@ -142,7 +138,7 @@ void print_chunk(Listing& listing, const std::string& chunk) {
         begin_page(listing, PageStart::break_text);
     }
     if (settings.double_space && state.page_line_count < geometry.lines_per_page - 1) {
-        runtime::write_char(listing.printer, '\n');
+        listing.printer.write('\n');
         ++state.page_line_count;
     }
 }
@@ -151,7 +147,7 @@ void print_chunk(Listing& listing, const std::string& chunk) {
 
 bool print_listing(const SourceFile& source, const ListingFormat& format,
                    runtime::TextStream& printer, runtime::TextStream& standard_output) {
-    runtime::write_text(standard_output, runtime::format(kProgressFormat, {source.path}));
+    standard_output.write(runtime::format(kProgressFormat, {source.path}));
     const JobSettings& settings = format.settings;
     Listing listing{source.path, format, printer, {}, {}};
     listing.state.page_number = settings.first_page;
@@ -159,16 +155,16 @@ bool print_listing(const SourceFile& source, const ListingFormat& format,
 
     const std::size_t limit = static_cast<std::size_t>(format.geometry.chars_per_line) + 1;
     std::string chunk;
-    while (runtime::read_line(source.stream, chunk, limit)) {
+    while (source.stream.read_line(chunk, limit)) {
         const int64_t line_number = listing.state.line_number;
         if (line_number >= settings.first_line && line_number <= settings.last_line) {
             print_chunk(listing, chunk);
         }
         ++listing.state.line_number;
-        if (runtime::at_end_of_file(source.stream)) break;
+        if (source.stream.at_end_of_file()) break;
     }
     end_page(listing);
-    return !source.stream.in_error;
+    return !source.stream.failed();
 }
 
 }  // namespace jetlist::printer

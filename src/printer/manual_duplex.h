@@ -2,9 +2,8 @@
 
 #include <string_view>
 
-#include "console/console.h"
-#include "platform/destination.h"
 #include "printer/job_settings.h"
+#include "printer/run_io.h"
 #include "runtime/text_stream.h"
 
 namespace jetlist::printer {
@@ -27,16 +26,14 @@ inline constexpr std::string_view kReloadPrompts[] = {
 // even page to even_pages, each with its opening form feed. The bytes after the job's last
 // form feed are its closing bytes and go to neither side; a job with no form feed at all is
 // page 1 alone. False when reading the job failed.
-bool split_pages(runtime::TextStream& job, runtime::TextStream& odd_pages,
-                 runtime::TextStream& even_pages);
+[[nodiscard]] bool split_pages(runtime::TextStream& job, runtime::TextStream& odd_pages,
+                               runtime::TextStream& even_pages);
 
 // Prints the job in "testPRN" on both sides of the paper: splits it into "oddPRN" and
 // "evenPRN", sends the odd pages and ejects the last of them, asks the user to reload the
-// printed sheets, waits for a key, then sends the set-up, the even pages and the end of the
-// job. 0, or -1 when a work file or the destination could not be opened, read or written
-// (each reported where it happens).
-int run_manual_duplex(const JobSettings& settings, runtime::TextStream& standard_output,
-                      runtime::TextStream& standard_error, console::Console& console,
-                      platform::DestinationLog& destinations);
+// printed sheets, waits for a key, then begins the job again and sends the even pages and
+// the end of the job. False when a work file or the destination could not be opened, read
+// or written (each reported where it happens).
+[[nodiscard]] bool run_manual_duplex(const JobSettings& settings, RunIo& io);
 
 }  // namespace jetlist::printer

@@ -9,6 +9,12 @@ namespace {
 constexpr std::string_view kPrinterName = "PRN";
 constexpr std::string_view kPortPrefix = "LPT";
 
+constexpr std::string_view kPrinterReset =
+    "\x1b"
+    "E";
+constexpr std::string_view kSimplex = "\x1b&l0S";
+constexpr std::string_view kPjlEndOfJob = "\x1b%-12345X@PJL EOJ\n";
+
 // The set-up escapes, in the order they are sent; ESC stands first in each.
 constexpr std::string_view kPortrait = "\x1b&l0O";
 constexpr std::string_view kLandscape = "\x1b&l1O";
@@ -97,33 +103,42 @@ std::string destination_name(const JobSettings& settings) {
 }
 
 std::optional<runtime::TextStream> open_printer(const std::string& name, platform::OpenMode mode,
-                                                platform::DestinationLog& destinations,
-                                                runtime::TextStream& standard_output) {
-    std::optional<runtime::TextStream> printer = runtime::open_stream(name, mode, destinations);
+                                                RunIo& io) {
+    std::optional<runtime::TextStream> printer = io.open(name, mode);
     if (!printer) {
-        runtime::write_text(standard_output, name == kTestFileName
-                                                 ? std::string(kTestFileFailedMessage)
-                                                 : runtime::format(kUnreachableMessage, {name}));
+        io.standard_output().write(name == kTestFileName
+                                       ? std::string(kTestFileFailedMessage)
+                                       : runtime::format(kUnreachableMessage, {name}));
         return std::nullopt;
     }
-    runtime::set_full_buffering(*printer);
+    printer->set_buffering(runtime::Buffering::full);
     return printer;
 }
 
-std::optional<runtime::TextStream> open_output_channel(const JobSettings& settings,
-                                                       platform::DestinationLog& destinations,
-                                                       runtime::TextStream& standard_output) {
-    std::optional<runtime::TextStream> printer = open_printer(
-        destination_name(settings), platform::OpenMode::write, destinations, standard_output);
-    if (printer) runtime::write_text(*printer, setup_sequence(settings));
+std::optional<runtime::TextStream> open_output_channel(const JobSettings& settings, RunIo& io) {
+    std::optional<runtime::TextStream> printer =
+        open_printer(destination_name(settings), platform::OpenMode::write, io);
+    if (printer) begin_job(*printer, settings);
     return printer;
 }
 
-int close_printer(runtime::TextStream& printer, std::string_view name,
-                  runtime::TextStream& standard_error) {
-    if (runtime::close_stream(printer) == 0) return 0;
-    runtime::write_text(standard_error, runtime::format(kPrintingFailedMessage, {name}));
-    return -1;
+void begin_job(runtime::TextStream& printer, const JobSettings& settings) {
+    printer.write(setup_sequence(settings));
+}
+
+void end_job(runtime::TextStream& printer, const JobSettings& settings, JobEnd end) {
+    printer.write(kPrinterReset);
+    if (end == JobEnd::even_pages) {
+        printer.write(kPjlEndOfJob);
+    } else if (settings.printer_duplex) {
+        printer.write(kSimplex);
+    }
+}
+
+bool close_output(runtime::TextStream& output, std::string_view name, RunIo& io) {
+    if (output.close()) return true;
+    io.standard_error().write(runtime::format(kPrintingFailedMessage, {name}));
+    return false;
 }
 
 }  // namespace jetlist::printer

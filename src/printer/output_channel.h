@@ -4,20 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/destination.h"
 #include "printer/job_settings.h"
+#include "printer/run_io.h"
 #include "runtime/text_stream.h"
 
 namespace jetlist::printer {
 
 // The file that /F writes the job to, and the work file of manual duplex.
 inline constexpr std::string_view kTestFileName = "testPRN";
-
-// The job ends with a printer reset; after printer duplex, back to one-sided printing.
-inline constexpr std::string_view kPrinterReset =
-    "\x1b"
-    "E";
-inline constexpr std::string_view kSimplex = "\x1b&l0S";
 
 inline constexpr std::string_view kTestFileFailedMessage =
     "\n\r Could not open \"testPRN\" - may be in use or current directory is read-only\n";
@@ -35,17 +29,23 @@ std::string destination_name(const JobSettings& settings);
 // output is told (the testPRN message for that file, the unreachable message for any other
 // name) and nothing is returned.
 std::optional<runtime::TextStream> open_printer(const std::string& name, platform::OpenMode mode,
-                                                platform::DestinationLog& destinations,
-                                                runtime::TextStream& standard_output);
+                                                RunIo& io);
 
-// Opens the job's destination and sends the set-up sequence.
-std::optional<runtime::TextStream> open_output_channel(const JobSettings& settings,
-                                                       platform::DestinationLog& destinations,
-                                                       runtime::TextStream& standard_output);
+// Opens the job's destination and begins the job.
+std::optional<runtime::TextStream> open_output_channel(const JobSettings& settings, RunIo& io);
 
-// Flushes and closes a printer stream; a failed write or close is reported once on standard
-// error. 0, or -1 on failure.
-int close_printer(runtime::TextStream& printer, std::string_view name,
-                  runtime::TextStream& standard_error);
+// How a job ends.
+enum class JobEnd {
+    listing,     // a printer reset; after printer duplex, back to one-sided printing
+    even_pages,  // the even pass of manual duplex: a reset, then the PJL end of job
+};
+
+// The bytes that frame every job: the set-up that begins it, and what ends it.
+void begin_job(runtime::TextStream& printer, const JobSettings& settings);
+void end_job(runtime::TextStream& printer, const JobSettings& settings, JobEnd end);
+
+// Hands over and closes what a job or a work file was written to; a failed write or close
+// is reported once on standard error, with the name.
+[[nodiscard]] bool close_output(runtime::TextStream& output, std::string_view name, RunIo& io);
 
 }  // namespace jetlist::printer

@@ -5,7 +5,7 @@
 namespace jetlist::runtime {
 
 void report_read_error(TextStream& standard_error, std::string_view name) {
-    write_text(standard_error, format(kReadErrorMessage, {name}));
+    standard_error.write(format(kReadErrorMessage, {name}));
 }
 
 }  // namespace jetlist::runtime

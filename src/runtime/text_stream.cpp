@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/file_channel.h"
 
@@ -12,19 +13,64 @@ namespace {
 constexpr char kLineFeed = '\n';
 constexpr char kCarriageReturn = '\r';
 
-void hand_over(TextStream& stream) {
-    if (stream.count == 0) return;
-    // After a failed write the rest of the job is dropped: the failure is reported once.
-    if (!stream.in_error && !stream.channel->write(stream.buffer.data(), stream.count)) {
-        stream.in_error = true;
+}  // namespace
+
+TextStream::TextStream(platform::ChannelPtr channel, platform::OpenMode mode)
+    : channel_(std::move(channel)),
+      reading_(mode == platform::OpenMode::read),
+      buffering_(channel_->is_device() ? Buffering::line : Buffering::full),
+      buffer_(kStreamBufferSize) {}
+
+TextStream::TextStream(TextStream&& other) noexcept
+    : channel_(std::move(other.channel_)),
+      reading_(other.reading_),
+      buffering_(other.buffering_),
+      buffer_(std::move(other.buffer_)),
+      position_(std::exchange(other.position_, 0)),
+      count_(std::exchange(other.count_, 0)),
+      end_of_file_(other.end_of_file_),
+      failed_(other.failed_),
+      end_marker_seen_(other.end_marker_seen_) {
+    other.buffer_.clear();
+}
+
+TextStream& TextStream::operator=(TextStream&& other) noexcept {
+    if (this != &other) {
+        if (is_open()) static_cast<void>(close());
+        channel_ = std::move(other.channel_);
+        reading_ = other.reading_;
+        buffering_ = other.buffering_;
+        buffer_ = std::move(other.buffer_);
+        other.buffer_.clear();
+        position_ = std::exchange(other.position_, 0);
+        count_ = std::exchange(other.count_, 0);
+        end_of_file_ = other.end_of_file_;
+        failed_ = other.failed_;
+        end_marker_seen_ = other.end_marker_seen_;
     }
-    stream.count = 0;
+    return *this;
+}
+
+TextStream::~TextStream() {
+    // A failure here has no one left to hear of it; a caller that cares closes first.
+    if (is_open()) static_cast<void>(close());
+}
+
+bool TextStream::is_device() const {
+    return is_open() && channel_->is_device();
+}
+
+void TextStream::hand_over() {
+    if (count_ == 0) return;
+    // After a failed write the rest of the job is dropped: the failure is reported once.
+    if (!failed_ && !channel_->write(buffer_.data(), count_)) failed_ = true;
+    count_ = 0;
 }
 
 // Translates the text straight into the buffer; the caller has made room for the worst case,
 // every byte a LF. One pass, no hand-over checks: the listing writes a few texts per line.
-bool put_translated(TextStream& stream, const char* data, std::size_t size) {
-    char* out = stream.buffer.data() + stream.count;
+bool TextStream::put_translated(const char* data, std::size_t size) {
+    char* out = buffer_.data() + count_;
     bool line_ended = false;
     while (size > 0) {
         const void* found = std::memchr(data, kLineFeed, size);
@@ -40,15 +86,15 @@ bool put_translated(TextStream& stream, const char* data, std::size_t size) {
         data += before + 1;
         size -= before + 1;
     }
-    stream.count = static_cast<std::size_t>(out - stream.buffer.data());
+    count_ = static_cast<std::size_t>(out - buffer_.data());
     return line_ended;
 }
 
 // Drops every CR and ends the data at the first Ctrl-Z; returns the cleaned length.
-std::size_t clean_input(TextStream& stream, char* data, std::size_t size) {
-    if (const void* marker = std::memchr(data, kEndMarker, size)) {
+std::size_t TextStream::clean_input(char* data, std::size_t size) {
+    if (const void* marker = std::memchr(data, kEndMarker, size); marker != nullptr) {
         size = static_cast<std::size_t>(static_cast<const char*>(marker) - data);
-        stream.end_marker_seen = true;
+        end_marker_seen_ = true;
     }
     char* out = static_cast<char*>(std::memchr(data, kCarriageReturn, size));
     if (out == nullptr) return size;
@@ -60,140 +106,106 @@ std::size_t clean_input(TextStream& stream, char* data, std::size_t size) {
 }
 
 // Refills the read buffer; false when the data has ended or the read failed.
-bool refill(TextStream& stream) {
-    stream.position = 0;
-    stream.count = 0;
-    while (!stream.end_marker_seen && !stream.in_error) {
-        const long got = stream.channel->read(stream.buffer.data(), stream.buffer.size());
+bool TextStream::refill() {
+    position_ = 0;
+    count_ = 0;
+    while (is_open() && !end_marker_seen_ && !failed_) {
+        const long got = channel_->read(buffer_.data(), buffer_.size());
         if (got < 0) {
-            stream.in_error = true;
+            failed_ = true;
             return false;
         }
         if (got == 0) return false;
-        stream.end_of_file = false;
-        stream.count = clean_input(stream, stream.buffer.data(), static_cast<std::size_t>(got));
+        end_of_file_ = false;
+        count_ = clean_input(buffer_.data(), static_cast<std::size_t>(got));
         // A read that brought only CR bytes is followed by the next one.
-        if (stream.count > 0) return true;
+        if (count_ > 0) return true;
     }
     return false;
 }
 
-bool has_input(TextStream& stream) {
-    if (stream.position < stream.count) return true;
-    if (refill(stream)) return true;
-    stream.end_of_file = true;
+bool TextStream::has_input() {
+    if (position_ < count_) return true;
+    if (refill()) return true;
+    end_of_file_ = true;
     return false;
 }
 
-}  // namespace
-
-TextStream& TextStream::operator=(TextStream&& other) noexcept {
-    if (this != &other) {
-        if (channel) close_stream(*this);
-        channel = std::move(other.channel);
-        reading = other.reading;
-        buffering = other.buffering;
-        buffer = std::move(other.buffer);
-        position = other.position;
-        count = other.count;
-        end_of_file = other.end_of_file;
-        in_error = other.in_error;
-        end_marker_seen = other.end_marker_seen;
+bool TextStream::read_line(std::string& line, std::size_t limit) {
+    const std::size_t most = limit > 0 ? limit - 1 : 0;
+    std::size_t copied = 0;
+    while (copied < most && has_input()) {
+        const char* start = buffer_.data() + position_;
+        std::size_t take = std::min(count_ - position_, most - copied);
+        const void* line_end = std::memchr(start, kLineFeed, take);
+        if (line_end != nullptr) {
+            take = static_cast<std::size_t>(static_cast<const char*>(line_end) - start) + 1;
+        }
+        if (copied == 0) line.clear();
+        line.append(start, take);
+        position_ += take;
+        copied += take;
+        if (line_end != nullptr) break;
     }
-    return *this;
+    return copied > 0 && !failed_;
 }
 
-TextStream::~TextStream() {
-    if (channel) close_stream(*this);
+int TextStream::read_char() {
+    if (!has_input()) return -1;
+    return static_cast<unsigned char>(buffer_[position_++]);
 }
 
-TextStream stream_on(platform::ChannelPtr channel, platform::OpenMode mode) {
-    TextStream stream;
-    stream.reading = mode == platform::OpenMode::read;
-    stream.buffering = channel->is_device() ? Buffering::line : Buffering::full;
-    stream.channel = std::move(channel);
-    stream.buffer.resize(kStreamBufferSize);
-    return stream;
+void TextStream::write(std::string_view text) {
+    if (!is_open()) {
+        failed_ = true;
+        return;
+    }
+    // Pieces of at most half the buffer always fit once the buffer is handed over, even when
+    // every byte is a LF that doubles.
+    const std::size_t most = buffer_.size() / 2;
+    bool line_ended = false;
+    for (std::size_t at = 0; at < text.size(); at += most) {
+        const std::string_view piece = text.substr(at, most);
+        if (buffer_.size() - count_ < 2 * piece.size()) hand_over();
+        line_ended = put_translated(piece.data(), piece.size()) || line_ended;
+    }
+    if (buffering_ == Buffering::none) {
+        hand_over();
+    } else if (buffering_ == Buffering::line &&
+               (line_ended || text.find(kCarriageReturn) != std::string_view::npos)) {
+        hand_over();
+    }
+}
+
+void TextStream::write(char byte) {
+    write(std::string_view(&byte, 1));
+}
+
+bool TextStream::flush() {
+    if (!is_open()) return false;
+    if (!reading_) hand_over();
+    return !failed_;
+}
+
+bool TextStream::close() {
+    if (!is_open()) return false;
+    bool good = flush();
+    if (!channel_->close()) good = false;
+    channel_.reset();
+    return good;
 }
 
 std::optional<TextStream> open_stream(const std::string& name, platform::OpenMode mode,
                                       platform::DestinationLog& destinations) {
     platform::ChannelPtr channel = platform::open_channel(name, mode, destinations);
-    if (!channel) return std::nullopt;
-    return stream_on(std::move(channel), mode);
+    if (channel == nullptr) return std::nullopt;
+    return TextStream(std::move(channel), mode);
 }
 
 TextStream standard_stream(int fd) {
-    TextStream stream = stream_on(platform::standard_channel(fd), platform::OpenMode::write);
-    if (fd == 2 || stream.channel->is_device()) stream.buffering = Buffering::none;
+    TextStream stream(platform::standard_channel(fd), platform::OpenMode::write);
+    if (fd == 2 || stream.is_device()) stream.set_buffering(Buffering::none);
     return stream;
-}
-
-void set_full_buffering(TextStream& stream) {
-    stream.buffering = Buffering::full;
-}
-
-bool read_line(TextStream& stream, std::string& line, std::size_t limit) {
-    const std::size_t most = limit > 0 ? limit - 1 : 0;
-    std::size_t copied = 0;
-    while (copied < most && has_input(stream)) {
-        const char* start = stream.buffer.data() + stream.position;
-        std::size_t take = std::min(stream.count - stream.position, most - copied);
-        const void* line_end = std::memchr(start, kLineFeed, take);
-        if (line_end != nullptr)
-            take = static_cast<std::size_t>(static_cast<const char*>(line_end) - start) + 1;
-        if (copied == 0) line.clear();
-        line.append(start, take);
-        stream.position += take;
-        copied += take;
-        if (line_end != nullptr) break;
-    }
-    return copied > 0 && !stream.in_error;
-}
-
-int read_char(TextStream& stream) {
-    if (!has_input(stream)) return -1;
-    return static_cast<unsigned char>(stream.buffer[stream.position++]);
-}
-
-bool at_end_of_file(const TextStream& stream) {
-    return stream.end_of_file;
-}
-
-void write_text(TextStream& stream, std::string_view text) {
-    // Pieces of at most half the buffer always fit once the buffer is handed over, even when
-    // every byte is a LF that doubles.
-    const std::size_t most = stream.buffer.size() / 2;
-    bool line_ended = false;
-    for (std::size_t at = 0; at < text.size(); at += most) {
-        const std::string_view piece = text.substr(at, most);
-        if (stream.buffer.size() - stream.count < 2 * piece.size()) hand_over(stream);
-        line_ended = put_translated(stream, piece.data(), piece.size()) || line_ended;
-    }
-    if (stream.buffering == Buffering::none) {
-        hand_over(stream);
-    } else if (stream.buffering == Buffering::line &&
-               (line_ended || text.find(kCarriageReturn) != std::string_view::npos)) {
-        hand_over(stream);
-    }
-}
-
-void write_char(TextStream& stream, char byte) {
-    write_text(stream, std::string_view(&byte, 1));
-}
-
-bool flush_stream(TextStream& stream) {
-    if (!stream.channel) return false;
-    if (!stream.reading) hand_over(stream);
-    return !stream.in_error;
-}
-
-int close_stream(TextStream& stream) {
-    if (!stream.channel) return -1;
-    bool good = flush_stream(stream);
-    if (!stream.channel->close()) good = false;
-    stream.channel.reset();
-    return good ? 0 : -1;
 }
 
 }  // namespace jetlist::runtime

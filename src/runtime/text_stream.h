@@ -25,28 +25,65 @@ inline constexpr std::size_t kStreamBufferSize = 64 * 1024;
 // The end-of-data byte (Ctrl-Z) of a text file: nothing from it on is ever delivered.
 inline constexpr char kEndMarker = 26;
 
-// One open text stream. Inside the program a line ends with LF; on the way out every LF
-// becomes CR LF, and on the way in every CR is dropped and the data ends at Ctrl-Z.
-struct TextStream {
-    platform::ChannelPtr channel;  // null once closed
-    bool reading = false;
-    Buffering buffering = Buffering::full;
-    std::vector<char> buffer;
-    std::size_t position = 0;      // next byte to deliver (reading)
-    std::size_t count = 0;         // bytes held
-    bool end_of_file = false;      // a read needed a byte and the data had ended
-    bool in_error = false;         // a system read or write failed
-    bool end_marker_seen = false;  // Ctrl-Z met: the data has ended for good
-
+// One text stream. Inside the program a line ends with LF; on the way out every LF becomes
+// CR LF, and on the way in every CR is dropped and the data ends at Ctrl-Z. A stream that is
+// closed (or was moved from) reads nothing and fails every write.
+class TextStream {
+  public:
     TextStream() = default;
-    TextStream(TextStream&&) noexcept = default;
-    TextStream& operator=(TextStream&&) noexcept;
+    // A stream on an open channel; device channels start line-buffered.
+    TextStream(platform::ChannelPtr channel, platform::OpenMode mode);
+    TextStream(TextStream&& other) noexcept;
+    TextStream& operator=(TextStream&& other) noexcept;
+    TextStream(const TextStream&) = delete;
+    TextStream& operator=(const TextStream&) = delete;
     // A stream still open is closed, so that ending the run never loses what was written.
     ~TextStream();
-};
 
-// A stream on an open channel; device channels start line-buffered.
-TextStream stream_on(platform::ChannelPtr channel, platform::OpenMode mode);
+    bool is_open() const { return channel_ != nullptr; }
+    // A system read or write failed, or a write met a closed stream.
+    bool failed() const { return failed_; }
+    // A read needed a byte and the data had ended.
+    bool at_end_of_file() const { return end_of_file_; }
+    bool is_device() const;
+
+    // Changes when collected bytes are handed over; called before the first transfer.
+    void set_buffering(Buffering buffering) { buffering_ = buffering; }
+
+    // Reads up to limit - 1 bytes, up to and including the next LF, into line. False when
+    // the data ended before a byte was copied, or when the stream failed; line is then left
+    // as it was. Only a read that needed a byte and found none sets the end of file: a line
+    // that stops at its LF or at the limit never does.
+    [[nodiscard]] bool read_line(std::string& line, std::size_t limit);
+    // The next byte (0 to 255), or -1 at the end of the data.
+    int read_char();
+
+    void write(std::string_view text);
+    void write(char byte);
+
+    // Hands the collected bytes over; false when the stream has failed or is closed.
+    [[nodiscard]] bool flush();
+    // Hands the collected bytes over and releases the channel; false when a write or the
+    // close failed, or the stream was closed already.
+    [[nodiscard]] bool close();
+
+  private:
+    void hand_over();
+    bool put_translated(const char* data, std::size_t size);
+    std::size_t clean_input(char* data, std::size_t size);
+    bool refill();
+    bool has_input();
+
+    platform::ChannelPtr channel_;  // null once closed
+    bool reading_ = false;
+    Buffering buffering_ = Buffering::full;
+    std::vector<char> buffer_;
+    std::size_t position_ = 0;      // next byte to deliver (reading)
+    std::size_t count_ = 0;         // bytes held
+    bool end_of_file_ = false;      // a read needed a byte and the data had ended
+    bool failed_ = false;           // a system read or write failed
+    bool end_marker_seen_ = false;  // Ctrl-Z met: the data has ended for good
+};
 
 // Opens a file or printer destination by name; nothing when the system refuses.
 std::optional<TextStream> open_stream(const std::string& name, platform::OpenMode mode,
@@ -55,29 +92,5 @@ std::optional<TextStream> open_stream(const std::string& name, platform::OpenMod
 // Standard output (1): unbuffered on a character device, fully buffered otherwise.
 // Standard error (2): always unbuffered.
 TextStream standard_stream(int fd);
-
-// Makes the stream fully buffered, a device too. Called before its first transfer.
-void set_full_buffering(TextStream& stream);
-
-// Reads up to limit - 1 bytes, up to and including the next LF, into line. False ("none")
-// when the data ended before a byte was copied, or when the stream is in error; line is then
-// left as it was. The end-of-file flag is set only by a read that needed a byte and found
-// none: a line that stops at its LF or at the limit never sets it.
-bool read_line(TextStream& stream, std::string& line, std::size_t limit);
-
-// The next byte (0 to 255), or -1 at the end of the data.
-int read_char(TextStream& stream);
-
-bool at_end_of_file(const TextStream& stream);
-
-void write_text(TextStream& stream, std::string_view text);
-void write_char(TextStream& stream, char byte);
-
-// Hands the collected bytes over; false when the stream is in error.
-bool flush_stream(TextStream& stream);
-
-// Hands the collected bytes over and releases the channel: 0, or -1 when a write or the
-// close failed.
-int close_stream(TextStream& stream);
 
 }  // namespace jetlist::runtime

@@ -18,9 +18,7 @@
 namespace jetlist::platform {
 namespace {
 
-using runtime::close_stream;
 using runtime::open_stream;
-using runtime::write_text;
 using testing::LoopbackListener;
 using testing::PeerBehaviour;
 using testing::RefusingPort;
@@ -72,8 +70,8 @@ class DestinationTest : public ::testing::Test {
     std::optional<int> print(const std::string& name, OpenMode mode, std::string_view text) {
         std::optional<runtime::TextStream> stream = open_stream(name, mode, log);
         if (!stream) return std::nullopt;
-        write_text(*stream, text);
-        return close_stream(*stream);
+        stream->write(text);
+        return stream->close() ? 0 : -1;
     }
 
     TempDir dir;
@@ -110,12 +108,12 @@ TEST_F(DestinationTest, FileIsEmptiedOnTheRunsFirstOpenAndAppendedToLater) {
 
         std::optional<runtime::TextStream> odd = open_stream("prn", first_mode, run);
         ASSERT_TRUE(odd);
-        write_text(*odd, "odd\n");
-        EXPECT_EQ(close_stream(*odd), 0);
+        odd->write("odd\n");
+        EXPECT_TRUE(odd->close());
         std::optional<runtime::TextStream> even = open_stream("PRN", OpenMode::write, run);
         ASSERT_TRUE(even);
-        write_text(*even, "even\n");
-        EXPECT_EQ(close_stream(*even), 0);
+        even->write("even\n");
+        EXPECT_TRUE(even->close());
 
         EXPECT_EQ(dir.read("prn.out"), "odd\r\neven\r\n");
     }
@@ -179,11 +177,11 @@ TEST_F(DestinationTest, CommandsOpenAtOnceDoNotHoldEachOthersInput) {
         second = open_stream("LPT2", OpenMode::write, log);
     }
     ASSERT_TRUE(first && second);
-    write_text(*first, "one\n");
-    write_text(*second, "two\n");
-    EXPECT_EQ(close_stream(*first), 0);
+    first->write("one\n");
+    second->write("two\n");
+    EXPECT_TRUE(first->close());
     EXPECT_EQ(dir.read("first"), "one\r\n");
-    EXPECT_EQ(close_stream(*second), 0);
+    EXPECT_TRUE(second->close());
     EXPECT_EQ(dir.read("second"), "two\r\n");
 }
 

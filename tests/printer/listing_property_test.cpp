@@ -33,7 +33,7 @@ std::string listed(const JobSettings& settings, PageGeometry geometry,
     runtime::TextStream source = testing::reading_stream(source_bytes);
     EXPECT_TRUE(
         print_listing({kPath, source}, {settings, geometry, testing::kFixedStamp}, printer, out));
-    runtime::close_stream(printer);
+    EXPECT_TRUE(printer.close());
     return printer_file->output;
 }
 

@@ -42,8 +42,8 @@ Printed list(const Layout& layout, const std::string& source_bytes,
     const bool read =
         print_listing({path, source}, {layout.settings, layout.geometry, kStamp}, printer, out);
     EXPECT_FALSE(source_file->closed);  // the caller opened it and closes it
-    runtime::close_stream(printer);
-    runtime::close_stream(out);
+    EXPECT_TRUE(printer.close());
+    EXPECT_TRUE(out.close());
     return {printer_file->output, out_file->output, read};
 }
 
@@ -170,7 +170,7 @@ TEST(Listing, AReadErrorEndsTheFileAsAtItsEnd) {
     const Layout layout = settings_for({});
     EXPECT_FALSE(print_listing({"demo.txt", source}, {layout.settings, layout.geometry, kStamp},
                                printer, out));
-    runtime::close_stream(printer);
+    EXPECT_TRUE(printer.close());
     EXPECT_EQ(printer_file->output, crlf(header("demo.txt", 1) + "\f"));
 }
 

@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "printer/output_channel.h"
 #include "support/expected_bytes.h"
 #include "support/memory_channel.h"
-#include "support/scoped_state.h"
-#include "support/temp_dir.h"
+#include "support/memory_run_io.h"
 
 namespace jetlist::printer {
 namespace {
@@ -86,71 +83,49 @@ TEST(SplitPages, ReportsAFailedRead) {
     EXPECT_FALSE(split_pages(job, odd, even));
 }
 
-// StreamConsole, counting the keys read.
-class CountingConsole : public console::StreamConsole {
-  public:
-    using StreamConsole::StreamConsole;
-    int read_key() override {
-        ++keys_read;
-        return StreamConsole::read_key();
-    }
-    int keys_read = 0;
-};
-
 const std::string kPrompts = crlf(
     "\n\r\a Wait for odd pages to print and "
     "\n\r\a reload paper to print even pages"
     "\n\r\a press a key when paper is reloaded");
 const std::string kEvenEnd = crlf("\f\033E\x1b%-12345X@PJL EOJ\n");
 
-// A run in a fresh current directory whose "testPRN" holds the job.
+// A run whose "testPRN" holds the job, in memory.
 class ManualDuplex : public ::testing::Test {
   protected:
-    ManualDuplex() : guard_(dir_.path()) { settings_.manual_duplex = true; }
+    ManualDuplex() { settings_.manual_duplex = true; }
 
-    int run(const std::string& job) {
-        dir_.write("testPRN", crlf(job));
-        runtime::TextStream standard_output = testing::writing_stream(output_);
-        runtime::TextStream standard_error = testing::writing_stream(error_);
-        CountingConsole console(standard_error);
-        const int status =
-            run_manual_duplex(settings_, standard_output, standard_error, console, destinations_);
-        keys_read_ = console.keys_read;
-        return status;
+    bool run(const std::string& job) {
+        io_.write_file("testPRN", crlf(job));
+        return run_manual_duplex(settings_, io_);
     }
+    int keys_read() const { return io_.recorded_console().keys_read; }
 
-    testing::TempDir dir_;
-    testing::CurrentDirectoryGuard guard_;
+    testing::MemoryRunIo io_;
     JobSettings settings_;
-    platform::DestinationLog destinations_;
-    std::shared_ptr<testing::MemoryFile> output_;
-    std::shared_ptr<testing::MemoryFile> error_;
-    int keys_read_ = 0;
 };
 
 TEST_F(ManualDuplex, PrintsOddPagesThenAfterAKeyTheEvenPages) {
     const std::string job = kSetup + "h1\n\n1 a\n\fh2\n\n2 b\n\fh3\n\n3 c\n\f" + kEnd;
     settings_.output_to_file = true;
-    dir_.write("testPRN2", "old content");
-    ASSERT_EQ(run(job), 0) << error_->output;
+    io_.write_file("testPRN2", "old content");
+    ASSERT_TRUE(run(job)) << io_.error();
 
-    EXPECT_EQ(dir_.read("oddPRN"), crlf(kSetup + "h1\n\n1 a\n\fh3\n\n3 c\n"));
-    EXPECT_EQ(dir_.read("evenPRN"), crlf("\fh2\n\n2 b\n"));
-    EXPECT_EQ(dir_.read("testPRN2"), crlf(kSetup + "h1\n\n1 a\n\fh3\n\n3 c\n\f") +
-                                         setup_sequence(settings_) + crlf("h2\n\n2 b\n") +
-                                         kEvenEnd);
-    EXPECT_EQ(output_->output, kPrompts);
-    EXPECT_EQ(error_->output, "");
-    EXPECT_EQ(keys_read_, 1);
-    EXPECT_EQ(dir_.read("testPRN"), crlf(job));  // the work files all stay
+    EXPECT_EQ(io_.file("oddPRN").output, crlf(kSetup + "h1\n\n1 a\n\fh3\n\n3 c\n"));
+    EXPECT_EQ(io_.file("evenPRN").output, crlf("\fh2\n\n2 b\n"));
+    EXPECT_EQ(io_.file("testPRN2").output, crlf(kSetup + "h1\n\n1 a\n\fh3\n\n3 c\n\f") +
+                                               setup_sequence(settings_) + crlf("h2\n\n2 b\n") +
+                                               kEvenEnd);
+    EXPECT_EQ(io_.output(), kPrompts);
+    EXPECT_EQ(io_.error(), "");
+    EXPECT_EQ(keys_read(), 1);
+    EXPECT_EQ(io_.file("testPRN").output, crlf(job));  // the work files all stay
 }
-
 TEST_F(ManualDuplex, OnePageJobStillEndsWithSetUpAndEndOfJob) {
     settings_.output_to_file = true;
     settings_.orientation = Orientation::landscape;
-    ASSERT_EQ(run(kSetup + "h1\n\n1 a\n\f" + kEnd), 0) << error_->output;
-    EXPECT_EQ(dir_.read("evenPRN"), "");
-    EXPECT_EQ(dir_.read("testPRN2"),
+    ASSERT_TRUE(run(kSetup + "h1\n\n1 a\n\f" + kEnd)) << io_.error();
+    EXPECT_EQ(io_.file("evenPRN").output, "");
+    EXPECT_EQ(io_.file("testPRN2").output,
               crlf(kSetup + "h1\n\n1 a\n\f") + setup_sequence(settings_) + kEvenEnd);
 }
 
@@ -158,44 +133,41 @@ TEST_F(ManualDuplex, PrinterDestinationsGetBothPasses) {
     const std::string job = kSetup + "h1\n\fh2\n\f" + kEnd;
     const std::string expected =
         crlf(kSetup + "h1\n\f") + setup_sequence(settings_) + crlf("h2\n") + kEvenEnd;
-    const std::string printer_file = dir_.file("printer.out");
-    testing::EnvironmentGuard prn("JETLIST_PRN", printer_file);
-    testing::EnvironmentGuard lpt2("JETLIST_LPT2", printer_file);
     for (int port : {0, 2}) {
+        testing::MemoryRunIo io;  // a new run empties the destination on its first open
         settings_.port_chosen = port != 0;
         settings_.port_number = port;
-        destinations_ = {};  // a new run empties the file on its first open
-        ASSERT_EQ(run(job), 0) << error_->output;
-        EXPECT_EQ(testing::read_file(printer_file), expected) << "port " << port;
-        EXPECT_FALSE(dir_.exists("testPRN2"));
+        io.write_file("testPRN", crlf(job));
+        ASSERT_TRUE(run_manual_duplex(settings_, io)) << io.error();
+        EXPECT_EQ(io.file(port == 0 ? "PRN" : "LPT2").output, expected) << "port " << port;
+        EXPECT_FALSE(io.exists("testPRN2"));
     }
 }
 
 TEST_F(ManualDuplex, FailedOddPagesShowNoPromptsAndSendNoEvenPages) {
-    testing::EnvironmentGuard prn("JETLIST_PRN", "/dev/full");
-    EXPECT_EQ(run(kSetup + "h1\n\fh2\n\f" + kEnd), -1);
-    EXPECT_EQ(output_->output, "");
-    EXPECT_EQ(error_->output, crlf("\a\n Printing to PRN failed\a\n"));
-    EXPECT_EQ(keys_read_, 0);
+    io_.file("PRN").fail_writes = true;
+    EXPECT_FALSE(run(kSetup + "h1\n\fh2\n\f" + kEnd));
+    EXPECT_EQ(io_.output(), "");
+    EXPECT_EQ(io_.error(), crlf("\a\n Printing to PRN failed\a\n"));
+    EXPECT_EQ(keys_read(), 0);
 }
 
 TEST_F(ManualDuplex, UnreachablePrinterEndsBeforeAnythingIsSent) {
-    testing::EnvironmentGuard prn("JETLIST_PRN", dir_.file("no/such/dir"));
-    EXPECT_EQ(run(kSetup + "h1\n\f" + kEnd), -1);
-    EXPECT_EQ(output_->output,
-              crlf("\n\r Could not open \"PRN\" - no printer is reachable there\n"));
-    EXPECT_EQ(keys_read_, 0);
+    io_.refuse("PRN");
+    EXPECT_FALSE(run(kSetup + "h1\n\f" + kEnd));
+    EXPECT_EQ(io_.output(), crlf("\n\r Could not open \"PRN\" - no printer is reachable there\n"));
+    EXPECT_EQ(keys_read(), 0);
 }
 
 TEST_F(ManualDuplex, WorkFileThatCannotBeOpenedEndsTheRun) {
+    settings_.output_to_file = true;
     for (const char* name : {"oddPRN", "evenPRN", "testPRN2", "testPRN"}) {
-        settings_.output_to_file = true;
-        std::filesystem::remove_all(dir_.file(name));
-        std::filesystem::create_directory(dir_.file(name));
-        EXPECT_EQ(run("h1\n\fh2\n\f"), -1) << name;
-        EXPECT_EQ(output_->output, crlf(std::string("\n\r ") + name + " was not found ! ")) << name;
-        EXPECT_EQ(keys_read_, 0) << name;
-        std::filesystem::remove_all(dir_.file(name));
+        testing::MemoryRunIo io;
+        io.write_file("testPRN", crlf("h1\n\fh2\n\f"));
+        io.refuse(name);
+        EXPECT_FALSE(run_manual_duplex(settings_, io)) << name;
+        EXPECT_EQ(io.output(), crlf(std::string("\n\r ") + name + " was not found ! ")) << name;
+        EXPECT_EQ(io.recorded_console().keys_read, 0) << name;
     }
 }
 

@@ -82,7 +82,7 @@ Reported report_for(const std::vector<std::string_view>& words) {
     runtime::TextStream standard_error = testing::writing_stream(err);
     console::StreamConsole console(standard_error);
     const PageGeometry geometry = compute_page_geometry(settings_with(words), console);
-    runtime::close_stream(standard_error);
+    EXPECT_TRUE(standard_error.close());
     return {geometry, err->output};
 }
 

@@ -17,8 +17,8 @@ using testing::writing_stream;
 std::string written(const std::vector<std::string_view>& writes) {
     std::shared_ptr<MemoryFile> channel;
     TextStream stream = writing_stream(channel);
-    for (std::string_view text : writes) write_text(stream, text);
-    EXPECT_EQ(close_stream(stream), 0);
+    for (std::string_view text : writes) stream.write(text);
+    EXPECT_TRUE(stream.close());
     return channel->output;
 }
 
@@ -42,34 +42,53 @@ TEST(TextStreamWrite, LongTextsCrossTheBufferWhole) {
 TEST(TextStreamWrite, BufferingDecidesWhenBytesMove) {
     std::shared_ptr<MemoryFile> channel;
     TextStream full = writing_stream(channel);
-    write_text(full, "a\nb");
+    full.write("a\nb");
     EXPECT_EQ(channel->output, "");  // a file collects until flushed
-    EXPECT_TRUE(flush_stream(full));
+    EXPECT_TRUE(full.flush());
     EXPECT_EQ(channel->output, "a\r\nb");
 
     TextStream line = writing_stream(channel);
-    line.buffering = Buffering::line;
-    write_text(line, "ab");
+    line.set_buffering(Buffering::line);
+    line.write("ab");
     EXPECT_EQ(channel->output, "");
-    write_text(line, "c\r");
+    line.write("c\r");
     EXPECT_EQ(channel->output, "abc\r");
 
     TextStream none = writing_stream(channel);
-    none.buffering = Buffering::none;
-    write_text(none, "x");
+    none.set_buffering(Buffering::none);
+    none.write("x");
     EXPECT_EQ(channel->output, "x");
 }
 
 TEST(TextStreamWrite, AFailedHandOverIsReportedByFlushAndCloseAndDropsTheRest) {
     std::shared_ptr<MemoryFile> channel;
     TextStream stream = writing_stream(channel);
-    write_text(stream, "first");
+    stream.write("first");
     channel->fail_writes = true;
-    EXPECT_FALSE(flush_stream(stream));
+    EXPECT_FALSE(stream.flush());
     channel->fail_writes = false;
-    write_text(stream, "second");
-    EXPECT_EQ(close_stream(stream), -1);
+    stream.write("second");
+    EXPECT_FALSE(stream.close());
     EXPECT_EQ(channel->output, "");
+}
+
+TEST(TextStreamWrite, AClosedOrMovedFromStreamFailsItsWritesAndReturns) {
+    std::shared_ptr<MemoryFile> channel;
+    TextStream stream = writing_stream(channel);
+    TextStream moved_to = std::move(stream);
+    stream.write("lost\n");  // NOLINT(bugprone-use-after-move): the moved-from case is the test
+    EXPECT_TRUE(stream.failed());
+    EXPECT_FALSE(stream.flush());
+    EXPECT_FALSE(stream.close());
+    std::string line = "kept";
+    EXPECT_FALSE(stream.read_line(line, 10));
+    EXPECT_EQ(line, "kept");
+
+    moved_to.write("a\n");
+    EXPECT_TRUE(moved_to.close());
+    moved_to.write("late");
+    EXPECT_TRUE(moved_to.failed());
+    EXPECT_EQ(channel->output, "a\r\n");
 }
 
 // Every read_line result in turn (a nullopt for "none"), with the end-of-file flag after it.
@@ -84,8 +103,8 @@ std::vector<Read> read_all(const std::string& bytes, std::size_t limit, std::siz
     std::vector<Read> reads;
     std::string line = "untouched";
     for (int i = 0; i < 10; ++i) {
-        const bool got = read_line(stream, line, limit);
-        reads.push_back({got ? std::optional(line) : std::nullopt, at_end_of_file(stream)});
+        const bool got = stream.read_line(line, limit);
+        reads.push_back({got ? std::optional(line) : std::nullopt, stream.at_end_of_file()});
         if (!got) {
             EXPECT_EQ(line, reads.size() > 1 ? *reads[reads.size() - 2].line : "untouched")
                 << "a read that gives none leaves the destination as it was";
@@ -130,20 +149,20 @@ TEST(TextStreamRead, LinesCrAndEndMarkerAndTheMomentTheDataEnds) {
 
 TEST(TextStreamRead, ReadCharAndReadErrors) {
     TextStream stream = reading_stream("a\r\nb");
-    EXPECT_EQ(read_char(stream), 'a');
-    EXPECT_EQ(read_char(stream), '\n');
-    EXPECT_EQ(read_char(stream), 'b');
-    EXPECT_FALSE(at_end_of_file(stream));
-    EXPECT_EQ(read_char(stream), -1);
-    EXPECT_TRUE(at_end_of_file(stream));
+    EXPECT_EQ(stream.read_char(), 'a');
+    EXPECT_EQ(stream.read_char(), '\n');
+    EXPECT_EQ(stream.read_char(), 'b');
+    EXPECT_FALSE(stream.at_end_of_file());
+    EXPECT_EQ(stream.read_char(), -1);
+    EXPECT_TRUE(stream.at_end_of_file());
 
     std::shared_ptr<MemoryFile> channel;
     TextStream failing = reading_stream("text\n", 1 << 20, &channel);
     channel->fail_reads = true;
     std::string line;
-    EXPECT_FALSE(read_line(failing, line, 512));
-    EXPECT_TRUE(failing.in_error);
-    EXPECT_EQ(close_stream(failing), -1);
+    EXPECT_FALSE(failing.read_line(line, 512));
+    EXPECT_TRUE(failing.failed());
+    EXPECT_FALSE(failing.close());
 }
 
 TEST(TextStreamOpen, ModesOnRealFiles) {
@@ -155,16 +174,16 @@ TEST(TextStreamOpen, ModesOnRealFiles) {
 
     auto append = open_stream(dir.file("log"), platform::OpenMode::append, log);
     ASSERT_TRUE(append);
-    write_text(*append, "one\n");
-    EXPECT_EQ(close_stream(*append), 0);
+    append->write("one\n");
+    EXPECT_TRUE(append->close());
     append = open_stream(dir.file("log"), platform::OpenMode::append, log);
-    write_text(*append, "two\n");
-    EXPECT_EQ(close_stream(*append), 0);
+    append->write("two\n");
+    EXPECT_TRUE(append->close());
     EXPECT_EQ(dir.read("log"), "one\r\ntwo\r\n");
 
     auto replace = open_stream(dir.file("log"), platform::OpenMode::write, log);
-    write_text(*replace, "new");
-    EXPECT_EQ(close_stream(*replace), 0);
+    replace->write("new");
+    EXPECT_TRUE(replace->close());
     EXPECT_EQ(dir.read("log"), "new");
 }
 
@@ -173,7 +192,7 @@ TEST(TextStreamOpen, AStreamLeftOpenLosesNothing) {
     platform::DestinationLog log;
     {
         auto stream = open_stream(dir.file("out"), platform::OpenMode::write, log);
-        write_text(*stream, "kept\n");
+        stream->write("kept\n");
     }
     EXPECT_EQ(dir.read("out"), "kept\r\n");
 }

@@ -33,12 +33,12 @@ runtime::TextStream reading_stream(const std::string& bytes, std::size_t piece,
     memory->input = bytes;
     memory->piece = piece;
     if (file != nullptr) *file = memory;
-    return runtime::stream_on(std::make_unique<MemoryChannel>(memory), platform::OpenMode::read);
+    return runtime::TextStream(std::make_unique<MemoryChannel>(memory), platform::OpenMode::read);
 }
 
 runtime::TextStream writing_stream(std::shared_ptr<MemoryFile>& file) {
     file = std::make_shared<MemoryFile>();
-    return runtime::stream_on(std::make_unique<MemoryChannel>(file), platform::OpenMode::write);
+    return runtime::TextStream(std::make_unique<MemoryChannel>(file), platform::OpenMode::write);
 }
 
 }  // namespace jetlist::testing

@@ -1,0 +1,48 @@
+#include "support/memory_run_io.h"
+
+#include "platform/destination.h"
+
+namespace jetlist::testing {
+
+MemoryRunIo::MemoryRunIo()
+    : standard_output_(writing_stream(output_)), standard_error_(writing_stream(error_)) {
+    standard_output_.set_buffering(runtime::Buffering::none);
+    standard_error_.set_buffering(runtime::Buffering::none);
+}
+
+std::shared_ptr<MemoryFile>& MemoryRunIo::entry(const std::string& name) {
+    std::shared_ptr<MemoryFile>& stored = files_[name];
+    if (stored == nullptr) stored = std::make_shared<MemoryFile>();
+    return stored;
+}
+
+MemoryFile& MemoryRunIo::file(const std::string& name) {
+    return *entry(name);
+}
+
+void MemoryRunIo::write_file(const std::string& name, const std::string& content) {
+    file(name).output = content;
+}
+
+std::optional<runtime::TextStream> MemoryRunIo::open(const std::string& name,
+                                                     platform::OpenMode mode) {
+    const bool printer = platform::is_printer_name(name);
+    if (refused_.contains(name) || (mode == platform::OpenMode::read && printer)) {
+        return std::nullopt;
+    }
+    if (mode == platform::OpenMode::read) {
+        if (!exists(name)) return std::nullopt;
+        // A reader of its own over the content, with the file's failure switches.
+        auto reader = std::make_shared<MemoryFile>(file(name));
+        reader->input = reader->output;
+        reader->read_position = 0;
+        return runtime::TextStream(std::make_unique<MemoryChannel>(reader), mode);
+    }
+    std::shared_ptr<MemoryFile>& stored = entry(name);
+    const bool emptied =
+        mode == platform::OpenMode::write && (!printer || printers_opened_.insert(name).second);
+    if (emptied) stored->output.clear();
+    return runtime::TextStream(std::make_unique<MemoryChannel>(stored), mode);
+}
+
+}  // namespace jetlist::testing

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "console/console.h"
+#include "printer/run_io.h"
+#include "support/memory_channel.h"
+
+namespace jetlist::testing {
+
+// A console that keeps what it shows and counts the keys it hands out; every wait ends at
+// once, as if a key had been pressed.
+class RecordingConsole : public console::Console {
+  public:
+    void write(std::string_view text) override { shown += text; }
+    int read_key() override {
+        ++keys_read;
+        return console::kNoTerminalKey;
+    }
+    bool key_waiting() override { return true; }
+    void wait_for_key() override {}
+
+    std::string shown;
+    int keys_read = 0;
+};
+
+// The end-to-end runs' fixed clock: kFixedStamp in UTC.
+inline constexpr int64_t kFixedTime = 883991223;
+
+// A run's input and output in memory: files by name, standard output and standard error
+// (both handed over at once), a recording console and the fixed clock. A printer name is a
+// destination file: emptied on the run's first open, appended to on every later one, and
+// never read.
+class MemoryRunIo : public printer::RunIo {
+  public:
+    MemoryRunIo();
+
+    runtime::TextStream& standard_output() override { return standard_output_; }
+    runtime::TextStream& standard_error() override { return standard_error_; }
+    console::Console& console() override { return console_; }
+    std::optional<runtime::TextStream> open(const std::string& name,
+                                            platform::OpenMode mode) override;
+    int64_t run_time() override { return kFixedTime; }
+
+    // The file of that name, made empty when there is none; its output is its content, and
+    // its failure switches hold for every later open.
+    MemoryFile& file(const std::string& name);
+    void write_file(const std::string& name, const std::string& content);
+    bool exists(const std::string& name) const { return files_.contains(name); }
+    // Every later open of the name fails.
+    void refuse(const std::string& name) { refused_.insert(name); }
+
+    const std::string& output() const { return output_->output; }
+    const std::string& error() const { return error_->output; }
+    const RecordingConsole& recorded_console() const { return console_; }
+
+  private:
+    std::shared_ptr<MemoryFile>& entry(const std::string& name);
+
+    std::shared_ptr<MemoryFile> output_;
+    std::shared_ptr<MemoryFile> error_;
+    runtime::TextStream standard_output_;
+    runtime::TextStream standard_error_;
+    RecordingConsole console_;
+    std::map<std::string, std::shared_ptr<MemoryFile>> files_;
+    std::set<std::string> refused_;
+    std::set<std::string> printers_opened_;
+};
+
+}  // namespace jetlist::testing
