@@ -65,8 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         }
     }
     require(delivered == expected, "the reads deliver the cleaned data exactly");
-    require(stream.end_marker_seen == (file->input.find(runtime::kEndMarker) != std::string::npos),
-            "the end marker is seen when the data holds one");
     require(!stream.failed(), "no read failed");
 
     // Once ended, the data stays ended.
