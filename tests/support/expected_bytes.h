@@ -11,6 +11,25 @@ namespace jetlist::testing {
 // What the end-to-end runs' fixed clock shows in the page headers.
 inline constexpr std::string_view kFixedStamp = "Mon Jan 05 09:07:03 1998";
 
+// The set-up of a run with no options: portrait, 16.5 characters per inch.
+inline constexpr std::string_view kPortraitSetup = "\x1b&l0O\x1b(s16.5H";
+// The reset that ends every job.
+inline constexpr std::string_view kPrinterReset =
+    "\x1b"
+    "E";
+// What ends the even pass of manual duplex after the reset.
+inline constexpr std::string_view kPjlEndOfJob = "\x1b%-12345X@PJL EOJ\n";
+// The three prompts between the odd and the even pages, as the program writes them.
+inline constexpr std::string_view kReloadPrompts =
+    "\n\r\a Wait for odd pages to print and "
+    "\n\r\a reload paper to print even pages"
+    "\n\r\a press a key when paper is reloaded";
+// The console's geometry report for the default settings.
+inline constexpr std::string_view kDefaultGeometryReport =
+    " source characters per line 115, source lines per page 57 ";
+// The exit status -1 as the system reports it.
+inline constexpr int kFailureStatus = 255;
+
 // Text as a file or printer receives it: every LF preceded by CR.
 std::string crlf(std::string_view text);
 

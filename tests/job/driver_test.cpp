@@ -1,0 +1,169 @@
+// Whole runs in process, on the in-memory input and output: the exit status of every kind
+// of run, and the messages that go with it.
+#include "job/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/timestamp.h"
+#include "support/expected_bytes.h"
+#include "support/memory_run_io.h"
+
+namespace jetlist {
+namespace {
+
+using testing::crlf;
+using testing::MemoryRunIo;
+
+constexpr std::string_view kProgram = "/opt/bin/jetlist";
+constexpr int kFailure = -1;
+
+std::string listing_of(const std::string& path, const std::string& line) {
+    return testing::header(path, 1, runtime::header_timestamp(testing::kFixedTime)) +
+           testing::numbered(1, line + "\n") + "\f";
+}
+
+// Two readable files, a.txt and b.txt, of one line each.
+void two_files(MemoryRunIo& io) {
+    io.write_file("a.txt", "alpha\n");
+    io.write_file("b.txt", "beta\n");
+}
+
+const std::string kBothListed =
+    crlf(std::string(testing::kPortraitSetup) + listing_of("a.txt", "alpha") +
+         listing_of("b.txt", "beta") + std::string(testing::kPrinterReset));
+const std::string kProgress = crlf("\nNow printing file a.txt") + crlf("\nNow printing file b.txt");
+const std::string kUsage = testing::usage_before_pause() + testing::usage_after_pause();
+
+struct RunCase {
+    const char* name;
+    std::vector<std::string> words;
+    std::function<void(MemoryRunIo&)> prepare;
+    int status;
+    std::string standard_output;
+    std::string standard_error;
+    std::string printer;  // what PRN received
+};
+
+const RunCase kRuns[] = {
+    {"no words", {}, nullptr, 0, kUsage, "", ""},
+    {"/?", {"/?", "a.txt"}, two_files, 0, kUsage, "", ""},
+    {"--version", {"--version"}, nullptr, 0, crlf("jetlist version 1.05\n"), "", ""},
+    {"only option words", {"/L", "/F"}, nullptr, kFailure, kUsage, "", ""},
+    {"a rejected word",
+     {"/Q", "a.txt"},
+     two_files,
+     kFailure,
+     "",
+     crlf("\a\n Unknown option /Q - program aborted!\a\n"),
+     ""},
+    {"a malformed /P word", {"/Px", "a.txt"}, two_files, kFailure, kUsage, "", ""},
+    {"a rejected line in an option file",
+     {"a.txt"},
+     [](MemoryRunIo& io) { io.write_file("options.djp", "/L\n/Q\n"); },
+     kFailure,
+     "",
+     crlf("\a\n Unknown option /Q - program aborted!\a\n"),
+     ""},
+    {"everything printed", {"a.txt", "b.txt"}, two_files, 0, kProgress, "", kBothListed},
+    {"a missing file among good ones",
+     {"a.txt", "missing.txt", "b.txt"},
+     two_files,
+     kFailure,
+     kProgress,
+     crlf("\a\n missing.txt was not found ! \a"),
+     kBothListed},
+    {"a read error",
+     {"a.txt", "b.txt"},
+     [](MemoryRunIo& io) {
+         two_files(io);
+         io.file("a.txt").fail_reads = true;
+     },
+     kFailure,
+     kProgress,
+     crlf("\a\n Error reading a.txt\a\n"),
+     crlf(std::string(testing::kPortraitSetup) +
+          testing::header("a.txt", 1, runtime::header_timestamp(testing::kFixedTime)) + "\f" +
+          listing_of("b.txt", "beta") + std::string(testing::kPrinterReset))},
+    {"an option file that cannot be read",
+     {"a.txt", "b.txt"},
+     [](MemoryRunIo& io) {
+         two_files(io);
+         io.write_file("options.djp", "/L\n");
+         io.file("options.djp").fail_reads = true;
+     },
+     kFailure,
+     kProgress,
+     crlf("\a\n Error reading options.djp\a\n"),
+     kBothListed},
+    {"an unreachable destination",
+     {"a.txt"},
+     [](MemoryRunIo& io) {
+         two_files(io);
+         io.refuse("PRN");
+     },
+     kFailure,
+     crlf("\n\r Could not open \"PRN\" - no printer is reachable there\n"),
+     "",
+     ""},
+    {"a failed write",
+     {"a.txt", "b.txt"},
+     [](MemoryRunIo& io) {
+         two_files(io);
+         io.file("PRN").fail_writes = true;
+     },
+     kFailure,
+     kProgress,
+     crlf("\a\n Printing to PRN failed\a\n"),
+     ""},
+};
+
+TEST(RunJob, ExitStatusOfEveryKindOfRun) {
+    for (const RunCase& c : kRuns) {
+        MemoryRunIo io;
+        if (c.prepare) c.prepare(io);
+        std::vector<std::string> arguments = {std::string(kProgram)};
+        arguments.insert(arguments.end(), c.words.begin(), c.words.end());
+        EXPECT_EQ(run_job(arguments, io), c.status) << c.name;
+        EXPECT_EQ(io.output(), c.standard_output) << c.name;
+        EXPECT_EQ(io.error(), c.standard_error) << c.name;
+        EXPECT_EQ(io.exists("PRN") ? io.file("PRN").output : "", c.printer) << c.name;
+    }
+}
+
+TEST(RunJob, ConsoleShowsTheGeometryAndThePrompts) {
+    MemoryRunIo io;
+    two_files(io);
+    EXPECT_EQ(run_job({std::string(kProgram), "a.txt"}, io), 0);
+    EXPECT_EQ(io.recorded_console().shown, testing::kDefaultGeometryReport);
+
+    MemoryRunIo nothing;
+    EXPECT_EQ(run_job({std::string(kProgram), "/L"}, nothing), kFailure);
+    EXPECT_EQ(nothing.recorded_console().shown,
+              "\n\r \a I thought you wanted to print something?\a\n Press a key to continue"
+              "\n\r press any key");
+    EXPECT_EQ(nothing.recorded_console().keys_read, 2);
+}
+
+TEST(RunJob, ManualDuplexSendsOddPagesWaitsThenEvenPages) {
+    MemoryRunIo io;
+    std::string text;
+    for (int i = 1; i <= 60; ++i) text += "l" + std::to_string(i) + "\n";  // two pages
+    io.write_file("a.txt", text);
+    EXPECT_EQ(run_job({std::string(kProgram), "/DU", "a.txt"}, io), 0) << io.error();
+    const std::string& job = io.file("testPRN").output;
+    const std::size_t second_page = job.find('\f');
+    const std::size_t end = job.rfind('\f');
+    EXPECT_EQ(io.file("PRN").output,
+              job.substr(0, second_page + 1) + std::string(testing::kPortraitSetup) +
+                  job.substr(second_page + 1, end - second_page) +
+                  crlf(std::string(testing::kPrinterReset) + std::string(testing::kPjlEndOfJob)));
+    EXPECT_EQ(io.output(), crlf("\nNow printing file a.txt") + crlf(testing::kReloadPrompts));
+    EXPECT_EQ(io.recorded_console().keys_read, 1);
+}
+
+}  // namespace
+}  // namespace jetlist
