@@ -3,6 +3,8 @@
 #include <array>
 #include <optional>
 
+#include "platform/ascii.h"
+
 namespace jetlist::console {
 
 namespace {
@@ -60,10 +62,6 @@ bool is_intermediate(char c) {
 bool is_final(char c) {
     return c >= 0x40 && c <= 0x7e;
 }
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 const DecodedKey kIncomplete{};
 const DecodedKey kLoneEscape{1, kEscapeKey, 0};
 
@@ -80,7 +78,7 @@ DecodedKey control_sequence(std::string_view bytes, bool settled) {
     bool first_parameter = true;
     while (at < bytes.size() && is_parameter(bytes[at])) {
         if (bytes[at] == ';') first_parameter = false;
-        if (first_parameter && is_digit(bytes[at]) && number < 1000) {
+        if (first_parameter && platform::is_ascii_digit(bytes[at]) && number < 1000) {
             number = number * 10 + (bytes[at] - '0');
         }
         ++at;

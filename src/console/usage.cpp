@@ -1,7 +1,7 @@
 #include "console/usage.h"
 
 #include "console/build_stamp.h"
-#include "platform/program_path.h"
+#include "platform/path.h"
 #include "runtime/format.h"
 
 namespace jetlist::console {
@@ -53,9 +53,7 @@ constexpr std::size_t kExtensionLength = 4;
 }  // namespace
 
 std::string program_name(std::string_view program_path) {
-    const std::size_t separator = program_path.find_last_of(platform::kDirectorySeparators);
-    std::string_view name =
-        separator == std::string_view::npos ? program_path : program_path.substr(separator + 1);
+    std::string_view name = platform::split_path(program_path).name;
     if (name.size() > kExtensionLength && name[name.size() - kExtensionLength] == '.') {
         name.remove_suffix(kExtensionLength);
     }

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/program_path.h"
+#include "platform/path.h"
 #include "runtime/read_error.h"
 
 namespace jetlist {
@@ -17,9 +17,9 @@ constexpr char kLineFeed = '\n';
 
 // The program's directory with its final separator; nothing when the path names none.
 std::optional<std::string> program_directory(const std::string& program_path) {
-    const std::size_t last = program_path.find_last_of(platform::kDirectorySeparators);
-    if (last == std::string::npos) return std::nullopt;
-    return program_path.substr(0, last + 1);
+    const std::string_view directory = platform::split_path(program_path).directory;
+    if (directory.empty()) return std::nullopt;
+    return std::string(directory);
 }
 
 // Reads one line whole: its first kLongestOptionLine bytes, with its line end when it has

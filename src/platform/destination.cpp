@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/command_channel.h"
 #include "platform/file_channel.h"
 #include "platform/socket_channel.h"
@@ -40,17 +41,9 @@ std::vector<std::string> spooler_command() {
     return {"lp", "-s", "-o", "raw"};
 }
 
-std::string upper_case(std::string_view text) {
-    std::string folded;
-    for (char c : text)
-        folded.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-    return folded;
-}
-
 const Printer* find_printer(std::string_view name) {
-    const std::string folded = upper_case(name);
     for (const Printer& printer : kPrinters) {
-        if (printer.name == folded) return &printer;
+        if (equal_ignoring_case(printer.name, name)) return &printer;
     }
     return nullptr;
 }

@@ -5,10 +5,6 @@
 
 namespace jetlist::platform {
 
-// What separates directories in a path: "/", and a backslash too, so that paths written the
-// old way still split.
-inline constexpr std::string_view kDirectorySeparators = "/\\";
-
 // The full path of the running program's file; argv0 made absolute when the system cannot
 // say.
 std::string program_path(const std::string& argv0);

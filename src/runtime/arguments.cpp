@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/directory.h"
+#include "platform/path.h"
 #include "platform/program_path.h"
 #include "runtime/wildcard.h"
 
@@ -12,15 +13,13 @@ namespace {
 
 constexpr char kOptionLead = '/';
 constexpr char kHiddenLead = '.';
-// A backslash separates directories too, so paths written the old way still split.
-constexpr std::string_view kSeparators = "/\\";
 
 // Appends the files that the pattern word matches; false when there are none, or when its
 // directory part cannot be read or itself holds a wildcard.
 bool append_matches(const std::string& word, std::vector<std::string>& out) {
-    const std::size_t cut = word.find_last_of(kSeparators);
-    const std::string directory = cut == std::string::npos ? "" : word.substr(0, cut + 1);
-    const std::string_view pattern = std::string_view(word).substr(directory.size());
+    const platform::PathParts parts = platform::split_path(word);
+    const std::string directory(parts.directory);
+    const std::string_view pattern = parts.name;
     if (has_wildcard(directory)) return false;
     std::string listed = directory;
     std::replace(listed.begin(), listed.end(), '\\', '/');

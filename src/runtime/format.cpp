@@ -1,5 +1,7 @@
 #include "runtime/format.h"
 
+#include "platform/ascii.h"
+
 namespace jetlist::runtime {
 
 void append_number(std::string& out, int64_t number, int width, bool zero_pad, bool space_sign) {
@@ -44,7 +46,7 @@ void format_into(std::string& out, std::string_view pattern,
         if (space_sign) ++j;
         const bool zero_pad = j < pattern.size() && pattern[j] == '0';
         int width = 0;
-        while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9') {
+        while (j < pattern.size() && platform::is_ascii_digit(pattern[j])) {
             width = width * 10 + (pattern[j++] - '0');
         }
         if (j >= pattern.size() || (pattern[j] != 's' && pattern[j] != 'd') ||

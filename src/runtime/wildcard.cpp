@@ -2,16 +2,14 @@
 
 #include <cstddef>
 
+#include "platform/ascii.h"
+
 namespace jetlist::runtime {
 
 namespace {
 
 constexpr char kAnyRun = '*';
 constexpr char kAnyOne = '?';
-
-char fold(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 }  // namespace
 
@@ -31,7 +29,8 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
             star = p++;
             resume = n;
         } else if (p < pattern.size() &&
-                   (pattern[p] == kAnyOne || fold(pattern[p]) == fold(name[n]))) {
+                   (pattern[p] == kAnyOne ||
+                    platform::ascii_upper(pattern[p]) == platform::ascii_upper(name[n]))) {
             ++p;
             ++n;
         } else if (star != std::string_view::npos) {

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/loopback_listener.h"
+#include "support/expected_bytes.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -20,9 +21,9 @@ using testing::PeerBehaviour;
 using testing::RefusingPort;
 using testing::TempDir;
 
-constexpr int kFailureStatus = 255;  // -1 as the system reports it
+using testing::kFailureStatus;
 constexpr std::chrono::seconds kDeliveryLimit{20};
-const std::string kGeometryReport = " source characters per line 115, source lines per page 57 ";
+const std::string kGeometryReport(testing::kDefaultGeometryReport);
 const std::string kPrintingFailed = "\a\r\n Printing to PRN failed\a\r\n";
 
 // A few pages with a tab, a form feed and bytes beyond ASCII.

@@ -18,17 +18,11 @@ using testing::BinaryResult;
 using testing::run_binary;
 using testing::TempDir;
 
-constexpr std::string_view kSetup = "\x1b&l0O\x1b(s16.5H";
-constexpr std::string_view kJobEnd =
-    "\f\x1b"
-    "E";
-const std::string kPrompts = crlf(
-    "\n\r\a Wait for odd pages to print and "
-    "\n\r\a reload paper to print even pages"
-    "\n\r\a press a key when paper is reloaded");
-const std::string kEvenEnd = crlf(
-    "\f\x1b"
-    "E\x1b%-12345X@PJL EOJ\n");
+constexpr std::string_view kSetup = testing::kPortraitSetup;
+const std::string kJobEnd = "\f" + std::string(testing::kPrinterReset);
+const std::string kPrompts = crlf(testing::kReloadPrompts);
+const std::string kEvenEnd =
+    crlf("\f" + std::string(testing::kPrinterReset) + std::string(testing::kPjlEndOfJob));
 
 // A file of count numbered lines, and its listing cut into pages of 57 lines (each page
 // after a file's first opens with a form feed).

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "support/expected_bytes.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -61,7 +62,7 @@ TEST(OptionFilesEndToEnd, ARejectedLineEndsTheRunBeforeTheCommandLine) {
     dir.write("a.txt", "text\n");
     dir.write("options.djp", "/L\n/Q\n/R\n");
     const BinaryResult result = run_binary(dir.path(), {"/?", "a.txt"});
-    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.status, testing::kFailureStatus);
     EXPECT_EQ(result.standard_error, "\a\r\n Unknown option /Q - program aborted!\a\r\n");
     EXPECT_EQ(result.standard_output, "");
     EXPECT_FALSE(dir.exists("prn.out"));

@@ -20,12 +20,9 @@ using testing::BinaryResult;
 using testing::run_binary;
 using testing::TempDir;
 
-constexpr int kFailureStatus = 255;  // -1 as the system reports it
-
-constexpr std::string_view kPortraitSetup = "\x1b&l0O\x1b(s16.5H";
-constexpr std::string_view kReset =
-    "\x1b"
-    "E";
+using testing::kFailureStatus;
+using testing::kPortraitSetup;
+constexpr std::string_view kReset = testing::kPrinterReset;
 
 const std::string kDemo = "alpha\n" + std::string(120, 'x') + "\n\n";
 const std::string kDemoListing = header("demo.txt", 1) + "   1      alpha\n   2      " +
@@ -66,9 +63,8 @@ TEST(EndToEnd, SeveralFilesMissingOnesAndPrinterDuplex) {
     const BinaryResult result =
         run_binary(dir.path(), {"demo.txt", "missing.txt", "/DUI", "demo.txt", "/README"});
     EXPECT_EQ(result.status, kFailureStatus);
-    EXPECT_EQ(result.standard_error,
-              " source characters per line 115, source lines per page 57 "
-              "\a\r\n missing.txt was not found ! \a");
+    EXPECT_EQ(result.standard_error, std::string(testing::kDefaultGeometryReport) +
+                                         "\a\r\n missing.txt was not found ! \a");
     EXPECT_EQ(result.standard_output,
               "\r\nNow printing file demo.txt\r\nNow printing file demo.txt");
     // "/README" is the reset option, never a file; the job ends back in one-sided printing.

@@ -28,7 +28,7 @@ using testing::TerminalChild;
 using testing::usage_after_pause;
 using testing::usage_before_pause;
 
-constexpr int kFailureStatus = 255;  // -1 as the system reports it
+using testing::kFailureStatus;
 
 // How long a run is watched to show that it still waits.
 constexpr int kStillWaitingMs = 200;
@@ -36,19 +36,15 @@ constexpr int kStillWaitingMs = 200;
 // pause would.
 constexpr long kIdleCpuMs = kStillWaitingMs / 4;
 
-constexpr std::string_view kGeometryReport =
-    " source characters per line 115, source lines per page 57 ";
+constexpr std::string_view kGeometryReport = testing::kDefaultGeometryReport;
 // The console prompts as the terminal receives them: each LF is the index control ESC "D", and
 // each prompt opens with LF, CR and a blank.
 constexpr std::string_view kNothingToPrintShown =
     "\033D\r \a I thought you wanted to print something?\a\033D Press a key to continue";
 constexpr std::string_view kPauseShown = "\033D\r press any key";
 
-constexpr std::string_view kPortraitSetup = "\x1b&l0O\x1b(s16.5H";
-constexpr std::string_view kReloadPrompts =
-    "\n\r\a Wait for odd pages to print and "
-    "\n\r\a reload paper to print even pages"
-    "\n\r\a press a key when paper is reloaded";
+using testing::kPortraitSetup;
+using testing::kReloadPrompts;
 
 // Standard output text as the terminal receives it: the stream has made each LF CR LF, and the
 // terminal's own output processing (ONLCR, left as a fresh terminal has it) puts one more CR
@@ -176,9 +172,10 @@ TEST(TerminalEndToEnd, ManualDuplexWaitsForTheReloadBetweenOddAndEvenPages) {
         child.type("x");
         EXPECT_EQ(exit_code(child.wait_end()), 0);
         EXPECT_EQ(child.read_all(), "");
-        EXPECT_EQ(dir.read("testPRN2"),
-                  crlf(job.odd_pages + "\f" + std::string(kPortraitSetup) +
-                       job.even_pages.substr(1) + "\f\033E\033%-12345X@PJL EOJ\n"));
+        EXPECT_EQ(
+            dir.read("testPRN2"),
+            crlf(job.odd_pages + "\f" + std::string(kPortraitSetup) + job.even_pages.substr(1) +
+                 "\f" + std::string(testing::kPrinterReset) + std::string(testing::kPjlEndOfJob)));
         EXPECT_TRUE(same_mode(child.initial_mode(), child.mode()));
     }
 }

@@ -83,11 +83,9 @@ TEST(SplitPages, ReportsAFailedRead) {
     EXPECT_FALSE(split_pages(job, odd, even));
 }
 
-const std::string kPrompts = crlf(
-    "\n\r\a Wait for odd pages to print and "
-    "\n\r\a reload paper to print even pages"
-    "\n\r\a press a key when paper is reloaded");
-const std::string kEvenEnd = crlf("\f\033E\x1b%-12345X@PJL EOJ\n");
+const std::string kPrompts = crlf(testing::kReloadPrompts);
+const std::string kEvenEnd =
+    crlf("\f" + std::string(testing::kPrinterReset) + std::string(testing::kPjlEndOfJob));
 
 // A run whose "testPRN" holds the job, in memory.
 class ManualDuplex : public ::testing::Test {
