@@ -55,15 +55,13 @@ Words split_words(const std::vector<std::string>& arguments) {
     bool options_ended = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string_view word = arguments[i];
-        if (options_ended) {
-            words.files.push_back(word);
-        } else if (word == runtime::kEndOfOptions) {
+        if (!options_ended && word == runtime::kEndOfOptions) {
             options_ended = true;
-        } else if (is_option_word(word) || word == kHelpWord || word == kVersionWord) {
-            words.options.push_back(word);
-        } else {
-            words.files.push_back(word);
+            continue;
         }
+        const bool option =
+            !options_ended && (is_option_word(word) || word == kHelpWord || word == kVersionWord);
+        (option ? words.options : words.files).push_back(word);
     }
     return words;
 }

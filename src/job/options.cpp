@@ -166,6 +166,41 @@ OptionOutcome apply_w_word(std::string_view word, JobSettings& settings) {
     return OptionOutcome::applied;
 }
 
+// A symbol-set word, matched whole; false for any other word.
+bool apply_symbol_set_word(std::string_view word, JobSettings& settings) {
+    for (const SymbolSetEntry& entry : symbol_set_table) {
+        if (word == entry.option_name) {
+            settings.symbol_set_escape = std::string(entry.escape);
+            return true;
+        }
+    }
+    return false;
+}
+
+// /B, /F, /L, /R and /S, whose rest (apart from the text of /B) is not looked at; false for
+// any other letter.
+bool apply_switch_word(char letter, std::string_view word, JobSettings& settings) {
+    switch (letter) {
+        case 'B':
+            settings.break_text = quoted_text(word);
+            return true;
+        case 'F':
+            settings.output_to_file = true;
+            return true;
+        case 'L':
+            settings.orientation = Orientation::landscape;
+            return true;
+        case 'R':
+            settings.reset_printer = true;
+            return true;
+        case 'S':
+            settings.lpi_8 = true;
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 std::string_view option_word(std::string_view word) {
@@ -175,44 +210,25 @@ std::string_view option_word(std::string_view word) {
 
 OptionOutcome parse_option(std::string_view line, JobSettings& settings) {
     const std::string_view word = option_word(line);
-    for (const SymbolSetEntry& entry : symbol_set_table) {
-        if (word == entry.option_name) {
-            settings.symbol_set_escape = std::string(entry.escape);
-            return OptionOutcome::applied;
-        }
-    }
+    if (apply_symbol_set_word(word, settings)) return OptionOutcome::applied;
     if (word.empty() || word[0] != '/') return OptionOutcome::applied;
     const char letter = word.size() > 1 ? ascii_upper(word[1]) : '\0';
+    if (apply_switch_word(letter, word, settings)) return OptionOutcome::applied;
     switch (letter) {
         case '?':
             return OptionOutcome::usage_wanted;
-        case 'B':
-            settings.break_text = quoted_text(word);
-            return OptionOutcome::applied;
         case 'C':
             return apply_c_word(word, settings);
         case 'D':
             return apply_d_word(word, settings);
-        case 'F':
-            settings.output_to_file = true;
-            return OptionOutcome::applied;
         case 'H':
             return apply_number_word(word, false, settings.first_line);
         case 'I':
             return apply_number_word(word, true, settings.first_page);
-        case 'L':
-            settings.orientation = Orientation::landscape;
-            return OptionOutcome::applied;
         case 'N':
             return apply_n_word(word, settings);
         case 'P':
             return apply_p_word(word, settings);
-        case 'R':
-            settings.reset_printer = true;
-            return OptionOutcome::applied;
-        case 'S':
-            settings.lpi_8 = true;
-            return OptionOutcome::applied;
         case 'T':
             return apply_number_word(word, false, settings.last_line);
         case 'W':

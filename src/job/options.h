@@ -49,9 +49,9 @@ inline constexpr std::array<SymbolSetEntry, 19> symbol_set_table{{
 inline constexpr std::string_view kUnknownOptionMessage =
     "\a\n Unknown option %s - program aborted!\a\n";
 
-// Applies one option word to the settings. A final newline (as an option-file line has) is
-// not part of the word.
-OptionOutcome parse_option(std::string_view word, JobSettings& settings);
+// Applies one option word, a command-line word or an option-file line, to the settings. A
+// final newline (as an option-file line has) is not part of the word.
+OptionOutcome parse_option(std::string_view line, JobSettings& settings);
 
 // The word as parse_option sees it: without a final newline.
 std::string_view option_word(std::string_view word);

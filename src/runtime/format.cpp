@@ -4,7 +4,7 @@
 
 namespace jetlist::runtime {
 
-void append_number(std::string& out, int64_t number, int width, bool zero_pad, bool space_sign) {
+void append_number(std::string& out, int64_t number, NumberLayout layout) {
     // Built from the right end of a local buffer and appended at once: the listing formats
     // a number for every printed line.
     char text[48];
@@ -16,10 +16,10 @@ void append_number(std::string& out, int64_t number, int width, bool zero_pad, b
         *--start = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    const char sign = number < 0 ? '-' : (space_sign ? ' ' : '\0');
-    if (width > 40) width = 40;
+    const char sign = number < 0 ? '-' : (layout.space_sign ? ' ' : '\0');
+    const int width = layout.width > 40 ? 40 : layout.width;
     const int used = static_cast<int>(end - start) + (sign != '\0' ? 1 : 0);
-    if (zero_pad) {
+    if (layout.zero_pad) {
         for (int i = used; i < width; ++i) *--start = '0';
         if (sign != '\0') *--start = sign;
     } else {
@@ -42,12 +42,12 @@ void format_into(std::string& out, std::string_view pattern,
         }
         out.append(pattern.substr(i, percent - i));
         std::size_t j = percent + 1;
-        const bool space_sign = j < pattern.size() && pattern[j] == ' ';
-        if (space_sign) ++j;
-        const bool zero_pad = j < pattern.size() && pattern[j] == '0';
-        int width = 0;
+        NumberLayout layout;
+        layout.space_sign = j < pattern.size() && pattern[j] == ' ';
+        if (layout.space_sign) ++j;
+        layout.zero_pad = j < pattern.size() && pattern[j] == '0';
         while (j < pattern.size() && platform::is_ascii_digit(pattern[j])) {
-            width = width * 10 + (pattern[j++] - '0');
+            layout.width = layout.width * 10 + (pattern[j++] - '0');
         }
         if (j >= pattern.size() || (pattern[j] != 's' && pattern[j] != 'd') ||
             value == values.end()) {
@@ -58,7 +58,7 @@ void format_into(std::string& out, std::string_view pattern,
         if (pattern[j] == 's') {
             out.append(std::get<std::string_view>(*value));
         } else {
-            append_number(out, std::get<int64_t>(*value), width, zero_pad, space_sign);
+            append_number(out, std::get<int64_t>(*value), layout);
         }
         ++value;
         i = j + 1;

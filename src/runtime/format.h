@@ -19,8 +19,14 @@ std::string format(std::string_view pattern, std::initializer_list<FormatValue> 
 void format_into(std::string& out, std::string_view pattern,
                  std::initializer_list<FormatValue> values);
 
-// Appends the number as "%<width>d" would, with a blank in front of a non-negative number
-// when space_sign is set ("% 4d") and zeros in place of blanks when zero_pad is set ("%03d").
-void append_number(std::string& out, int64_t number, int width, bool zero_pad, bool space_sign);
+// How a "%d" directive sets its number.
+struct NumberLayout {
+    int width = 0;            // at least this many characters
+    bool zero_pad = false;    // zeros in place of blanks ("%03d")
+    bool space_sign = false;  // a blank in front of a non-negative number ("% 4d")
+};
+
+// Appends the number as its directive would.
+void append_number(std::string& out, int64_t number, NumberLayout layout);
 
 }  // namespace jetlist::runtime

@@ -169,10 +169,8 @@ void TextStream::write(std::string_view text) {
         if (buffer_.size() - count_ < 2 * piece.size()) hand_over();
         line_ended = put_translated(piece.data(), piece.size()) || line_ended;
     }
-    if (buffering_ == Buffering::none) {
-        hand_over();
-    } else if (buffering_ == Buffering::line &&
-               (line_ended || text.find(kCarriageReturn) != std::string_view::npos)) {
+    const bool line_done = line_ended || text.find(kCarriageReturn) != std::string_view::npos;
+    if (buffering_ == Buffering::none || (buffering_ == Buffering::line && line_done)) {
         hand_over();
     }
 }
