@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,9 @@ namespace jetlist::platform {
 // What separates directories in a path: "/", and a backslash too, so that paths written the
 // old way still split.
 inline constexpr std::string_view kDirectorySeparators = "/\\";
+
+// Where a symbolic link points, however long; nothing when path is no link or cannot be read.
+std::optional<std::string> read_symbolic_link(const std::string& path);
 
 // The full path of the running program's file; argv0 made absolute when the system cannot
 // say.
