@@ -49,7 +49,7 @@ OptionFilesOutcome read_option_lines(runtime::TextStream& stream,
 
 OptionFilesOutcome load_option_files(const std::string& program_path,
                                      runtime::TextStream& standard_error,
-                                     platform::DestinationLog& destinations,
+                                     platform::OpenedDestinations& destinations,
                                      const std::function<bool(std::string_view line)>& apply) {
     OptionFilesOutcome outcome = OptionFilesOutcome::read;
     const std::optional<std::string> directory = program_directory(program_path);

@@ -26,7 +26,7 @@ inline constexpr std::string_view kCharsetFileName = "charset.djp";
 // line end when it has one, and cut to its first 511 bytes when it is longer.
 OptionFilesOutcome load_option_files(const std::string& program_path,
                                      runtime::TextStream& standard_error,
-                                     platform::DestinationLog& destinations,
+                                     platform::OpenedDestinations& destinations,
                                      const std::function<bool(std::string_view line)>& apply);
 
 }  // namespace jetlist

@@ -18,7 +18,7 @@ struct Run {
     runtime::TextStream standard_output;
     runtime::TextStream standard_error;
     console::Console* console = nullptr;
-    platform::DestinationLog destinations;
+    platform::OpenedDestinations destinations;
 };
 
 }  // namespace jetlist

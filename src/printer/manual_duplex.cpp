@@ -22,7 +22,7 @@ constexpr std::size_t kPieceLimit = runtime::kStreamBufferSize;
 
 std::optional<TextStream> open_work_file(std::string_view name, platform::OpenMode mode,
                                          TextStream& standard_output,
-                                         platform::DestinationLog& destinations) {
+                                         platform::OpenedDestinations& destinations) {
     std::optional<TextStream> stream = runtime::open_stream(std::string(name), mode, destinations);
     if (!stream) {
         runtime::write_text(standard_output, runtime::format(kWorkFileMissingMessage, {name}));
@@ -43,7 +43,7 @@ std::string duplex_destination_name(const JobSettings& settings) {
 std::optional<TextStream> open_destination(const JobSettings& settings, const std::string& name,
                                            platform::OpenMode file_mode,
                                            TextStream& standard_output,
-                                           platform::DestinationLog& destinations) {
+                                           platform::OpenedDestinations& destinations) {
     if (!settings.output_to_file) {
         return open_printer(name, platform::OpenMode::write, destinations, standard_output);
     }
@@ -65,7 +65,7 @@ bool copy_work_file(TextStream& from, std::string_view name, TextStream& to,
 // Splits "testPRN" into the two work files; false when a file could not be opened, read or
 // written (reported).
 bool split_job(TextStream& standard_output, TextStream& standard_error,
-               platform::DestinationLog& destinations) {
+               platform::OpenedDestinations& destinations) {
     std::optional<TextStream> odd =
         open_work_file(kOddPagesFileName, platform::OpenMode::write, standard_output, destinations);
     if (!odd) return false;
@@ -87,7 +87,7 @@ bool split_job(TextStream& standard_output, TextStream& standard_error,
 // Sends the odd pages and ejects the last of them; false when that failed (reported).
 bool print_odd_pages(const JobSettings& settings, const std::string& destination,
                      TextStream& standard_output, TextStream& standard_error,
-                     platform::DestinationLog& destinations) {
+                     platform::OpenedDestinations& destinations) {
     std::optional<TextStream> pages =
         open_work_file(kOddPagesFileName, platform::OpenMode::read, standard_output, destinations);
     if (!pages) return false;
@@ -136,7 +136,7 @@ bool split_pages(TextStream& job, TextStream& odd_pages, TextStream& even_pages)
 
 int run_manual_duplex(const JobSettings& settings, TextStream& standard_output,
                       TextStream& standard_error, console::Console& console,
-                      platform::DestinationLog& destinations) {
+                      platform::OpenedDestinations& destinations) {
     if (!split_job(standard_output, standard_error, destinations)) return -1;
     const std::string destination = duplex_destination_name(settings);
     if (!print_odd_pages(settings, destination, standard_output, standard_error, destinations)) {

@@ -37,6 +37,6 @@ bool split_pages(runtime::TextStream& job, runtime::TextStream& odd_pages,
 // (each reported where it happens).
 int run_manual_duplex(const JobSettings& settings, runtime::TextStream& standard_output,
                       runtime::TextStream& standard_error, console::Console& console,
-                      platform::DestinationLog& destinations);
+                      platform::OpenedDestinations& destinations);
 
 }  // namespace jetlist::printer

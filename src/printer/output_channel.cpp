@@ -73,7 +73,7 @@ std::string destination_name(const JobSettings& settings) {
 }
 
 std::optional<runtime::TextStream> open_printer(const std::string& name, platform::OpenMode mode,
-                                                platform::DestinationLog& destinations,
+                                                platform::OpenedDestinations& destinations,
                                                 runtime::TextStream& standard_output) {
     std::optional<runtime::TextStream> printer = runtime::open_stream(name, mode, destinations);
     if (!printer) {
@@ -87,7 +87,7 @@ std::optional<runtime::TextStream> open_printer(const std::string& name, platfor
 }
 
 std::optional<runtime::TextStream> open_output_channel(const JobSettings& settings,
-                                                       platform::DestinationLog& destinations,
+                                                       platform::OpenedDestinations& destinations,
                                                        runtime::TextStream& standard_output) {
     std::optional<runtime::TextStream> printer = open_printer(
         destination_name(settings), platform::OpenMode::write, destinations, standard_output);

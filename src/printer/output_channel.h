@@ -35,12 +35,12 @@ std::string destination_name(const JobSettings& settings);
 // output is told (the testPRN message for that file, the unreachable message for any other
 // name) and nothing is returned.
 std::optional<runtime::TextStream> open_printer(const std::string& name, platform::OpenMode mode,
-                                                platform::DestinationLog& destinations,
+                                                platform::OpenedDestinations& destinations,
                                                 runtime::TextStream& standard_output);
 
 // Opens the job's destination and sends the set-up sequence.
 std::optional<runtime::TextStream> open_output_channel(const JobSettings& settings,
-                                                       platform::DestinationLog& destinations,
+                                                       platform::OpenedDestinations& destinations,
                                                        runtime::TextStream& standard_output);
 
 // Flushes and closes a printer stream; a failed write or close is reported once on standard

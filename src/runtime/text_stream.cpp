@@ -117,7 +117,7 @@ TextStream stream_on(platform::ChannelPtr channel, platform::OpenMode mode) {
 }
 
 std::optional<TextStream> open_stream(const std::string& name, platform::OpenMode mode,
-                                      platform::DestinationLog& destinations) {
+                                      platform::OpenedDestinations& destinations) {
     platform::ChannelPtr channel = platform::open_channel(name, mode, destinations);
     if (!channel) return std::nullopt;
     return stream_on(std::move(channel), mode);

@@ -61,7 +61,7 @@ class OptionFilesTest : public ::testing::Test {
     }
 
     testing::TempDir dir_;
-    platform::DestinationLog destinations_;
+    platform::OpenedDestinations destinations_;
     std::vector<std::string> lines_;
     std::string standard_error_;
 };

@@ -77,7 +77,7 @@ class DestinationTest : public ::testing::Test {
     }
 
     TempDir dir;
-    DestinationLog log;
+    OpenedDestinations log;
     // The program ignores SIGPIPE, so a command that quits early gives a failed write; the
     // tests run under the same condition.
     BrokenPipeGuard broken_pipes{SIG_IGN};
@@ -103,7 +103,7 @@ TEST(PrinterName, OnlyTheFourNamesInAnyCaseWithoutDirectory) {
 
 TEST_F(DestinationTest, FileIsEmptiedOnTheRunsFirstOpenAndAppendedToLater) {
     for (const OpenMode first_mode : {OpenMode::write, OpenMode::append}) {
-        DestinationLog run;
+        OpenedDestinations run;
         const std::string path = dir.file("prn.out");
         dir.write("prn.out", "left over from an earlier run");
         EnvironmentGuard prn("JETLIST_PRN", path);

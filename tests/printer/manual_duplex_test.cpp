@@ -122,7 +122,7 @@ class ManualDuplex : public ::testing::Test {
     testing::TempDir dir_;
     testing::CurrentDirectoryGuard guard_;
     JobSettings settings_;
-    platform::DestinationLog destinations_;
+    platform::OpenedDestinations destinations_;
     std::shared_ptr<testing::MemoryFile> output_;
     std::shared_ptr<testing::MemoryFile> error_;
     int keys_read_ = 0;
