@@ -20,7 +20,7 @@ namespace jetlist::platform {
 namespace {
 
 // How long a cancelled command may take to end on SIGTERM before it is killed.
-constexpr std::chrono::milliseconds kEndGrace{2000};
+constexpr std::chrono::milliseconds kEndGrace{1000};
 constexpr std::chrono::milliseconds kEndPoll{5};
 
 // Waits for the program's end; its status, or nothing when it cannot be waited for.

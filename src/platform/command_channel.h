@@ -16,7 +16,7 @@ inline constexpr std::string_view kEmptyCommandReason = "command is empty";
 // input; its standard output and error stay the program's own. A failed exec is seen here,
 // not later: the failure names the command line and the reason ("lp not found"). Closing the
 // channel waits for the program and fails unless it exited with status 0; aborting it ends
-// the program and all it started (SIGTERM, SIGKILL after two seconds) before it can see the
+// the program and all it started (SIGTERM, SIGKILL after a second) before it can see the
 // end of its input.
 OpenResult try_open_command(const std::vector<std::string>& arguments);
 // The same, null when the program cannot be started.

@@ -66,10 +66,12 @@ bool FdChannel::close() {
 }
 
 bool write_all(int fd, const char* data, std::size_t size) {
+    const InterruptionWatch watch;
     while (size > 0) {
+        if (watch.interrupted()) return false;
         const ssize_t put = ::write(fd, data, size);
         if (put < 0) {
-            if (errno == EINTR && !stop_after_interruption(errno)) continue;
+            if (errno == EINTR) continue;
             return false;
         }
         if (put == 0) return false;

@@ -21,11 +21,14 @@ struct RememberedMode {
 RememberedMode remembered;
 
 volatile std::sig_atomic_t caught_signal = 0;
+// Only the handler writes it, and the handler blocks the other interrupting signals.
+volatile std::sig_atomic_t signals_arrived = 0;
 bool caught = false;
 
 extern "C" void record_interruption(int signal_number) {
     const int saved_errno = errno;
     caught_signal = signal_number;
+    signals_arrived = signals_arrived + 1;
     restore_remembered_mode();
     errno = saved_errno;
 }
@@ -77,6 +80,10 @@ int interrupted_signal() {
 
 bool interruptions_caught() {
     return caught;
+}
+
+long interruption_count() {
+    return signals_arrived;
 }
 
 bool stop_after_interruption(int error_number) {

@@ -24,4 +24,19 @@ bool interruptions_caught();
 // A system call failed with EINTR and the run was asked to stop: a loop must give up.
 bool stop_after_interruption(int error_number);
 
+// How many interrupting signals have arrived so far.
+long interruption_count();
+
+// Whether an interrupting signal arrived since the watch began. A write that a signal cuts
+// short returns the bytes it took, not EINTR, so a loop of writes asks this before each one;
+// a message written after the run was interrupted still goes out whole.
+class InterruptionWatch {
+  public:
+    InterruptionWatch() : at_start_(interruption_count()) {}
+    bool interrupted() const { return interruption_count() != at_start_; }
+
+  private:
+    long at_start_;
+};
+
 }  // namespace jetlist::platform

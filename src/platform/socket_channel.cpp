@@ -66,11 +66,13 @@ class SocketChannel final : public Channel {
 };
 
 bool SocketChannel::write(const char* data, std::size_t size) {
+    const InterruptionWatch watch;
     while (size > 0) {
+        if (watch.interrupted()) return false;
         // A peer that has gone must give a failed write, never a SIGPIPE.
         const ssize_t sent = ::send(fd_, data, size, MSG_NOSIGNAL);
         if (sent < 0) {
-            if (errno == EINTR && !stop_after_interruption(errno)) continue;
+            if (errno == EINTR) continue;
             return false;
         }
         data += sent;
