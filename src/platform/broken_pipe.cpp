@@ -4,8 +4,10 @@
 
 namespace jetlist::platform {
 
-void ignore_broken_pipes() {
-    std::signal(SIGPIPE, SIG_IGN);
+bool ignore_broken_pipes() {
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    return sigemptyset(&action.sa_mask) == 0 && sigaction(SIGPIPE, &action, nullptr) == 0;
 }
 
 }  // namespace jetlist::platform

@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
+
+#include "platform/file_identity.h"
 
 namespace jetlist::platform {
 
@@ -21,6 +24,13 @@ class Channel {
     virtual bool is_device() const = 0;
     // Releases the channel; false when the close, or the command behind it, failed.
     virtual bool close() = 0;
+    // Cancels what was sent: the receiver must not take a cut job for a whole one. A spooler
+    // command is ended before it sees the end of its input, a network connection is reset; a
+    // channel with nothing to cancel is only released, and a partial file stays.
+    virtual void abort() { static_cast<void>(close()); }
+    // The file or device behind the channel; nothing for a pipe, a connection or a channel
+    // with no file.
+    virtual std::optional<FileIdentity> identity() const { return std::nullopt; }
 };
 
 using ChannelPtr = std::unique_ptr<Channel>;

@@ -9,7 +9,6 @@
 #include "platform/ascii.h"
 #include "platform/command_channel.h"
 #include "platform/file_channel.h"
-#include "platform/socket_channel.h"
 
 namespace jetlist::platform {
 
@@ -33,8 +32,10 @@ constexpr std::array kPrinters = {
 constexpr std::string_view kVariablePrefix = "JETLIST_";
 constexpr std::string_view kCommandPrefix = "|";
 constexpr std::string_view kSocketPrefix = "socket://";
+constexpr std::string_view kBlanks = " \t";
 constexpr const char* kShell = "/bin/sh";
 constexpr const char* kShellCommandOption = "-c";
+constexpr std::string_view kNotReadableReason = "a printer cannot be read from";
 
 // The system spooler, run without a shell: the default queue, raw data, no job id printed.
 std::vector<std::string> spooler_command() {
@@ -48,21 +49,34 @@ const Printer* find_printer(std::string_view name) {
     return nullptr;
 }
 
-ChannelPtr open_default(const Printer& printer) {
-    if (printer.default_device == nullptr) return open_command(spooler_command());
+OpenResult open_default(const Printer& printer) {
+    if (printer.default_device == nullptr) return try_open_command(spooler_command());
     // Never O_CREAT: a missing port must fail, not become a file under /dev.
-    return open_file_with_flags(printer.default_device, O_WRONLY | O_NOCTTY);
+    return try_open_file_with_flags(printer.default_device, O_WRONLY | O_NOCTTY);
 }
 
-ChannelPtr open_value(const std::string& value, DestinationLog& log) {
-    const std::string_view text = value;
-    if (text.starts_with(kCommandPrefix)) {
-        return open_command({kShell, kShellCommandOption, value.substr(kCommandPrefix.size())});
+// A shell command line; one with nothing to run fails here rather than giving a shell that
+// takes the job and prints nothing.
+OpenResult open_shell_command(const std::string& value) {
+    const std::string command = value.substr(kCommandPrefix.size());
+    if (command.find_first_not_of(kBlanks) == std::string::npos) {
+        return open_failure(value, std::string(kEmptyCommandReason));
     }
-    if (text.starts_with(kSocketPrefix)) return open_socket(text.substr(kSocketPrefix.size()));
-    const bool first_open = !log.opened_files.contains(value);
-    ChannelPtr channel = open_destination_file(value, first_open);
-    if (channel) log.opened_files.insert(value);
+    OpenResult started = try_open_command({kShell, kShellCommandOption, command});
+    if (!started) return open_failure(value, started.error().reason);
+    return started;
+}
+
+OpenResult open_value(const std::string& value, OpenedDestinations& opened,
+                      const SocketTimes& times) {
+    const std::string_view text = value;
+    if (text.starts_with(kCommandPrefix)) return open_shell_command(value);
+    if (text.starts_with(kSocketPrefix)) {
+        return try_open_socket(text.substr(kSocketPrefix.size()), times);
+    }
+    const bool first_open = !opened.files.contains(value);
+    OpenResult channel = try_open_destination_file(value, first_open);
+    if (channel) opened.files.insert(value);
     return channel;
 }
 
@@ -72,14 +86,19 @@ bool is_printer_name(std::string_view name) {
     return find_printer(name) != nullptr;
 }
 
-ChannelPtr open_channel(const std::string& name, OpenMode mode, DestinationLog& log) {
+OpenResult try_open_channel(const std::string& name, OpenMode mode, OpenedDestinations& opened,
+                            const SocketTimes& times) {
     const Printer* printer = find_printer(name);
-    if (printer == nullptr) return open_file(name, mode);
-    if (mode == OpenMode::read) return nullptr;
+    if (printer == nullptr) return try_open_file(name, mode);
+    if (mode == OpenMode::read) return open_failure(name, std::string(kNotReadableReason));
     const std::string variable = std::string(kVariablePrefix) + std::string(printer->name);
     const char* value = std::getenv(variable.c_str());
     if (value == nullptr || *value == '\0') return open_default(*printer);
-    return open_value(value, log);
+    return open_value(value, opened, times);
+}
+
+ChannelPtr open_channel(const std::string& name, OpenMode mode, OpenedDestinations& opened) {
+    return channel_or_null(try_open_channel(name, mode, opened, SocketTimes{}));
 }
 
 }  // namespace jetlist::platform

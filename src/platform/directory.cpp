@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 namespace jetlist::platform {
@@ -18,18 +20,29 @@ bool is_ordinary_file(DIR* directory, const dirent& entry) {
     return fstatat(dirfd(directory), entry.d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
 }
 
+Unexpected<ListingFailure> listing_failure(bool while_reading, int error_number) {
+    return unexpected(ListingFailure{while_reading, std::strerror(error_number)});
+}
+
 }  // namespace
 
-std::optional<std::vector<DirectoryEntry>> list_directory(const std::string& path) {
+Expected<std::vector<DirectoryEntry>, ListingFailure> list_directory(const std::string& path) {
     DIR* directory = opendir(path.empty() ? "." : path.c_str());
-    if (directory == nullptr) return std::nullopt;
+    if (directory == nullptr) return listing_failure(false, errno);
     std::vector<DirectoryEntry> entries;
+    // readdir tells its end from an error only by errno.
+    errno = 0;
     while (const dirent* entry = readdir(directory)) {
         const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        entries.push_back({std::string(name), is_ordinary_file(directory, *entry)});
+        if (name != "." && name != "..") {
+            entries.push_back({std::string(name), is_ordinary_file(directory, *entry)});
+        }
+        errno = 0;
     }
-    closedir(directory);
+    const int read_error = errno;
+    const int close_error = closedir(directory) == 0 ? 0 : errno;
+    if (read_error != 0) return listing_failure(true, read_error);
+    if (close_error != 0) return listing_failure(true, close_error);
     return entries;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/expected.h"
 
 namespace jetlist::platform {
 
@@ -12,8 +13,16 @@ struct DirectoryEntry {
     bool ordinary_file = false;
 };
 
-// The entries of a directory in the order the system keeps them, "." and ".." left out;
-// nothing when the directory cannot be read. An empty path is the current directory.
-std::optional<std::vector<DirectoryEntry>> list_directory(const std::string& path);
+// Why a directory could not be listed.
+struct ListingFailure {
+    // Opened, but an error came part of the way through: a listing that is not whole, which
+    // the run must report rather than take for all there is.
+    bool while_reading = false;
+    std::string reason;
+};
+
+// The entries of a directory in the order the system keeps them, "." and ".." left out; the
+// whole listing or a failure, never a part. An empty path is the current directory.
+Expected<std::vector<DirectoryEntry>, ListingFailure> list_directory(const std::string& path);
 
 }  // namespace jetlist::platform

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/interruption.h"
+
 namespace jetlist::platform {
 
 namespace {
@@ -35,7 +37,10 @@ int flags_for(OpenMode mode) {
 }  // namespace
 
 FdChannel::FdChannel(int fd, bool owned)
-    : fd_(fd), owned_(owned), device_(is_character_device(fd)) {}
+    : fd_(fd),
+      owned_(owned),
+      device_(is_character_device(fd)),
+      identity_(identity_of_descriptor(fd)) {}
 
 FdChannel::~FdChannel() {
     if (owned_ && fd_ >= 0) ::close(fd_);
@@ -45,7 +50,7 @@ long FdChannel::read(char* data, std::size_t size) {
     for (;;) {
         const ssize_t got = ::read(fd_, data, size);
         if (got >= 0) return static_cast<long>(got);
-        if (errno != EINTR) return -1;
+        if (errno != EINTR || stop_after_interruption(errno)) return -1;
     }
 }
 
@@ -61,7 +66,9 @@ bool FdChannel::close() {
 }
 
 bool write_all(int fd, const char* data, std::size_t size) {
+    const InterruptionWatch watch;
     while (size > 0) {
+        if (watch.interrupted()) return false;
         const ssize_t put = ::write(fd, data, size);
         if (put < 0) {
             if (errno == EINTR) continue;
@@ -74,39 +81,54 @@ bool write_all(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-ChannelPtr open_file_with_flags(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-    if (fd < 0) return nullptr;
-    if ((flags & O_ACCMODE) == O_RDONLY && is_directory(fd)) {
-        ::close(fd);
-        return nullptr;
+Expected<int, OpenFailure> open_descriptor(const std::string& path, int flags) {
+    for (;;) {
+        const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+        if (errno != EINTR || stop_after_interruption(errno)) return system_failure(path, errno);
     }
-    return std::make_unique<FdChannel>(fd, true);
+}
+
+OpenResult try_open_file_with_flags(const std::string& path, int flags) {
+    const Expected<int, OpenFailure> fd = open_descriptor(path, flags);
+    if (!fd) return unexpected(fd.error());
+    if ((flags & O_ACCMODE) == O_RDONLY && is_directory(*fd)) {
+        ::close(*fd);
+        return system_failure(path, EISDIR);
+    }
+    return ChannelPtr(std::make_unique<FdChannel>(*fd, true));
+}
+
+ChannelPtr open_file_with_flags(const std::string& path, int flags) {
+    return channel_or_null(try_open_file_with_flags(path, flags));
+}
+
+OpenResult try_open_file(const std::string& path, OpenMode mode) {
+    return try_open_file_with_flags(path, flags_for(mode));
 }
 
 ChannelPtr open_file(const std::string& path, OpenMode mode) {
-    return open_file_with_flags(path, flags_for(mode));
+    return channel_or_null(try_open_file(path, mode));
+}
+
+OpenResult try_open_destination_file(const std::string& path, bool first_open) {
+    // No O_TRUNC here: emptying is decided after fstat, so a device is never truncated.
+    const Expected<int, OpenFailure> fd = open_descriptor(path, O_WRONLY | O_CREAT | O_NOCTTY);
+    if (!fd) return unexpected(fd.error());
+    ChannelPtr channel = std::make_unique<FdChannel>(*fd, true);
+    struct stat info {};
+    if (fstat(*fd, &info) != 0) return system_failure(path, errno);
+    if (!S_ISREG(info.st_mode)) return channel;
+    if (first_open && ::ftruncate(*fd, 0) != 0) return system_failure(path, errno);
+    const int flags = ::fcntl(*fd, F_GETFL);
+    if (flags < 0 || ::fcntl(*fd, F_SETFL, flags | O_APPEND) != 0) {
+        return system_failure(path, errno);
+    }
+    return channel;
 }
 
 ChannelPtr open_destination_file(const std::string& path, bool first_open) {
-    // No O_TRUNC here: emptying is decided after fstat, so a device is never truncated.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return nullptr;
-    struct stat info {};
-    if (fstat(fd, &info) != 0) {
-        ::close(fd);
-        return nullptr;
-    }
-    if (S_ISREG(info.st_mode)) {
-        const int flags = ::fcntl(fd, F_GETFL);
-        const bool ready = (!first_open || ::ftruncate(fd, 0) == 0) && flags >= 0 &&
-                           ::fcntl(fd, F_SETFL, flags | O_APPEND) == 0;
-        if (!ready) {
-            ::close(fd);
-            return nullptr;
-        }
-    }
-    return std::make_unique<FdChannel>(fd, true);
+    return channel_or_null(try_open_destination_file(path, first_open));
 }
 
 ChannelPtr standard_channel(int fd) {

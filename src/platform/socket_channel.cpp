@@ -1,5 +1,6 @@
 #include "platform/socket_channel.h"
 
+#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -9,18 +10,41 @@
 #include <charconv>
 #include <chrono>
 
+#include "platform/interruption.h"
+
 namespace jetlist::platform {
 
 namespace {
 
-// How long a close waits for the printer to close its side after the whole job was sent.
-constexpr std::chrono::milliseconds kCloseWait{5000};
-
 constexpr int kHighestPort = 65535;
+
+using Clock = std::chrono::steady_clock;
+
+// The milliseconds left until a deadline, for poll: 0 once it has passed.
+int milliseconds_until(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// Waits until the socket is ready for events or the deadline passes: poll's count, 0 when
+// the time ran out, -1 on failure or interruption (errno tells).
+int poll_until(int fd, short events, Clock::time_point deadline) {
+    pollfd watch{fd, events, 0};
+    for (;;) {
+        if (interrupted_signal() != 0) {
+            errno = EINTR;
+            return -1;
+        }
+        const int ready = ::poll(&watch, 1, milliseconds_until(deadline));
+        if (ready >= 0 || errno != EINTR || stop_after_interruption(errno)) return ready;
+    }
+}
 
 class SocketChannel final : public Channel {
   public:
-    explicit SocketChannel(int fd) : fd_(fd) {}
+    SocketChannel(int fd, std::chrono::milliseconds close_wait)
+        : fd_(fd), close_wait_(close_wait) {}
     ~SocketChannel() override {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -33,14 +57,18 @@ class SocketChannel final : public Channel {
     // A connection is buffered like a file.
     bool is_device() const override { return false; }
     bool close() override;
+    void abort() override;
 
   private:
     bool wait_for_peer_close();
     int fd_;
+    std::chrono::milliseconds close_wait_;
 };
 
 bool SocketChannel::write(const char* data, std::size_t size) {
+    const InterruptionWatch watch;
     while (size > 0) {
+        if (watch.interrupted()) return false;
         // A peer that has gone must give a failed write, never a SIGPIPE.
         const ssize_t sent = ::send(fd_, data, size, MSG_NOSIGNAL);
         if (sent < 0) {
@@ -55,24 +83,16 @@ bool SocketChannel::write(const char* data, std::size_t size) {
 
 // Reads and drops what the printer sends until it closes; false on a reset or error.
 bool SocketChannel::wait_for_peer_close() {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + kCloseWait;
+    const Clock::time_point deadline = Clock::now() + close_wait_;
     char scratch[4096];
     for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return true;
-        pollfd watch{fd_, POLLIN, 0};
-        const int ready = ::poll(&watch, 1, static_cast<int>(left.count()));
-        if (ready < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
+        const int ready = poll_until(fd_, POLLIN, deadline);
+        if (ready < 0) return false;
         // A printer that keeps its side open has still taken the whole job.
         if (ready == 0) return true;
         const ssize_t got = ::recv(fd_, scratch, sizeof scratch, 0);
         if (got == 0) return true;
-        if (got < 0 && errno != EINTR) return false;
+        if (got < 0 && (errno != EINTR || stop_after_interruption(errno))) return false;
     }
 }
 
@@ -89,40 +109,79 @@ bool SocketChannel::close() {
     return good;
 }
 
-// Connects, finishing a connect that a signal interrupted.
-bool connect_socket(int fd, const addrinfo& address) {
-    if (::connect(fd, address.ai_addr, address.ai_addrlen) == 0) return true;
-    if (errno != EINTR) return false;
-    pollfd watch{fd, POLLOUT, 0};
-    while (::poll(&watch, 1, -1) < 0) {
-        if (errno != EINTR) return false;
-    }
-    int result = 0;
-    socklen_t length = sizeof result;
-    return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &result, &length) == 0 && result == 0;
+void SocketChannel::abort() {
+    if (fd_ < 0) return;
+    // A close that lingers for no time resets the connection: the printer drops the job
+    // instead of printing what it got as a whole one.
+    const linger reset{1, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::close(fd_);
+    fd_ = -1;
 }
 
-int connect_to(const SocketAddress& address) {
+// Connects without waiting longer than the deadline; 0, or the error number (ETIMEDOUT when
+// the time ran out, EINTR when the run was interrupted).
+int connect_socket(int fd, const addrinfo& address, Clock::time_point deadline) {
+    if (::connect(fd, address.ai_addr, address.ai_addrlen) == 0) return 0;
+    if (errno != EINPROGRESS && errno != EINTR) return errno;
+    const int ready = poll_until(fd, POLLOUT, deadline);
+    if (ready < 0) return errno;
+    if (ready == 0) return ETIMEDOUT;
+    int result = 0;
+    socklen_t length = sizeof result;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &result, &length) != 0) return errno;
+    return result;
+}
+
+// A connected socket, blocking again for the job; or the error number of the last address.
+Expected<int, int> connect_one(const addrinfo& address, Clock::time_point deadline) {
+    const int fd = ::socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
+                            address.ai_protocol);
+    if (fd < 0) return unexpected(errno);
+    int error = connect_socket(fd, address, deadline);
+    if (error == 0) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) error = errno;
+    }
+    if (error == 0) return fd;
+    ::close(fd);
+    return unexpected(error);
+}
+
+std::string target_of(const SocketAddress& address) {
+    const bool v6 = address.host.find(':') != std::string::npos;
+    const std::string host = v6 ? "[" + address.host + "]" : address.host;
+    return host + ":" + std::to_string(address.port);
+}
+
+// Tries the addresses of the host in turn, all within the one connect timeout.
+Expected<int, OpenFailure> connect_to(const SocketAddress& address,
+                                      std::chrono::milliseconds timeout) {
+    const std::string target = target_of(address);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_NUMERICSERV;
     addrinfo* found = nullptr;
     const std::string service = std::to_string(address.port);
-    if (::getaddrinfo(address.host.c_str(), service.c_str(), &hints, &found) != 0) return -1;
-    int connected = -1;
-    for (const addrinfo* each = found; each != nullptr && connected < 0; each = each->ai_next) {
-        const int fd =
-            ::socket(each->ai_family, each->ai_socktype | SOCK_CLOEXEC, each->ai_protocol);
-        if (fd < 0) continue;
-        if (connect_socket(fd, *each)) {
-            connected = fd;
-        } else {
-            ::close(fd);
+    if (const int error = ::getaddrinfo(address.host.c_str(), service.c_str(), &hints, &found);
+        error != 0) {
+        return open_failure(target, ::gai_strerror(error));
+    }
+    const Clock::time_point deadline = Clock::now() + timeout;
+    int error = EADDRNOTAVAIL;
+    for (const addrinfo* each = found; each != nullptr; each = each->ai_next) {
+        const Expected<int, int> fd = connect_one(*each, deadline);
+        if (fd) {
+            ::freeaddrinfo(found);
+            return *fd;
         }
+        error = fd.error();
+        if (error == ETIMEDOUT || error == EINTR) break;
     }
     ::freeaddrinfo(found);
-    return connected;
+    if (error == ETIMEDOUT) return open_failure(target, std::string(kConnectTimedOutReason));
+    return system_failure(target, error);
 }
 
 std::optional<int> parse_port(std::string_view text) {
@@ -161,12 +220,16 @@ std::optional<SocketAddress> parse_socket_address(std::string_view text) {
     return address;
 }
 
-ChannelPtr open_socket(std::string_view text) {
+OpenResult try_open_socket(std::string_view text, const SocketTimes& times) {
     const std::optional<SocketAddress> address = parse_socket_address(text);
-    if (!address) return nullptr;
-    const int fd = connect_to(*address);
-    if (fd < 0) return nullptr;
-    return std::make_unique<SocketChannel>(fd);
+    if (!address) return open_failure(std::string(text), std::string(kMalformedAddressReason));
+    const Expected<int, OpenFailure> fd = connect_to(*address, times.connect);
+    if (!fd) return unexpected(fd.error());
+    return ChannelPtr(std::make_unique<SocketChannel>(*fd, times.close_wait));
+}
+
+ChannelPtr open_socket(std::string_view text) {
+    return channel_or_null(try_open_socket(text, SocketTimes{}));
 }
 
 }  // namespace jetlist::platform

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/channel.h"
+#include "platform/open_failure.h"
 
 namespace jetlist::platform {
 
@@ -20,10 +22,26 @@ struct SocketAddress {
 // is taken whole as the host. Nothing when the host is empty or the port is not 1 to 65535.
 std::optional<SocketAddress> parse_socket_address(std::string_view text);
 
-// A TCP connection to a network printer (IPv4 or IPv6); null when the address is malformed,
-// unknown or refuses the connection. A write fails once the peer has closed or reset the
-// connection. Closing ends the sending side and waits a few seconds for the printer to close
-// its side: a reset is a failure, a printer that stays silent is not.
+// The reasons given when a network printer cannot be opened for a cause of this program's own.
+inline constexpr std::string_view kConnectTimedOutReason = "connection timed out";
+inline constexpr std::string_view kMalformedAddressReason =
+    "not an address of the form host[:port]";
+
+struct SocketTimes {
+    // How long a printer may take to accept the connection; a printer that is switched off
+    // or unplugged gives no answer at all, and the system alone would wait minutes.
+    std::chrono::milliseconds connect{30000};
+    // How long a close waits for the printer to close its side after the whole job was sent.
+    std::chrono::milliseconds close_wait{5000};
+};
+
+// A TCP connection to a network printer (IPv4 or IPv6). On failure, the target (host:port,
+// or the text when it is no address) and the reason: malformed, unknown host, refused, timed
+// out. A write fails once the peer has closed or reset the connection. Closing ends the
+// sending side and waits up to close_wait for the printer to close its side: a reset is a
+// failure, a printer that stays silent is not. Aborting resets the connection.
+OpenResult try_open_socket(std::string_view text, const SocketTimes& times);
+// The same with the usual times, null when it cannot be opened.
 ChannelPtr open_socket(std::string_view text);
 
 }  // namespace jetlist::platform

@@ -4,31 +4,54 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/file_channel.h"
+#include "platform/interruption.h"
+#include "platform/signal_terminal_mode.h"
 
 namespace jetlist::platform {
 
 namespace {
 
 constexpr const char* kControllingTerminal = "/dev/tty";
+constexpr long kNanosecondsPerMillisecond = 1000000;
+constexpr int kMillisecondsPerSecond = 1000;
 
-// The terminal mode to set again when a signal ends the run during a key wait. A signal
-// handler can reach nothing but static state, so this is the program's one global: written
-// only while no handler is installed, read only by the handler.
-struct SavedMode {
-    int fd = -1;
-    struct termios mode {};
-    volatile std::sig_atomic_t active = 0;
-};
-SavedMode saved_mode;
-
+// Ends the run by the signal once the terminal has its mode back: the behaviour for a run
+// that does not catch interruptions itself.
 extern "C" void restore_mode_and_end(int signal_number) {
-    if (saved_mode.active != 0) tcsetattr(saved_mode.fd, TCSANOW, &saved_mode.mode);
+    restore_remembered_mode();
     // The signal's own default action ends the run once this handler returns.
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
+}
+
+bool set_mode(int fd, const struct termios& mode) {
+    for (;;) {
+        if (::tcsetattr(fd, TCSANOW, &mode) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+// A signal the run itself catches restores the mode in its own handler and lets the wait
+// return; the others end the run here.
+bool ends_the_run(int signal_number) {
+    return !interruptions_caught() ||
+           std::find(kInterruptingSignals.begin(), kInterruptingSignals.end(), signal_number) ==
+               kInterruptingSignals.end();
+}
+
+// The interrupting signals, blocked outside the wait itself so that one arriving just before
+// it cannot be missed.
+bool block_interruptions(sigset_t& previous) {
+    sigset_t blocked;
+    if (sigemptyset(&blocked) != 0) return false;
+    for (const int signal_number : kInterruptingSignals) {
+        if (sigaddset(&blocked, signal_number) != 0) return false;
+    }
+    return pthread_sigmask(SIG_BLOCK, &blocked, &previous) == 0;
 }
 
 }  // namespace
@@ -36,7 +59,7 @@ extern "C" void restore_mode_and_end(int signal_number) {
 Terminal::Terminal(int fd) : fd_(fd) {}
 
 Terminal::~Terminal() {
-    leave_key_mode();
+    static_cast<void>(leave_key_mode());
     ::close(fd_);
 }
 
@@ -44,59 +67,92 @@ bool Terminal::write(std::string_view bytes) {
     return write_all(fd_, bytes.data(), bytes.size());
 }
 
-void Terminal::enter_key_mode() {
-    if (in_key_mode_) return;
-    struct termios mode {};
-    if (tcgetattr(fd_, &mode) != 0) return;
-    saved_mode.fd = fd_;
-    saved_mode.mode = mode;
-    saved_mode.active = 1;
+bool Terminal::install_handlers() {
     struct sigaction action {};
     action.sa_handler = restore_mode_and_end;
-    sigemptyset(&action.sa_mask);
+    if (sigemptyset(&action.sa_mask) != 0) return false;
     for (std::size_t i = 0; i < kInterruptSignals.size(); ++i) {
-        sigaction(kInterruptSignals[i], nullptr, &previous_actions_[i]);
+        replaced_[i] = false;
+        if (!ends_the_run(kInterruptSignals[i])) continue;
+        if (sigaction(kInterruptSignals[i], nullptr, &previous_actions_[i]) != 0) return false;
         // A signal the run was told to ignore stays ignored.
-        if (previous_actions_[i].sa_handler != SIG_IGN) {
-            sigaction(kInterruptSignals[i], &action, nullptr);
+        if (previous_actions_[i].sa_handler == SIG_IGN) continue;
+        if (sigaction(kInterruptSignals[i], &action, nullptr) != 0) return false;
+        replaced_[i] = true;
+    }
+    return true;
+}
+
+bool Terminal::restore_handlers() {
+    bool restored = true;
+    for (std::size_t i = 0; i < kInterruptSignals.size(); ++i) {
+        if (replaced_[i] && sigaction(kInterruptSignals[i], &previous_actions_[i], nullptr) != 0) {
+            restored = false;
         }
+        replaced_[i] = false;
+    }
+    return restored;
+}
+
+bool Terminal::enter_key_mode() {
+    if (in_key_mode_) return true;
+    struct termios mode {};
+    if (::tcgetattr(fd_, &mode) != 0) return false;
+    saved_mode_ = mode;
+    remember_mode_for_signals(fd_, mode);
+    if (!install_handlers()) {
+        static_cast<void>(restore_handlers());
+        forget_mode_for_signals();
+        return false;
     }
     in_key_mode_ = true;
     struct termios keys = mode;
     keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     keys.c_cc[VMIN] = 1;
     keys.c_cc[VTIME] = 0;
-    tcsetattr(fd_, TCSANOW, &keys);
+    return set_mode(fd_, keys);
 }
 
-void Terminal::leave_key_mode() {
-    if (!in_key_mode_) return;
-    tcsetattr(fd_, TCSANOW, &saved_mode.mode);
-    saved_mode.active = 0;
-    for (std::size_t i = 0; i < kInterruptSignals.size(); ++i) {
-        sigaction(kInterruptSignals[i], &previous_actions_[i], nullptr);
-    }
+bool Terminal::leave_key_mode() {
+    if (!in_key_mode_) return true;
+    bool left = set_mode(fd_, saved_mode_);
+    forget_mode_for_signals();
+    if (!restore_handlers()) left = false;
     in_key_mode_ = false;
+    return left;
 }
 
 InputState Terminal::wait_for_input(int timeout_ms) {
+    sigset_t open_mask;
+    if (!block_interruptions(open_mask)) return InputState::failed;
+    struct timespec limit {
+        timeout_ms / kMillisecondsPerSecond,
+            (timeout_ms % kMillisecondsPerSecond) * kNanosecondsPerMillisecond
+    };
     struct pollfd watch {};
     watch.fd = fd_;
     watch.events = POLLIN;
+    InputState state = InputState::failed;
     for (;;) {
-        const int found = ::poll(&watch, 1, timeout_ms);
+        if (interrupted_signal() != 0) {
+            state = InputState::interrupted;
+            break;
+        }
+        const int found = ::ppoll(&watch, 1, timeout_ms < 0 ? nullptr : &limit, &open_mask);
         if (found < 0 && errno == EINTR) continue;
-        if (found < 0) return InputState::failed;
-        if (found == 0) return InputState::none;
-        return (watch.revents & POLLIN) != 0 ? InputState::ready : InputState::failed;
+        if (found > 0 && (watch.revents & POLLIN) != 0) state = InputState::ready;
+        if (found == 0) state = InputState::none;
+        break;
     }
+    if (pthread_sigmask(SIG_SETMASK, &open_mask, nullptr) != 0) return InputState::failed;
+    return state;
 }
 
 long Terminal::read(char* data, std::size_t size) {
     for (;;) {
         const ssize_t got = ::read(fd_, data, size);
         if (got > 0) return static_cast<long>(got);
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EINTR && !stop_after_interruption(errno)) continue;
         return -1;
     }
 }

@@ -12,9 +12,10 @@ namespace jetlist::platform {
 
 // What a wait for input found.
 enum class InputState {
-    ready,   // bytes can be read
-    none,    // the time ran out
-    failed,  // the terminal hung up or cannot be asked
+    ready,        // bytes can be read
+    none,         // the time ran out
+    failed,       // the terminal hung up or cannot be asked
+    interrupted,  // an interrupting signal arrived while the run catches them
 };
 
 // The run's controlling terminal, written and read directly, whatever the standard streams
@@ -31,24 +32,31 @@ class Terminal {
 
     // Key mode: non-canonical input without echo, one byte at a time. While it is set, an
     // interrupting signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) sets the saved mode again before
-    // it ends the run. Set only for a key wait; leave_key_mode always follows.
-    void enter_key_mode();
-    void leave_key_mode();
+    // it ends the run; when the run catches interruptions itself, SIGINT, SIGTERM and SIGHUP
+    // set the mode again and make the wait return instead. Set only for a key wait;
+    // leave_key_mode always follows. False when the mode or a handler could not be set.
+    bool enter_key_mode();
+    bool leave_key_mode();
 
     // Waits up to timeout_ms for input: 0 only looks, -1 waits as long as it takes, without
-    // using the processor.
+    // using the processor. Returns at once when the run has been interrupted.
     InputState wait_for_input(int timeout_ms);
 
-    // The bytes that are there, up to size: their count, -1 when the read failed or the
-    // terminal hung up.
+    // The bytes that are there, up to size: their count, -1 when the read failed, the
+    // terminal hung up or the run was interrupted.
     long read(char* data, std::size_t size);
 
   private:
     static constexpr std::array<int, 4> kInterruptSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
+    bool install_handlers();
+    bool restore_handlers();
+
     int fd_;
     bool in_key_mode_ = false;
+    struct termios saved_mode_ {};
     std::array<struct sigaction, kInterruptSignals.size()> previous_actions_{};
+    std::array<bool, kInterruptSignals.size()> replaced_{};
 };
 
 // The controlling terminal; null when the run has none.
@@ -57,8 +65,10 @@ std::unique_ptr<Terminal> open_terminal();
 // Key mode for the length of a scope.
 class KeyModeScope {
   public:
-    explicit KeyModeScope(Terminal& terminal) : terminal_(terminal) { terminal_.enter_key_mode(); }
-    ~KeyModeScope() { terminal_.leave_key_mode(); }
+    explicit KeyModeScope(Terminal& terminal) : terminal_(terminal) {
+        static_cast<void>(terminal_.enter_key_mode());
+    }
+    ~KeyModeScope() { static_cast<void>(terminal_.leave_key_mode()); }
     KeyModeScope(const KeyModeScope&) = delete;
     KeyModeScope& operator=(const KeyModeScope&) = delete;
 

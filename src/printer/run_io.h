@@ -48,7 +48,7 @@ class SystemRunIo final : public RunIo {
     runtime::TextStream standard_error_;
     std::unique_ptr<console::Console> console_;  // may write to standard_error_
     // A file behind a printer name is emptied on the run's first open, appended to later.
-    platform::DestinationLog destinations_;
+    platform::OpenedDestinations destinations_;
 };
 
 }  // namespace jetlist::printer

@@ -194,7 +194,7 @@ bool TextStream::close() {
 }
 
 std::optional<TextStream> open_stream(const std::string& name, platform::OpenMode mode,
-                                      platform::DestinationLog& destinations) {
+                                      platform::OpenedDestinations& destinations) {
     platform::ChannelPtr channel = platform::open_channel(name, mode, destinations);
     if (channel == nullptr) return std::nullopt;
     return TextStream(std::move(channel), mode);

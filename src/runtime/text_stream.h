@@ -87,7 +87,7 @@ class TextStream {
 
 // Opens a file or printer destination by name; nothing when the system refuses.
 std::optional<TextStream> open_stream(const std::string& name, platform::OpenMode mode,
-                                      platform::DestinationLog& destinations);
+                                      platform::OpenedDestinations& destinations);
 
 // Standard output (1): unbuffered on a character device, fully buffered otherwise.
 // Standard error (2): always unbuffered.

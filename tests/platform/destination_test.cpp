@@ -10,8 +10,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "platform/command_channel.h"
 #include "platform/loopback_listener.h"
+#include "platform/socket_channel.h"
 #include "runtime/text_stream.h"
 #include "support/temp_dir.h"
 
@@ -19,10 +22,14 @@ namespace jetlist::platform {
 namespace {
 
 using runtime::open_stream;
+using testing::ConnectionEnd;
 using testing::LoopbackListener;
 using testing::PeerBehaviour;
 using testing::RefusingPort;
+using testing::SilentPort;
 using testing::TempDir;
+
+using namespace std::chrono_literals;
 
 // Sets (or, with no value, removes) an environment variable for one scope.
 class EnvironmentGuard {
@@ -75,7 +82,7 @@ class DestinationTest : public ::testing::Test {
     }
 
     TempDir dir;
-    DestinationLog log;
+    OpenedDestinations log;
     // The program ignores SIGPIPE, so a command that quits early gives a failed write; the
     // tests run under the same condition.
     BrokenPipeGuard broken_pipes{SIG_IGN};
@@ -101,7 +108,7 @@ TEST(PrinterName, OnlyTheFourNamesInAnyCaseWithoutDirectory) {
 
 TEST_F(DestinationTest, FileIsEmptiedOnTheRunsFirstOpenAndAppendedToLater) {
     for (const OpenMode first_mode : {OpenMode::write, OpenMode::append}) {
-        DestinationLog run;
+        OpenedDestinations run;
         const std::string path = dir.file("prn.out");
         dir.write("prn.out", "left over from an earlier run");
         EnvironmentGuard prn("JETLIST_PRN", path);
@@ -245,14 +252,18 @@ TEST_F(DestinationTest, NetworkPrinterThatHangsUpMakesTheJobFail) {
     EXPECT_EQ(print("PRN", OpenMode::write, large_job(16 << 20)), -1);
 }
 
-TEST_F(DestinationTest, NetworkPrinterThatStaysConnectedIsLeftAfterAWhile) {
+TEST_F(DestinationTest, NetworkPrinterThatStaysConnectedIsLeftAfterTheCloseWait) {
     LoopbackListener printer(AF_INET, PeerBehaviour::stay_connected);
     ASSERT_TRUE(printer.listening());
-    EnvironmentGuard prn("JETLIST_PRN", "socket://" + printer.address());
+    OpenResult opened = try_open_socket(printer.address(), SocketTimes{1s, 100ms});
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE((*opened)->write("A", 1));
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(print("PRN", OpenMode::write, "A\n"), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    EXPECT_EQ(printer.received(), "A\r\n");
+    EXPECT_TRUE((*opened)->close());
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, 90ms);
+    EXPECT_LT(waited, 2s);
+    EXPECT_EQ(printer.received(), "A");
 }
 
 TEST_F(DestinationTest, NetworkPrinterThatResetsAtTheEndMakesTheCloseFail) {
@@ -269,6 +280,115 @@ TEST_F(DestinationTest, MalformedNetworkAddressCannotBeOpened) {
           "socket://127.0.0.1:70000", "socket://[::1", "socket://[::1]x"}) {
         EnvironmentGuard prn("JETLIST_PRN", value);
         EXPECT_FALSE(open_stream("PRN", OpenMode::write, log)) << value;
+    }
+}
+
+TEST_F(DestinationTest, FailureNamesTheTargetAndTheReason) {
+    RefusingPort refusing;
+    const std::string refused = "127.0.0.1:" + std::to_string(refusing.port());
+    std::filesystem::create_directory(dir.file("empty"));
+    std::filesystem::create_directory(dir.file("folder"));
+    EnvironmentGuard search("PATH", dir.file("empty"));
+    const struct {
+        std::optional<std::string> prn;
+        std::string name;
+        OpenMode mode;
+        OpenFailure failure;
+    } cases[] = {
+        {std::nullopt, "PRN", OpenMode::write, {"lp -s -o raw", "lp not found"}},
+        {"|", "PRN", OpenMode::write, {"|", "command is empty"}},
+        {"|  \t ", "PRN", OpenMode::write, {"|  \t ", "command is empty"}},
+        {dir.file("none/prn.out"),
+         "PRN",
+         OpenMode::write,
+         {dir.file("none/prn.out"), "No such file or directory"}},
+        {"socket://" + refused, "PRN", OpenMode::write, {refused, "Connection refused"}},
+        {"socket://[::1", "PRN", OpenMode::write, {"[::1", std::string(kMalformedAddressReason)}},
+        {"/dev/null", "prn", OpenMode::read, {"prn", "a printer cannot be read from"}},
+        {std::nullopt,
+         dir.file("missing.txt"),
+         OpenMode::read,
+         {dir.file("missing.txt"), "No such file or directory"}},
+        {std::nullopt, dir.file("folder"), OpenMode::read, {dir.file("folder"), "Is a directory"}},
+    };
+    for (const auto& c : cases) {
+        EnvironmentGuard prn("JETLIST_PRN", c.prn);
+        const OpenResult opened = try_open_channel(c.name, c.mode, log, SocketTimes{});
+        ASSERT_FALSE(opened) << c.name << " " << c.prn.value_or("unset");
+        EXPECT_EQ(opened.error(), c.failure) << c.prn.value_or("unset");
+    }
+}
+
+TEST_F(DestinationTest, NetworkPrinterThatNeverAnswersTimesOut) {
+    SilentPort silent;
+    if (!silent.silent()) GTEST_SKIP() << "the loopback queue cannot be filled here";
+    const std::string address = "127.0.0.1:" + std::to_string(silent.port());
+    const auto start = std::chrono::steady_clock::now();
+    const OpenResult opened = try_open_socket(address, SocketTimes{150ms, 100ms});
+    const auto waited = std::chrono::steady_clock::now() - start;
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error(), (OpenFailure{address, std::string(kConnectTimedOutReason)}));
+    EXPECT_GE(waited, 140ms);
+    EXPECT_LT(waited, 2s);
+}
+
+// Waits until the file holds at least size bytes.
+bool grows_to(const std::string& path, std::uintmax_t size) {
+    for (int tries = 0; tries < 1000; ++tries) {
+        std::error_code error;
+        if (std::filesystem::file_size(path, error) >= size && !error) return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
+
+TEST_F(DestinationTest, AbortedCommandIsEndedBeforeItSeesTheEndOfItsInput) {
+    // The command line records what it received, and only a whole input lets it go on to
+    // note the end. A command that ignores SIGTERM is killed.
+    const struct {
+        const char* name;
+        std::string trap;
+        bool abort;
+        bool end_seen;
+    } cases[] = {
+        {"closed", "", false, true},
+        {"aborted", "", true, false},
+        {"aborted, ignoring SIGTERM", "trap '' TERM; ", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir.file("end"));
+        EnvironmentGuard prn("JETLIST_PRN", "|" + c.trap + "cat >'" + dir.file("got") +
+                                                "'; echo end >'" + dir.file("end") + "'");
+        OpenResult opened = try_open_channel("PRN", OpenMode::write, log, SocketTimes{});
+        ASSERT_TRUE(opened);
+        ASSERT_TRUE((*opened)->write("half a job", 10));
+        ASSERT_TRUE(grows_to(dir.file("got"), 10));
+        if (c.abort) {
+            (*opened)->abort();
+        } else {
+            EXPECT_TRUE((*opened)->close());
+        }
+        std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(dir.read("got"), "half a job");
+        EXPECT_EQ(std::filesystem::exists(dir.file("end")), c.end_seen);
+    }
+}
+
+TEST_F(DestinationTest, AbortedConnectionIsResetNotClosed) {
+    for (const bool abort : {false, true}) {
+        LoopbackListener printer(AF_INET, PeerBehaviour::read_to_end);
+        ASSERT_TRUE(printer.listening());
+        OpenResult opened = try_open_socket(printer.address(), SocketTimes{1s, 1s});
+        ASSERT_TRUE(opened);
+        ASSERT_TRUE((*opened)->write("half", 4));
+        if (abort) {
+            (*opened)->abort();
+        } else {
+            EXPECT_TRUE((*opened)->close());
+        }
+        ASSERT_TRUE(printer.finished_within(5s));
+        EXPECT_EQ(printer.ending(), abort ? ConnectionEnd::reset : ConnectionEnd::orderly);
     }
 }
 

@@ -1,14 +1,69 @@
 #include "platform/directory.h"
 
+#include <dirent.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
 #include "support/temp_dir.h"
 
+namespace {
+
+// A fault to provoke in the directory calls of this test program: readdir fails with
+// readdir_error once it has given entries_before entries, closedir fails with closedir_error.
+// No fault is set outside the scope of a test that asks for one.
+struct DirectoryFault {
+    int readdir_error = 0;
+    int entries_before = 0;
+    int closedir_error = 0;
+};
+DirectoryFault directory_fault;
+int entries_given = 0;
+
+template <class Function>
+Function* next_definition(const char* name) {
+    return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+// These stand in for the C library's own, which they call unless a fault is set.
+extern "C" struct dirent* readdir(DIR* directory) {
+    static auto* const real = next_definition<struct dirent*(DIR*)>("readdir");
+    if (directory_fault.readdir_error != 0 && entries_given >= directory_fault.entries_before) {
+        errno = directory_fault.readdir_error;
+        return nullptr;
+    }
+    ++entries_given;
+    return real(directory);
+}
+
+extern "C" int closedir(DIR* directory) {
+    static auto* const real = next_definition<int(DIR*)>("closedir");
+    const int result = real(directory);
+    if (directory_fault.closedir_error == 0) return result;
+    errno = directory_fault.closedir_error;
+    return -1;
+}
+
 namespace jetlist::platform {
 namespace {
+
+// Sets a fault for the length of a scope.
+class FaultScope {
+  public:
+    explicit FaultScope(DirectoryFault fault) {
+        directory_fault = fault;
+        entries_given = 0;
+    }
+    ~FaultScope() { directory_fault = {}; }
+    FaultScope(const FaultScope&) = delete;
+    FaultScope& operator=(const FaultScope&) = delete;
+};
 
 TEST(Directory, ListsEntriesAndTellsOrdinaryFiles) {
     testing::TempDir dir;
@@ -33,9 +88,44 @@ TEST(Directory, ListsEntriesAndTellsOrdinaryFiles) {
 
 TEST(Directory, MissingDirectoryGivesNothing) {
     testing::TempDir dir;
-    EXPECT_FALSE(list_directory(dir.file("none")).has_value());
     dir.write("file", "x");
-    EXPECT_FALSE(list_directory(dir.file("file")).has_value());
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {dir.file("none"), "No such file or directory"},
+        {dir.file("file"), "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        const auto listing = list_directory(c.path);
+        ASSERT_FALSE(listing.has_value()) << c.path;
+        EXPECT_FALSE(listing.error().while_reading) << c.path;
+        EXPECT_EQ(listing.error().reason, c.reason) << c.path;
+    }
+}
+
+TEST(Directory, ErrorPartWayThroughIsAFailureNotAShortList) {
+    testing::TempDir dir;
+    for (const char* name : {"a", "b", "c", "d"}) dir.write(name, "x");
+    const struct {
+        const char* name;
+        DirectoryFault fault;
+    } cases[] = {
+        {"readdir fails at once", {EIO, 0, 0}},
+        {"readdir fails after three entries", {EIO, 3, 0}},
+        {"closedir fails", {0, 0, EBADF}},
+    };
+    for (const auto& c : cases) {
+        FaultScope fault(c.fault);
+        const auto listing = list_directory(dir.path());
+        ASSERT_FALSE(listing.has_value()) << c.name;
+        EXPECT_TRUE(listing.error().while_reading) << c.name;
+        EXPECT_EQ(listing.error().reason,
+                  std::strerror(c.fault.readdir_error != 0 ? c.fault.readdir_error
+                                                           : c.fault.closedir_error))
+            << c.name;
+    }
+    EXPECT_TRUE(list_directory(dir.path()).has_value());
 }
 
 }  // namespace

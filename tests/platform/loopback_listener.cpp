@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -98,6 +99,8 @@ void LoopbackListener::take_connection() {
     for (;;) {
         const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
         if (got < 0 && errno == EINTR) continue;
+        if (got == 0) ending_ = ConnectionEnd::orderly;
+        if (got < 0 && errno == ECONNRESET) ending_ = ConnectionEnd::reset;
         if (got <= 0) break;
         received_.append(chunk, static_cast<std::size_t>(got));
     }
@@ -118,6 +121,54 @@ RefusingPort::RefusingPort() {
 }
 
 RefusingPort::~RefusingPort() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+namespace {
+
+// The longest a filler connection may take on loopback when the queue still has room.
+constexpr int kFillerWaitMs = 200;
+constexpr int kMostFillers = 16;
+
+enum class FillerState { connected, pending, failed };
+
+// Starts a connection to the port and waits a little for it.
+FillerState start_filler(int fd, int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        return FillerState::connected;
+    }
+    if (errno != EINPROGRESS) return FillerState::failed;
+    pollfd watch{fd, POLLOUT, 0};
+    const int ready = ::poll(&watch, 1, kFillerWaitMs);
+    if (ready == 0) return FillerState::pending;
+    int error = 0;
+    socklen_t length = sizeof error;
+    const bool connected =
+        ready == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+    return connected ? FillerState::connected : FillerState::failed;
+}
+
+}  // namespace
+
+SilentPort::SilentPort() {
+    fd_ = bind_loopback(AF_INET, port_);
+    if (fd_ < 0 || ::listen(fd_, 0) != 0) return;
+    while (!silent_ && static_cast<int>(fillers_.size()) < kMostFillers) {
+        const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (filler < 0) return;
+        fillers_.push_back(filler);
+        const FillerState state = start_filler(filler, port_);
+        if (state == FillerState::failed) return;
+        silent_ = state == FillerState::pending;
+    }
+}
+
+SilentPort::~SilentPort() {
+    for (const int filler : fillers_) ::close(filler);
     if (fd_ >= 0) ::close(fd_);
 }
 

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace jetlist::testing {
 
@@ -14,6 +15,13 @@ enum class PeerBehaviour {
     close_at_once,   // closes before reading anything
     stay_connected,  // reads everything, then keeps its side open until the listener goes
     reset_at_end,    // reads everything, then resets the connection instead of closing it
+};
+
+// How the connection that a listener served came to its end.
+enum class ConnectionEnd {
+    none,     // no connection, or it has not ended
+    orderly,  // the peer closed its side
+    reset,    // the peer reset the connection
 };
 
 // A printer stand-in on the loopback address of a family (AF_INET or AF_INET6) and a free
@@ -33,6 +41,8 @@ class LoopbackListener {
     std::string received();
     // Waits up to limit for a connection to come and end; false when none has ended yet.
     bool finished_within(std::chrono::milliseconds limit);
+    // How the connection ended, once finished_within or received has seen it end.
+    ConnectionEnd ending() const { return ending_; }
 
   private:
     void serve();
@@ -44,6 +54,7 @@ class LoopbackListener {
     int connection_fd_ = -1;
     int port_ = 0;
     std::string received_;
+    ConnectionEnd ending_ = ConnectionEnd::none;
     std::mutex mutex_;
     std::condition_variable finished_signal_;
     bool finished_ = false;
@@ -64,6 +75,27 @@ class RefusingPort {
   private:
     int fd_ = -1;
     int port_ = 0;
+};
+
+// A port on 127.0.0.1 that listens but never accepts, its queue filled by connections of its
+// own: the system drops every further attempt to connect, so a connection neither succeeds
+// nor is refused, like a printer that is switched off.
+class SilentPort {
+  public:
+    SilentPort();
+    ~SilentPort();
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+
+    // False when the queue could not be filled here.
+    bool silent() const { return silent_; }
+    int port() const { return port_; }
+
+  private:
+    int fd_ = -1;
+    int port_ = 0;
+    bool silent_ = false;
+    std::vector<int> fillers_;
 };
 
 }  // namespace jetlist::testing

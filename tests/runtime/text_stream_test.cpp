@@ -167,7 +167,7 @@ TEST(TextStreamRead, ReadCharAndReadErrors) {
 
 TEST(TextStreamOpen, ModesOnRealFiles) {
     testing::TempDir dir;
-    platform::DestinationLog log;
+    platform::OpenedDestinations log;
     EXPECT_FALSE(open_stream(dir.file("missing"), platform::OpenMode::read, log));
     EXPECT_FALSE(dir.exists("missing"));
     EXPECT_FALSE(open_stream(dir.path(), platform::OpenMode::read, log)) << "a directory";
@@ -189,7 +189,7 @@ TEST(TextStreamOpen, ModesOnRealFiles) {
 
 TEST(TextStreamOpen, AStreamLeftOpenLosesNothing) {
     testing::TempDir dir;
-    platform::DestinationLog log;
+    platform::OpenedDestinations log;
     {
         auto stream = open_stream(dir.file("out"), platform::OpenMode::write, log);
         stream->write("kept\n");

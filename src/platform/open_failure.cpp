@@ -1,0 +1,20 @@
+#include "platform/open_failure.h"
+
+#include <cstring>
+
+namespace jetlist::platform {
+
+Unexpected<OpenFailure> system_failure(std::string target, int error_number) {
+    return open_failure(std::move(target), std::strerror(error_number));
+}
+
+Unexpected<OpenFailure> open_failure(std::string target, std::string reason) {
+    return unexpected(OpenFailure{std::move(target), std::move(reason)});
+}
+
+ChannelPtr channel_or_null(OpenResult result) {
+    if (!result) return nullptr;
+    return std::move(*result);
+}
+
+}  // namespace jetlist::platform

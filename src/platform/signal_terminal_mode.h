@@ -1,0 +1,17 @@
+#pragma once
+
+#include <termios.h>
+
+namespace jetlist::platform {
+
+// The terminal mode that a signal handler sets again when a signal arrives during a key wait.
+// Used by the terminal and the interruption handlers only.
+
+// Remembers the mode; the handlers restore it until forget_mode_for_signals.
+void remember_mode_for_signals(int fd, const struct termios& mode);
+void forget_mode_for_signals();
+
+// Sets the remembered mode again, if any; safe inside a signal handler.
+void restore_remembered_mode() noexcept;
+
+}  // namespace jetlist::platform
