@@ -82,18 +82,24 @@ std::size_t ascii_prefix_length(std::string_view text) {
     return static_cast<std::size_t>(p - begin);
 }
 
-bool looks_like_utf8(std::string_view sample) {
-    bool multi_byte_seen = false;
-    while (!sample.empty()) {
-        sample.remove_prefix(ascii_prefix_length(sample));
-        if (sample.empty()) break;
-        const DecodedCharacter c = decode_character(sample);
-        if (c.status == Status::invalid) return false;
-        if (c.status == Status::incomplete) break;
-        multi_byte_seen = true;
-        sample.remove_prefix(c.length);
+std::size_t well_formed_prefix_length(std::string_view text) {
+    std::size_t pos = 0;
+    for (;;) {
+        pos += ascii_prefix_length(text.substr(pos));
+        if (pos == text.size()) return pos;
+        const DecodedCharacter c = decode_character(text.substr(pos));
+        if (c.status != Status::complete) return pos;
+        pos += c.length;
     }
-    return multi_byte_seen;
+}
+
+bool looks_like_utf8(std::string_view sample) {
+    const std::size_t well_formed = well_formed_prefix_length(sample);
+    if (well_formed != sample.size() &&
+        decode_character(sample.substr(well_formed)).status != Status::incomplete) {
+        return false;
+    }
+    return count_characters(sample.substr(0, well_formed)) != well_formed;
 }
 
 std::size_t count_characters(std::string_view text) {

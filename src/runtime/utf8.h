@@ -37,6 +37,9 @@ DecodedCharacter decode_character(std::string_view text);
 // The number of bytes at the start of a text that are below 0x80.
 std::size_t ascii_prefix_length(std::string_view text);
 
+// The number of bytes at the start of a text that make up whole, well-formed characters.
+std::size_t well_formed_prefix_length(std::string_view text);
+
 // True when a sample from the start of a file reads as UTF-8: it holds at least one
 // well-formed multi-byte character and no invalid byte. A character cut off by the end of
 // the sample (the sample is the first bytes of a longer file) is not held against it.

@@ -33,12 +33,22 @@ Utf8Transcoder::Utf8Transcoder(std::optional<platform::CharsetConverter> convert
 // The national 7-bit sets put letters where ASCII has brackets and braces; those bytes then
 // go through the table one by one instead of being copied.
 void Utf8Transcoder::fill_ascii_table() {
+    bool unchanged = true;
+    bool one_byte = true;
     for (char32_t c = 0; c < kFirstNonAsciiByte; ++c) {
         const char byte = static_cast<char>(c);
         Entry& entry = basic_plane_[c];
         learn(entry, std::string_view(&byte, 1));
-        if (entry.length != 1 || pool_[entry.offset] != byte) ascii_unchanged_ = false;
+        if (entry.length != 1) {
+            unchanged = one_byte = false;
+            continue;
+        }
+        ascii_bytes_[c] = pool_[entry.offset];
+        if (ascii_bytes_[c] != byte) unchanged = false;
     }
+    ascii_form_ = unchanged  ? AsciiForm::unchanged
+                  : one_byte ? AsciiForm::one_byte
+                             : AsciiForm::table;
 }
 
 void Utf8Transcoder::learn(Entry& entry, std::string_view bytes) {
@@ -64,7 +74,7 @@ void Utf8Transcoder::append_character(std::string_view bytes, char32_t code_poin
     }
     Entry& entry = entry_for(code_point);
     if (!entry.known) learn(entry, bytes);
-    out.append(pool_, entry.offset, entry.length);
+    out.append(pool_.data() + entry.offset, entry.length);
 }
 
 void Utf8Transcoder::convert(std::string_view piece, std::string& out) {
@@ -99,18 +109,38 @@ void Utf8Transcoder::complete_pending(std::string_view& piece, std::string& out)
     }
 }
 
+void Utf8Transcoder::append_ascii(std::string_view run, std::string& out) {
+    switch (ascii_form_) {
+        case AsciiForm::unchanged:
+            out.append(run);
+            break;
+        case AsciiForm::one_byte: {
+            const std::size_t start = out.size();
+            out.resize(start + run.size());
+            std::transform(run.begin(), run.end(), out.begin() + static_cast<std::ptrdiff_t>(start),
+                           [this](char c) { return ascii_bytes_[static_cast<unsigned char>(c)]; });
+            break;
+        }
+        case AsciiForm::table:
+            for (const char c : run) {
+                const Entry& entry = basic_plane_[static_cast<unsigned char>(c)];
+                out.append(pool_.data() + entry.offset, entry.length);
+            }
+            break;
+    }
+}
+
 void Utf8Transcoder::convert_complete(std::string_view piece, std::string& out) {
+    out.reserve(out.size() + piece.size());
     while (!piece.empty()) {
-        if (ascii_unchanged_) {
+        if (converter_) {
             const std::size_t run = ascii_prefix_length(piece);
-            out.append(piece.data(), run);
+            append_ascii(piece.substr(0, run), out);
             piece.remove_prefix(run);
         } else {
-            while (!piece.empty() && static_cast<unsigned char>(piece[0]) < kFirstNonAsciiByte) {
-                const Entry& entry = basic_plane_[static_cast<unsigned char>(piece[0])];
-                out.append(pool_, entry.offset, entry.length);
-                piece.remove_prefix(1);
-            }
+            const std::size_t run = well_formed_prefix_length(piece);
+            out.append(piece.substr(0, run));
+            piece.remove_prefix(run);
         }
         if (piece.empty()) break;
         const DecodedCharacter c = decode_character(piece);

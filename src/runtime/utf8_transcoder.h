@@ -30,8 +30,9 @@ inline constexpr char kReplacementCharacter = '?';
 // - A character cut off at the end of a piece waits for the next piece; finish() writes a
 //   character that the text leaves incomplete as one "?" per byte.
 //
-// Each distinct character goes to iconv once; later ones come from a table, and a run of
-// ASCII bytes that the set holds as they are is copied whole.
+// Each distinct character goes to iconv once; later ones come from a table. A run of ASCII
+// bytes that the set holds as they are, and for UTF-8 a run of well-formed text, is copied
+// whole.
 class Utf8Transcoder {
   public:
     // Nothing when the character set is unknown. kUtf8Charset keeps the text as UTF-8.
@@ -56,14 +57,19 @@ class Utf8Transcoder {
     explicit Utf8Transcoder(std::optional<platform::CharsetConverter> converter);
     void fill_ascii_table();
     void convert_complete(std::string_view piece, std::string& out);
+    void append_ascii(std::string_view run, std::string& out);
     void append_character(std::string_view bytes, char32_t code_point, std::string& out);
     Entry& entry_for(char32_t code_point);
     void learn(Entry& entry, std::string_view bytes);
     void complete_pending(std::string_view& piece, std::string& out);
 
     std::optional<platform::CharsetConverter> converter_;  // none: the text stays UTF-8
-    bool ascii_unchanged_ = true;     // every ASCII byte stands for itself in the set
-    std::vector<Entry> basic_plane_;  // U+0000 to U+FFFF
+    // How ASCII bytes convert: all unchanged (copied), each into one byte (ascii_bytes_), or
+    // some into several (through the table).
+    enum class AsciiForm { unchanged, one_byte, table };
+    AsciiForm ascii_form_ = AsciiForm::unchanged;
+    std::array<char, 128> ascii_bytes_{};
+    std::vector<Entry> basic_plane_;                    // U+0000 to U+FFFF
     std::unordered_map<char32_t, Entry> other_planes_;  // the rest
     std::string pool_;                                  // the bytes of all entries
     std::array<char, 4> pending_{};

@@ -69,6 +69,26 @@ TEST(Utf8, AsciiPrefixAcrossWordBoundaries) {
     }
 }
 
+TEST(Utf8, WellFormedPrefixStopsAtTheFirstFault) {
+    struct Case {
+        std::string text;
+        std::size_t length;
+    } cases[] = {
+        {"", 0},
+        {"plain", 5},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", 14},
+        {"ab\xFF"
+         "cd",
+         2},
+        {"ab\xC3\xA9\xE2\x82", 4},  // a character cut off at the end
+        {"\xC0\x80", 0},
+        {std::string(100, 'x') + "\xC3\xA9" + std::string(100, 'y') + "\x80", 202},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(well_formed_prefix_length(c.text), c.length) << c.text.substr(0, 40);
+    }
+}
+
 TEST(Utf8, LooksLikeUtf8) {
     struct Case {
         std::string sample;

@@ -138,6 +138,11 @@ TEST(Utf8Transcoder, AsciiRunsOfAnyLengthAreCopied) {
     EXPECT_EQ(out, expected);
 }
 
+// A set in which ASCII takes more than a byte goes through the table for every byte.
+TEST(Utf8Transcoder, SetsWithWideAsciiConvertEachByte) {
+    EXPECT_EQ(whole("UTF-16BE", "A\t\xC3\xA9\xFF"), std::string("\0A\0\t\0\xE9?", 7));
+}
+
 TEST(Utf8Transcoder, UnknownSetFailsAsValue) {
     EXPECT_FALSE(Utf8Transcoder::open("NO-SUCH-SET").has_value());
     EXPECT_FALSE(Utf8Transcoder::open("").has_value());
