@@ -1,0 +1,77 @@
+#include "platform/charset_converter.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace jetlist::platform {
+
+namespace {
+
+constexpr const char* kSourceCharset = "UTF-8";
+constexpr std::string_view kTransliterate = "//TRANSLIT";
+const iconv_t kNoHandle = reinterpret_cast<iconv_t>(-1);
+
+iconv_t to_iconv(void* handle) {
+    return static_cast<iconv_t>(handle);
+}
+
+}  // namespace
+
+std::optional<CharsetConverter> CharsetConverter::open(std::string_view charset) {
+    // A name that already asks for a conversion mode would change what the converter does.
+    if (charset.empty() || charset.find('/') != std::string_view::npos) return std::nullopt;
+    const std::string target = std::string(charset) + std::string(kTransliterate);
+    const iconv_t handle = iconv_open(target.c_str(), kSourceCharset);
+    if (handle == kNoHandle) return std::nullopt;
+    return CharsetConverter(handle);
+}
+
+CharsetConverter::CharsetConverter(CharsetConverter&& other) noexcept
+    : handle_(std::exchange(other.handle_, kNoHandle)) {}
+
+CharsetConverter& CharsetConverter::operator=(CharsetConverter&& other) noexcept {
+    std::swap(handle_, other.handle_);
+    return *this;
+}
+
+CharsetConverter::~CharsetConverter() {
+    if (to_iconv(handle_) != kNoHandle) iconv_close(to_iconv(handle_));
+}
+
+bool CharsetConverter::convert(std::string_view utf8, std::string& out) {
+    const iconv_t cd = to_iconv(handle_);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    const std::size_t start = out.size();
+    // A transliteration is a few bytes at most; the room grows when iconv asks for more.
+    std::size_t room = utf8.size() * 2 + 16;
+    char* in = const_cast<char*>(utf8.data());  // iconv's signature; it does not write there
+    std::size_t in_left = utf8.size();
+    std::size_t written = 0;
+    for (;;) {
+        out.resize(start + written + room);
+        char* to = out.data() + start + written;
+        std::size_t to_left = room;
+        const std::size_t result = iconv(cd, &in, &in_left, &to, &to_left);
+        written += room - to_left;
+        if (result != static_cast<std::size_t>(-1)) {
+            // The set may need closing bytes (a shift back to its start state).
+            to_left = room = 16;
+            out.resize(start + written + room);
+            to = out.data() + start + written;
+            if (iconv(cd, nullptr, nullptr, &to, &to_left) == static_cast<std::size_t>(-1)) {
+                break;
+            }
+            written += room - to_left;
+            out.resize(start + written);
+            return true;
+        }
+        if (errno != E2BIG) break;
+        room *= 2;
+    }
+    out.resize(start);
+    return false;
+}
+
+}  // namespace jetlist::platform

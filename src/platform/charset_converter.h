@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace jetlist::platform {
+
+// A conversion from UTF-8 into one character set through the C library's iconv, with
+// transliteration: a character that the set lacks is written as its nearest form (“ as ",
+// € as EUR, … as ...) or, when there is none, as "?". glibc takes its transliterations
+// from the LC_CTYPE locale; the program never sets one, so they are those of the "C"
+// locale, the same on every machine.
+class CharsetConverter {
+  public:
+    // Nothing when iconv knows no such set (the name as `iconv -l` lists it).
+    static std::optional<CharsetConverter> open(std::string_view charset);
+
+    CharsetConverter(CharsetConverter&& other) noexcept;
+    CharsetConverter& operator=(CharsetConverter&& other) noexcept;
+    CharsetConverter(const CharsetConverter&) = delete;
+    CharsetConverter& operator=(const CharsetConverter&) = delete;
+    ~CharsetConverter();
+
+    // Converts a whole, well-formed UTF-8 text and appends the result; false, with nothing
+    // appended, when iconv refuses it.
+    bool convert(std::string_view utf8, std::string& out);
+
+  private:
+    using Handle = void*;  // iconv_t, kept out of this header
+    explicit CharsetConverter(Handle handle) : handle_(handle) {}
+    Handle handle_;
+};
+
+}  // namespace jetlist::platform

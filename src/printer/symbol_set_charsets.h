@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace jetlist::printer {
+
+// The symbol set that a job selects for a UTF-8 file when no symbol-set word chose one: the
+// printer's own default set is unknown, and Latin 1 holds the letters of most Western
+// languages.
+inline constexpr std::string_view kLatin1SymbolSetEscape = "\x1b(0N";
+inline constexpr std::string_view kLatin1Charset = "ISO-8859-1";
+
+// For printers that read Unicode: symbol set 18N (Unicode) with text parsing method 83
+// (UTF-8), so the text goes to the printer as UTF-8.
+inline constexpr std::string_view kUnicodeSymbolSetEscape = "\x1b(18N";
+inline constexpr std::string_view kUtf8TextParsingEscape = "\x1b&t83P";
+
+// The character set, by its iconv name, in which text prints right under a symbol set.
+struct SymbolSetCharset {
+    std::string_view escape;
+    std::string_view charset;
+};
+
+// One row for each escape that a symbol-set word selects.
+//
+// - HP Legal (1U) has no iconv set; it is ASCII with ten punctuation marks swapped for
+//   legal signs, so ASCII converts every letter and digit right.
+// - Swedish (0S) is ISO 646 registration 11, the variant for names, which glibc calls
+//   ISO646-SE2 (its ISO646-SE is registration 10 and puts @ ^ ` ~ where 0S has É Ü é ü).
+// - Microsoft (6J, Microsoft Publishing) has no iconv set either, and holds no letters of
+//   its own: it is a supplement of typographic signs. CP1252, the Microsoft Windows Latin 1
+//   set, is what the word promises to someone converting text from a Windows editor, and
+//   is the layout that the printer's Windows Latin 1 set (19U) prints.
+inline constexpr std::array<SymbolSetCharset, 19> symbol_set_charsets{{
+    {"\x1b(10U", "CP437"},         {"\x1b(8U", "HP-ROMAN8"},      {"\x1b(11U", "CP865"},
+    {"\x1b(12U", "CP850"},         {"\x1b(0N", "ISO-8859-1"},     {"\x1b(1G", "ISO646-DE"},
+    {"\x1b(1F", "ISO646-FR"},      {"\x1b(0I", "ISO646-IT"},      {"\x1b(2S", "ISO646-ES"},
+    {"\x1b(0S", "ISO646-SE2"},     {"\x1b(0D", "ISO646-NO"},      {"\x1b(1E", "ISO646-GB"},
+    {"\x1b(0U", "ANSI_X3.4-1968"}, {"\x1b(1U", "ANSI_X3.4-1968"}, {"\x1b(9T", "CP857"},
+    {"\x1b(17U", "CP852"},         {"\x1b(2N", "ISO-8859-2"},     {"\x1b(5N", "ISO-8859-9"},
+    {"\x1b(6J", "CP1252"},
+}};
+
+// The iconv name for a symbol-set escape; nothing for an escape not in the table (an empty
+// one included: no symbol-set word was given).
+std::optional<std::string_view> charset_for_symbol_set(std::string_view escape);
+
+}  // namespace jetlist::printer

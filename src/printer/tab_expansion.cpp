@@ -1,0 +1,58 @@
+#include "printer/tab_expansion.h"
+
+#include <algorithm>
+
+#include "runtime/utf8.h"
+
+namespace jetlist::printer {
+
+std::size_t count_columns(std::string_view text, ColumnUnit unit) {
+    return unit == ColumnUnit::byte ? text.size() : runtime::count_characters(text);
+}
+
+std::size_t expand_tabs(std::string_view piece, std::size_t column, std::size_t tab_stop,
+                        ColumnUnit unit, std::string& out) {
+    if (tab_stop == 0) {
+        out.append(piece);
+        return column + count_columns(piece, unit);
+    }
+    for (;;) {
+        const std::size_t tab = piece.find(kTab);
+        const std::string_view text = piece.substr(0, tab);
+        out.append(text);
+        column += count_columns(text, unit);
+        if (tab == std::string_view::npos) return column;
+        const std::size_t blanks = tab_stop - column % tab_stop;
+        out.append(blanks, kBlank);
+        column += blanks;
+        piece.remove_prefix(tab + 1);
+    }
+}
+
+ColumnSpan take_columns(std::string_view text, std::size_t width, ColumnUnit unit) {
+    if (unit == ColumnUnit::byte) {
+        const std::size_t bytes = std::min(text.size(), width);
+        return {bytes, bytes};
+    }
+    std::size_t pos = 0;
+    std::size_t columns = 0;
+    while (pos < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (runtime::is_continuation(byte)) {
+            ++pos;
+            continue;
+        }
+        if (columns == width) break;
+        if (byte < runtime::kFirstNonAsciiByte) {
+            const std::size_t run = runtime::ascii_prefix_length(text.substr(pos, width - columns));
+            pos += run;
+            columns += run;
+        } else {
+            ++pos;
+            ++columns;
+        }
+    }
+    return {pos, columns};
+}
+
+}  // namespace jetlist::printer

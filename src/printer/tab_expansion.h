@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace jetlist::printer {
+
+inline constexpr char kTab = '\t';
+inline constexpr char kBlank = ' ';
+
+// What one printed column is: a byte (a text in an 8-bit set) or a UTF-8 character (a
+// text that goes to the printer as UTF-8; a continuation byte takes no column).
+enum class ColumnUnit { byte, character };
+
+// Appends a piece of a line with each TAB replaced by blanks up to the next multiple of
+// tab_stop, and returns the column after the piece. Columns count from 0 at the first
+// character of the source line, so the pieces of a cut line pass the returned column on
+// to the next piece. With tab_stop 0 a TAB stays as it is and takes one column.
+std::size_t expand_tabs(std::string_view piece, std::size_t column, std::size_t tab_stop,
+                        ColumnUnit unit, std::string& out);
+
+// The start of a text that fills at most a number of columns.
+struct ColumnSpan {
+    std::size_t bytes;    // never splits a UTF-8 character in the character unit
+    std::size_t columns;  // what those bytes fill: less than width only when the text ends
+};
+
+// The longest start of a text that fills no more than `width` columns: where a printed
+// line of that width is cut. The continuation bytes after the last character belong to it.
+ColumnSpan take_columns(std::string_view text, std::size_t width, ColumnUnit unit);
+
+// The columns that a text without TABs fills.
+std::size_t count_columns(std::string_view text, ColumnUnit unit);
+
+}  // namespace jetlist::printer

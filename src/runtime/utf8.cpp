@@ -1,0 +1,120 @@
+#include "runtime/utf8.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace jetlist::runtime {
+
+namespace {
+
+using Status = DecodedCharacter::Status;
+
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+uint64_t load_word(const char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The range that the second byte of a character must lie in; it is narrower than 80..BF
+// after E0, ED, F0 and F4, which is how overlong forms, surrogates and values past
+// U+10FFFF are kept out.
+struct SecondByteRange {
+    unsigned char low, high;
+};
+
+SecondByteRange second_byte_range(unsigned char lead) {
+    switch (lead) {
+        case 0xE0:
+            return {0xA0, 0xBF};
+        case 0xED:
+            return {0x80, 0x9F};
+        case 0xF0:
+            return {0x90, 0xBF};
+        case 0xF4:
+            return {0x80, 0x8F};
+        default:
+            return {0x80, 0xBF};
+    }
+}
+
+}  // namespace
+
+std::size_t sequence_length(unsigned char lead) {
+    if (lead < kFirstNonAsciiByte) return 1;
+    if (lead < 0xC2) return 0;
+    if (lead < 0xE0) return 2;
+    if (lead < 0xF0) return 3;
+    if (lead < 0xF5) return 4;
+    return 0;
+}
+
+DecodedCharacter decode_character(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char lead = bytes[0];
+    const std::size_t length = sequence_length(lead);
+    if (length == 1) return {Status::complete, 1, lead};
+    if (length == 0) return {Status::invalid, 1, 0};
+
+    const SecondByteRange second = second_byte_range(lead);
+    char32_t value = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i == text.size()) return {Status::incomplete, i, 0};
+        const unsigned char byte = bytes[i];
+        const bool fits =
+            i == 1 ? byte >= second.low && byte <= second.high : is_continuation(byte);
+        if (!fits) return {Status::invalid, 1, 0};
+        value = (value << 6) | (byte & 0x3F);
+    }
+    return {Status::complete, length, value};
+}
+
+std::size_t ascii_prefix_length(std::string_view text) {
+    const char* const begin = text.data();
+    const char* p = begin;
+    const char* const end = begin + text.size();
+    while (end - p >= static_cast<std::ptrdiff_t>(sizeof(uint64_t)) &&
+           (load_word(p) & kHighBits) == 0) {
+        p += sizeof(uint64_t);
+    }
+    while (p != end && static_cast<unsigned char>(*p) < kFirstNonAsciiByte) ++p;
+    return static_cast<std::size_t>(p - begin);
+}
+
+std::size_t well_formed_prefix_length(std::string_view text) {
+    std::size_t pos = 0;
+    for (;;) {
+        pos += ascii_prefix_length(text.substr(pos));
+        if (pos == text.size()) return pos;
+        const DecodedCharacter c = decode_character(text.substr(pos));
+        if (c.status != Status::complete) return pos;
+        pos += c.length;
+    }
+}
+
+bool looks_like_utf8(std::string_view sample) {
+    const std::size_t well_formed = well_formed_prefix_length(sample);
+    if (well_formed != sample.size() &&
+        decode_character(sample.substr(well_formed)).status != Status::incomplete) {
+        return false;
+    }
+    return count_characters(sample.substr(0, well_formed)) != well_formed;
+}
+
+std::size_t count_characters(std::string_view text) {
+    std::size_t continuations = 0;
+    std::size_t i = 0;
+    // A continuation byte is 10xxxxxx: bit 7 set and bit 6 clear, counted eight at a time.
+    for (; i + sizeof(uint64_t) <= text.size(); i += sizeof(uint64_t)) {
+        const uint64_t word = load_word(text.data() + i);
+        const uint64_t marks = word & ~(word << 1) & kHighBits;
+        continuations += static_cast<std::size_t>(__builtin_popcountll(marks));
+    }
+    for (; i < text.size(); ++i) {
+        if (is_continuation(static_cast<unsigned char>(text[i]))) ++continuations;
+    }
+    return text.size() - continuations;
+}
+
+}  // namespace jetlist::runtime

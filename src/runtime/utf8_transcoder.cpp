@@ -1,0 +1,170 @@
+#include "runtime/utf8_transcoder.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "runtime/utf8.h"
+
+namespace jetlist::runtime {
+
+namespace {
+
+using Status = DecodedCharacter::Status;
+
+constexpr char32_t kBasicPlaneSize = 0x10000;
+
+}  // namespace
+
+std::optional<Utf8Transcoder> Utf8Transcoder::open(std::string_view charset) {
+    if (charset == kUtf8Charset) return Utf8Transcoder(std::nullopt);
+    std::optional<platform::CharsetConverter> converter = platform::CharsetConverter::open(charset);
+    if (!converter) return std::nullopt;
+    return Utf8Transcoder(std::move(converter));
+}
+
+Utf8Transcoder::Utf8Transcoder(std::optional<platform::CharsetConverter> converter)
+    : converter_(std::move(converter)) {
+    if (converter_) {
+        basic_plane_.resize(kBasicPlaneSize);
+        fill_ascii_table();
+    }
+}
+
+// The national 7-bit sets put letters where ASCII has brackets and braces; those bytes then
+// go through the table one by one instead of being copied.
+void Utf8Transcoder::fill_ascii_table() {
+    bool unchanged = true;
+    bool one_byte = true;
+    for (char32_t c = 0; c < kFirstNonAsciiByte; ++c) {
+        const char byte = static_cast<char>(c);
+        Entry& entry = basic_plane_[c];
+        learn(entry, std::string_view(&byte, 1));
+        if (entry.length != 1) {
+            unchanged = one_byte = false;
+            continue;
+        }
+        ascii_bytes_[c] = pool_[entry.offset];
+        if (ascii_bytes_[c] != byte) unchanged = false;
+    }
+    ascii_form_ = unchanged  ? AsciiForm::unchanged
+                  : one_byte ? AsciiForm::one_byte
+                             : AsciiForm::table;
+}
+
+void Utf8Transcoder::learn(Entry& entry, std::string_view bytes) {
+    const std::size_t start = pool_.size();
+    if (!converter_->convert(bytes, pool_) || pool_.size() - start > UINT16_MAX) {
+        pool_.resize(start);
+        pool_.push_back(kReplacementCharacter);
+    }
+    entry.offset = static_cast<uint32_t>(start);
+    entry.length = static_cast<uint16_t>(pool_.size() - start);
+    entry.known = true;
+}
+
+Utf8Transcoder::Entry& Utf8Transcoder::entry_for(char32_t code_point) {
+    return code_point < kBasicPlaneSize ? basic_plane_[code_point] : other_planes_[code_point];
+}
+
+void Utf8Transcoder::append_character(std::string_view bytes, char32_t code_point,
+                                      std::string& out) {
+    if (!converter_) {
+        out.append(bytes);
+        return;
+    }
+    Entry& entry = entry_for(code_point);
+    if (!entry.known) learn(entry, bytes);
+    out.append(pool_.data() + entry.offset, entry.length);
+}
+
+void Utf8Transcoder::convert(std::string_view piece, std::string& out) {
+    if (pending_size_ != 0) complete_pending(piece, out);
+    if (pending_size_ == 0) convert_complete(piece, out);
+}
+
+// The bytes kept from the last piece are a lead byte and the continuation bytes that fit
+// it; the new piece either completes the character, breaks it (then each kept byte is
+// invalid on its own), or ends before it is whole.
+void Utf8Transcoder::complete_pending(std::string_view& piece, std::string& out) {
+    std::array<char, 4> joined = pending_;
+    const std::size_t taken = std::min(piece.size(), joined.size() - pending_size_);
+    std::copy_n(piece.data(), taken, joined.data() + pending_size_);
+    const std::string_view text(joined.data(), pending_size_ + taken);
+    const DecodedCharacter c = decode_character(text);
+    switch (c.status) {
+        case Status::complete:
+            append_character(text.substr(0, c.length), c.code_point, out);
+            piece.remove_prefix(c.length - pending_size_);
+            pending_size_ = 0;
+            break;
+        case Status::invalid:
+            out.append(pending_size_, kReplacementCharacter);
+            pending_size_ = 0;
+            break;
+        case Status::incomplete:
+            pending_ = joined;
+            pending_size_ = text.size();
+            piece = {};
+            break;
+    }
+}
+
+void Utf8Transcoder::append_ascii(std::string_view run, std::string& out) {
+    switch (ascii_form_) {
+        case AsciiForm::unchanged:
+            out.append(run);
+            break;
+        case AsciiForm::one_byte: {
+            const std::size_t start = out.size();
+            out.resize(start + run.size());
+            std::transform(run.begin(), run.end(), out.begin() + static_cast<std::ptrdiff_t>(start),
+                           [this](char c) { return ascii_bytes_[static_cast<unsigned char>(c)]; });
+            break;
+        }
+        case AsciiForm::table:
+            for (const char c : run) {
+                const Entry& entry = basic_plane_[static_cast<unsigned char>(c)];
+                out.append(pool_.data() + entry.offset, entry.length);
+            }
+            break;
+    }
+}
+
+void Utf8Transcoder::convert_complete(std::string_view piece, std::string& out) {
+    out.reserve(out.size() + piece.size());
+    while (!piece.empty()) {
+        if (converter_) {
+            const std::size_t run = ascii_prefix_length(piece);
+            append_ascii(piece.substr(0, run), out);
+            piece.remove_prefix(run);
+        } else {
+            const std::size_t run = well_formed_prefix_length(piece);
+            out.append(piece.substr(0, run));
+            piece.remove_prefix(run);
+        }
+        if (piece.empty()) break;
+        const DecodedCharacter c = decode_character(piece);
+        switch (c.status) {
+            case Status::complete:
+                append_character(piece.substr(0, c.length), c.code_point, out);
+                piece.remove_prefix(c.length);
+                break;
+            case Status::invalid:
+                out.push_back(kReplacementCharacter);
+                piece.remove_prefix(1);
+                break;
+            case Status::incomplete:
+                std::copy(piece.begin(), piece.end(), pending_.begin());
+                pending_size_ = piece.size();
+                piece = {};
+                break;
+        }
+    }
+}
+
+void Utf8Transcoder::finish(std::string& out) {
+    out.append(pending_size_, kReplacementCharacter);
+    pending_size_ = 0;
+}
+
+}  // namespace jetlist::runtime

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/charset_converter.h"
+
+namespace jetlist::runtime {
+
+// The target name under which the text stays UTF-8: only invalid bytes are replaced.
+inline constexpr std::string_view kUtf8Charset = "UTF-8";
+
+// What an invalid byte, and a character that the set can neither hold nor transliterate,
+// becomes.
+inline constexpr char kReplacementCharacter = '?';
+
+// Turns UTF-8 text, given in pieces of any size, into one character set.
+//
+// - Each character becomes what the C library's transliterating conversion makes of it,
+//   which may be more than one byte (€ as EUR in most 8-bit sets, … as ..., ½ as " 1/2 ")
+//   or none (a byte order mark); a listing counts the columns of the result.
+// - Each byte that is no part of a well-formed character becomes one "?", so "\xE2\x82A"
+//   gives "??A".
+// - A character cut off at the end of a piece waits for the next piece; finish() writes a
+//   character that the text leaves incomplete as one "?" per byte.
+//
+// Each distinct character goes to iconv once; later ones come from a table. A run of ASCII
+// bytes that the set holds as they are, and for UTF-8 a run of well-formed text, is copied
+// whole.
+class Utf8Transcoder {
+  public:
+    // Nothing when the character set is unknown. kUtf8Charset keeps the text as UTF-8.
+    static std::optional<Utf8Transcoder> open(std::string_view charset);
+
+    // Appends the conversion of one piece of text.
+    void convert(std::string_view piece, std::string& out);
+
+    // Ends the text; the transcoder then starts afresh.
+    void finish(std::string& out);
+
+    // True while the end of a piece left a character incomplete.
+    bool has_pending() const { return pending_size_ != 0; }
+
+  private:
+    struct Entry {
+        uint32_t offset = 0;  // into pool_
+        uint16_t length = 0;
+        bool known = false;
+    };
+
+    explicit Utf8Transcoder(std::optional<platform::CharsetConverter> converter);
+    void fill_ascii_table();
+    void convert_complete(std::string_view piece, std::string& out);
+    void append_ascii(std::string_view run, std::string& out);
+    void append_character(std::string_view bytes, char32_t code_point, std::string& out);
+    Entry& entry_for(char32_t code_point);
+    void learn(Entry& entry, std::string_view bytes);
+    void complete_pending(std::string_view& piece, std::string& out);
+
+    std::optional<platform::CharsetConverter> converter_;  // none: the text stays UTF-8
+    // How ASCII bytes convert: all unchanged (copied), each into one byte (ascii_bytes_), or
+    // some into several (through the table).
+    enum class AsciiForm { unchanged, one_byte, table };
+    AsciiForm ascii_form_ = AsciiForm::unchanged;
+    std::array<char, 128> ascii_bytes_{};
+    std::vector<Entry> basic_plane_;                    // U+0000 to U+FFFF
+    std::unordered_map<char32_t, Entry> other_planes_;  // the rest
+    std::string pool_;                                  // the bytes of all entries
+    std::array<char, 4> pending_{};
+    std::size_t pending_size_ = 0;
+};
+
+}  // namespace jetlist::runtime

@@ -1,0 +1,62 @@
+#include "printer/symbol_set_charsets.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "runtime/utf8_transcoder.h"
+
+namespace jetlist::printer {
+namespace {
+
+TEST(SymbolSetCharsets, EveryCharsetOpensAndHoldsAsciiLetters) {
+    std::set<std::string_view> escapes;
+    for (const SymbolSetCharset& row : symbol_set_charsets) {
+        EXPECT_TRUE(escapes.insert(row.escape).second) << row.charset;
+        std::optional<runtime::Utf8Transcoder> t = runtime::Utf8Transcoder::open(row.charset);
+        ASSERT_TRUE(t) << row.charset;
+        std::string out;
+        t->convert("Listing 42: x = y;", out);
+        EXPECT_EQ(out, "Listing 42: x = y;") << row.charset;
+    }
+}
+
+TEST(SymbolSetCharsets, LooksUpByEscape) {
+    struct Case {
+        std::string_view escape;
+        std::optional<std::string_view> charset;
+    } cases[] = {
+        {"\x1b(10U", "CP437"},     {"\x1b(0N", "ISO-8859-1"},
+        {"\x1b(0S", "ISO646-SE2"}, {"\x1b(1U", "ANSI_X3.4-1968"},
+        {"\x1b(6J", "CP1252"},     {"\x1b(5N", "ISO-8859-9"},
+        {"", std::nullopt},        {"\x1b(18N", std::nullopt},
+        {"\x1b(10", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(charset_for_symbol_set(c.escape), c.charset) << c.escape.substr(1);
+    }
+    EXPECT_EQ(charset_for_symbol_set(kLatin1SymbolSetEscape), kLatin1Charset);
+}
+
+// A letter from the top half of the Latin 1 set comes out where each set keeps it.
+TEST(SymbolSetCharsets, AccentedLetterLandsWhereTheSetHasIt) {
+    struct Case {
+        std::string_view escape;
+        std::string expected;  // é
+    } cases[] = {
+        {"\x1b(10U", "\x82"}, {"\x1b(8U", "\xC5"}, {"\x1b(0N", "\xE9"}, {"\x1b(1F", "{"},
+        {"\x1b(0I", "]"},     {"\x1b(0S", "`"},    {"\x1b(0U", "?"},    {"\x1b(17U", "\x82"},
+    };
+    for (const Case& c : cases) {
+        std::optional<runtime::Utf8Transcoder> t =
+            runtime::Utf8Transcoder::open(*charset_for_symbol_set(c.escape));
+        ASSERT_TRUE(t);
+        std::string out;
+        t->convert("\xC3\xA9", out);
+        EXPECT_EQ(out, c.expected) << c.escape.substr(1);
+    }
+}
+
+}  // namespace
+}  // namespace jetlist::printer
