@@ -11,7 +11,8 @@ namespace {
 
 constexpr const char* kSourceCharset = "UTF-8";
 constexpr std::string_view kTransliterate = "//TRANSLIT";
-const iconv_t kNoHandle = reinterpret_cast<iconv_t>(-1);
+// iconv_open's own failure value.
+const iconv_t kNoHandle = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
 
 iconv_t to_iconv(void* handle) {
     return static_cast<iconv_t>(handle);

@@ -118,6 +118,7 @@ bool prepare(posix_spawn_file_actions_t& actions, posix_spawnattr_t& attributes,
 // error number.
 Expected<pid_t, int> spawn(const std::vector<std::string>& arguments, int input) {
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);

@@ -23,9 +23,10 @@ constexpr int kMillisecondsPerSecond = 1000;
 // that does not catch interruptions itself.
 extern "C" void restore_mode_and_end(int signal_number) {
     restore_remembered_mode();
-    // The signal's own default action ends the run once this handler returns.
-    std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);
+    // The signal's own default action ends the run once this handler returns; a handler has
+    // no one to tell if either call fails.
+    (void)std::signal(signal_number, SIG_DFL);
+    (void)std::raise(signal_number);
 }
 
 bool set_mode(int fd, const struct termios& mode) {

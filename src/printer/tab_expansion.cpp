@@ -10,8 +10,10 @@ std::size_t count_columns(std::string_view text, ColumnUnit unit) {
     return unit == ColumnUnit::byte ? text.size() : runtime::count_characters(text);
 }
 
-std::size_t expand_tabs(std::string_view piece, std::size_t column, std::size_t tab_stop,
-                        ColumnUnit unit, std::string& out) {
+std::size_t expand_tabs(std::string_view piece, std::size_t column, TabStops stops,
+                        std::string& out) {
+    const std::size_t tab_stop = stops.distance;
+    const ColumnUnit unit = stops.unit;
     if (tab_stop == 0) {
         out.append(piece);
         return column + count_columns(piece, unit);

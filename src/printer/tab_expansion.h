@@ -13,12 +13,18 @@ inline constexpr char kBlank = ' ';
 // text that goes to the printer as UTF-8; a continuation byte takes no column).
 enum class ColumnUnit { byte, character };
 
-// Appends a piece of a line with each TAB replaced by blanks up to the next multiple of
-// tab_stop, and returns the column after the piece. Columns count from 0 at the first
-// character of the source line, so the pieces of a cut line pass the returned column on
-// to the next piece. With tab_stop 0 a TAB stays as it is and takes one column.
-std::size_t expand_tabs(std::string_view piece, std::size_t column, std::size_t tab_stop,
-                        ColumnUnit unit, std::string& out);
+// How TABs are expanded: the distance between stops (0 leaves a TAB as it is, one column
+// wide) and what a column is.
+struct TabStops {
+    std::size_t distance;
+    ColumnUnit unit;
+};
+
+// Appends a piece of a line with each TAB replaced by blanks up to the next stop, and
+// returns the column after the piece. Columns count from 0 at the first character of the
+// source line, so the pieces of a cut line pass the returned column on to the next piece.
+std::size_t expand_tabs(std::string_view piece, std::size_t column, TabStops stops,
+                        std::string& out);
 
 // The start of a text that fills at most a number of columns.
 struct ColumnSpan {

@@ -20,7 +20,7 @@ enum class Buffering {
 
 // Bytes collected before a hand-over. Larger than a printer needs, so that a file of a
 // hundred megabytes takes few system calls; the bytes that arrive are the same.
-inline constexpr std::size_t kStreamBufferSize = 64 * 1024;
+inline constexpr std::size_t kStreamBufferSize = std::size_t{64} * 1024;
 
 // The end-of-data byte (Ctrl-Z) of a text file: nothing from it on is ever delivered.
 inline constexpr char kEndMarker = 26;

@@ -40,7 +40,7 @@ TEST(TabExpansion, BlanksUpToTheNextStop) {
     };
     for (const Case& c : cases) {
         std::string out = "<";
-        const std::size_t end = expand_tabs(c.piece, c.column, c.tab_stop, c.unit, out);
+        const std::size_t end = expand_tabs(c.piece, c.column, {c.tab_stop, c.unit}, out);
         EXPECT_EQ(out, "<" + c.expected) << c.piece << " from " << c.column;
         EXPECT_EQ(end, c.end_column) << c.piece << " from " << c.column;
     }
@@ -51,11 +51,11 @@ TEST(TabExpansion, PiecesContinueTheColumnOfTheLine) {
     const std::string line = "\tint x;\t\t// caf\xC3\xA9\tend\t";
     for (ColumnUnit unit : {ColumnUnit::byte, ColumnUnit::character}) {
         std::string whole;
-        const std::size_t whole_end = expand_tabs(line, 0, 8, unit, whole);
+        const std::size_t whole_end = expand_tabs(line, 0, {8, unit}, whole);
         for (std::size_t cut = 0; cut <= line.size(); ++cut) {
             std::string pieces;
-            std::size_t column = expand_tabs(line.substr(0, cut), 0, 8, unit, pieces);
-            column = expand_tabs(line.substr(cut), column, 8, unit, pieces);
+            std::size_t column = expand_tabs(line.substr(0, cut), 0, {8, unit}, pieces);
+            column = expand_tabs(line.substr(cut), column, {8, unit}, pieces);
             EXPECT_EQ(pieces, whole) << cut;
             EXPECT_EQ(column, whole_end) << cut;
         }
