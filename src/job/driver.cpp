@@ -1,5 +1,6 @@
 #include "job/driver.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -8,6 +9,8 @@
 #include "job/option_files.h"
 #include "job/options.h"
 #include "platform/broken_pipe.h"
+#include "platform/interruption.h"
+#include "platform/standard_descriptors.h"
 #include "printer/listing.h"
 #include "printer/manual_duplex.h"
 #include "printer/output_channel.h"
@@ -16,6 +19,7 @@
 #include "runtime/format.h"
 #include "runtime/read_error.h"
 #include "runtime/timestamp.h"
+#include "runtime/visible.h"
 
 namespace jetlist {
 
@@ -24,12 +28,20 @@ namespace {
 constexpr std::string_view kNothingToPrintPrompt =
     "\a I thought you wanted to print something?\a\n Press a key to continue";
 constexpr std::string_view kNotFoundMessage = "\a\n %s was not found ! \a";
+constexpr std::string_view kOwnOutputMessage = "\a\n %s is the output of this run\a\n";
+constexpr std::string_view kOptionLineMessage = " (%s, line %d)\n";
+constexpr std::string_view kUnlistedDirectoryMessage = "\a\n Could not list the files of %s: %s\a\n";
+constexpr std::string_view kWaitingMessage = "\n\r testPRN is in use by another run - waiting for it";
+constexpr std::string_view kCancelledMessage = "\a\n The job was cancelled\a\n";
+constexpr std::string_view kCancelledFileMessage = "\a\n The job was cancelled - %s is incomplete\a\n";
 constexpr std::string_view kVersionFormat = "jetlist version %s\n";
 constexpr std::string_view kHelpWord = "--help";
 constexpr std::string_view kVersionWord = "--version";
 
 constexpr int kSuccess = 0;
 constexpr int kFailure = -1;
+// An interrupted run ends as the shell reports a process that a signal ended.
+constexpr int kSignalStatusBase = 128;
 
 // One run: its words, its input and output, its settings.
 struct Run {
@@ -37,7 +49,28 @@ struct Run {
     printer::RunIo& io;
     JobSettings settings;
     bool failed = false;  // something went wrong that does not stop the run: it ends with -1
+    // The files this run writes (its output, the work files, a printer that is a file): a
+    // file word that is one of them is never read.
+    std::vector<platform::FileIdentity> outputs;
+    // What the run was writing when it was interrupted; it may be a file left incomplete.
+    std::string writing;
 };
+
+// A word or name as a message repeats it: where the message shows on a terminal, control
+// bytes show visibly and cannot drive it.
+std::string shown(Run& run, printer::StandardStream stream, std::string_view text) {
+    if (run.io.on_terminal(stream)) return runtime::visible_controls(text);
+    return std::string(text);
+}
+
+void report_error(Run& run, std::string_view format, std::string_view name) {
+    const std::string name_shown = shown(run, printer::StandardStream::error, name);
+    run.io.standard_error().write(runtime::format(format, {name_shown}));
+}
+
+bool interrupted() {
+    return platform::interrupted_signal() != 0;
+}
 
 bool is_option_word(std::string_view word) {
     return !word.empty() && word.front() == '/';
@@ -50,7 +83,22 @@ struct Words {
     std::vector<std::string_view> files;
 };
 
-Words split_words(const std::vector<std::string>& arguments) {
+bool is_symbol_set_word(std::string_view word) {
+    return std::any_of(symbol_set_table.begin(), symbol_set_table.end(),
+                       [&](const SymbolSetEntry& entry) { return entry.option_name == word; });
+}
+
+// A word that begins with "/" and names an ordinary file is an absolute path: a file word.
+// Symbol-set words stay option words whatever exists, and so does a file right in the root
+// directory whose name the program takes as an option word ("/L").
+bool is_absolute_file(std::string_view word, printer::RunIo& io) {
+    if (is_symbol_set_word(word) || !io.file_identity(std::string(word))) return false;
+    if (word.find('/', 1) != std::string_view::npos) return true;
+    JobSettings scratch;
+    return parse_option(word, scratch) == OptionOutcome::rejected;
+}
+
+Words split_words(const std::vector<std::string>& arguments, printer::RunIo& io) {
     Words words;
     bool options_ended = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
@@ -59,8 +107,9 @@ Words split_words(const std::vector<std::string>& arguments) {
             options_ended = true;
             continue;
         }
-        const bool option =
-            !options_ended && (is_option_word(word) || word == kHelpWord || word == kVersionWord);
+        const bool option = !options_ended &&
+                            ((is_option_word(word) && !is_absolute_file(word, io)) ||
+                             word == kHelpWord || word == kVersionWord);
         (option ? words.options : words.files).push_back(word);
     }
     return words;
@@ -91,20 +140,26 @@ std::optional<int> apply_option(Run& run, std::string_view word) {
             show_usage(run);
             return kFailure;
         case OptionOutcome::rejected:
-            run.io.standard_error().write(
-                runtime::format(kUnknownOptionMessage, {option_word(word)}));
+            report_error(run, kUnknownOptionMessage, option_word(word));
             return kFailure;
     }
     return kFailure;
+}
+
+// A word from an option file that ended the run: where it stands, on a line of its own.
+void report_option_place(Run& run, const OptionLinePlace& place) {
+    const std::string path = shown(run, printer::StandardStream::error, place.path);
+    run.io.standard_error().write(runtime::format(kOptionLineMessage, {path, place.number}));
 }
 
 // The option files first, so that the command line overrides them; the status the run ends
 // with when a word ends it.
 std::optional<int> read_options(Run& run, const std::vector<std::string_view>& option_words) {
     std::optional<int> ended;
-    const bool files_read =
-        load_option_files(run.arguments.front(), run.io, [&](std::string_view line) {
+    const bool files_read = load_option_files(
+        run.arguments.front(), run.io, [&](std::string_view line, const OptionLinePlace& place) {
             ended = apply_option(run, line);
+            if (ended == kFailure) report_option_place(run, place);
             return !ended.has_value();
         });
     if (ended) return ended;
@@ -115,58 +170,138 @@ std::optional<int> read_options(Run& run, const std::vector<std::string_view>& o
     return std::nullopt;
 }
 
+// The one place a file word is opened for reading.
+std::optional<runtime::TextStream> open_source(Run& run, std::string_view file) {
+    return run.io.open(std::string(file), platform::OpenMode::read);
+}
+
+// Notes the identities of the files the run writes that exist by now.
+void note_outputs(Run& run) {
+    const JobSettings& settings = run.settings;
+    std::vector<std::string> names = {printer::destination_name(settings)};
+    if (settings.manual_duplex) {
+        names.emplace_back(printer::kOddPagesFileName);
+        names.emplace_back(printer::kEvenPagesFileName);
+        names.push_back(printer::duplex_destination_name(settings));
+    }
+    run.outputs.clear();
+    for (const std::string& name : names) {
+        if (std::optional<platform::FileIdentity> identity = run.io.file_identity(name)) {
+            run.outputs.push_back(*identity);
+        }
+    }
+}
+
+bool is_own_output(Run& run, std::string_view file) {
+    const std::optional<platform::FileIdentity> identity = run.io.file_identity(std::string(file));
+    return identity && std::find(run.outputs.begin(), run.outputs.end(), *identity) !=
+                           run.outputs.end();
+}
+
+// Opens a file word to be listed; one that cannot be, or that is the run's own output, is
+// reported and the run goes on.
+std::optional<runtime::TextStream> open_listed_file(Run& run, std::string_view file) {
+    std::optional<runtime::TextStream> source;
+    if (is_own_output(run, file)) {
+        report_error(run, kOwnOutputMessage, file);
+    } else if (source = open_source(run, file); !source) {
+        report_error(run, kNotFoundMessage, file);
+    }
+    if (!source) run.failed = true;
+    return source;
+}
+
+// Whether any file word can be listed: a job is begun only when one can.
+bool any_file_listable(Run& run, const std::vector<std::string_view>& files) {
+    return std::any_of(files.begin(), files.end(), [&](std::string_view file) {
+        return !is_own_output(run, file) && open_source(run, file).has_value();
+    });
+}
+
 // Lists every file word; one that cannot be opened or read is reported and the run goes on.
 void print_files(Run& run, const std::vector<std::string_view>& files,
                  const printer::ListingFormat& format, runtime::TextStream& printer) {
     for (std::string_view file : files) {
-        std::optional<runtime::TextStream> source =
-            run.io.open(std::string(file), platform::OpenMode::read);
-        if (!source) {
-            run.io.standard_error().write(runtime::format(kNotFoundMessage, {file}));
-            run.failed = true;
-            continue;
-        }
+        if (interrupted()) return;
+        std::optional<runtime::TextStream> source = open_listed_file(run, file);
+        if (!source) continue;
         if (!printer::print_listing({file, *source}, format, printer, run.io.standard_output())) {
-            runtime::report_read_error(run.io.standard_error(), file);
+            report_error(run, runtime::kReadErrorMessage, file);
             run.failed = true;
         }
     }
 }
 
-// Opens the destination, lists the files and ends the job; in manual duplex mode the job
-// in "testPRN" then goes to the printer in two passes, odd pages first.
-int print_job(Run& run, const std::vector<std::string_view>& files) {
+// Only one run at a time writes "testPRN" and the work files beside it; a second one waits.
+bool lock_test_file(Run& run) {
     const JobSettings& settings = run.settings;
+    if (!settings.output_to_file && !settings.manual_duplex) return true;
+    console::Console& console = run.io.console();
+    if (run.io.hold_lock(std::string(printer::kTestFileName),
+                         [&] { console.write(kWaitingMessage); })) {
+        return true;
+    }
+    if (!interrupted()) run.io.standard_output().write(printer::kTestFileFailedMessage);
+    return false;
+}
+
+// Opens the destination, lists the files and ends the job.
+int print_listings(Run& run, const std::vector<std::string_view>& files) {
+    const JobSettings& settings = run.settings;
+    if (!lock_test_file(run)) return kFailure;
     std::optional<runtime::TextStream> printer = printer::open_output_channel(settings, run.io);
     if (!printer) return kFailure;
+    note_outputs(run);
     const printer::PageGeometry geometry =
         printer::compute_page_geometry(settings, run.io.console());
     const std::string timestamp = runtime::header_timestamp(run.io.run_time());
+    run.writing = printer::destination_name(settings);
 
     print_files(run, files, {settings, geometry, timestamp}, *printer);
 
+    if (interrupted()) {
+        printer->abort();
+        return kFailure;
+    }
     printer::end_job(*printer, settings, printer::JobEnd::listing);
-    if (!printer::close_output(*printer, printer::destination_name(settings), run.io)) {
-        return kFailure;
-    }
-    if (settings.manual_duplex && !printer::run_manual_duplex(settings, run.io)) {
-        return kFailure;
-    }
-    return kSuccess;
+    return printer::close_output(*printer, run.writing, run.io) ? kSuccess : kFailure;
 }
 
-}  // namespace
+// Prints the job; in manual duplex mode the job in "testPRN" then goes to the printer in two
+// passes, odd pages first. When no file word can be listed, nothing is begun.
+int print_job(Run& run, const std::vector<std::string_view>& files) {
+    note_outputs(run);
+    if (!any_file_listable(run, files)) {
+        for (std::string_view file : files) static_cast<void>(open_listed_file(run, file));
+        return kFailure;
+    }
+    if (print_listings(run, files) != kSuccess) return kFailure;
+    if (!run.settings.manual_duplex) return kSuccess;
+    run.writing = printer::duplex_destination_name(run.settings);
+    return printer::run_manual_duplex(run.settings, run.io) ? kSuccess : kFailure;
+}
 
-int run_job(const std::vector<std::string>& arguments, printer::RunIo& io) {
-    Run run{arguments, io, {}};
+// An interrupted run says that its job was cancelled, and whether a file was left part
+// written; its status tells the signal.
+int cancel_run(Run& run, int signal_number) {
+    if (!run.writing.empty() && run.io.file_identity(run.writing)) {
+        report_error(run, kCancelledFileMessage, run.writing);
+    } else {
+        run.io.standard_error().write(kCancelledMessage);
+    }
+    return kSignalStatusBase + signal_number;
+}
+
+int run_words(Run& run) {
+    const std::vector<std::string>& arguments = run.arguments;
     if (arguments.size() <= 1) {
         show_usage(run);
         return kSuccess;
     }
-    const Words words = split_words(arguments);
+    const Words words = split_words(arguments, run.io);
     if (const std::optional<int> ended = read_options(run, words.options)) return *ended;
     if (words.files.empty()) {
-        console::prompt_and_wait(io.console(), kNothingToPrintPrompt);
+        console::prompt_and_wait(run.io.console(), kNothingToPrintPrompt);
         show_usage(run);
         return kFailure;
     }
@@ -174,11 +309,36 @@ int run_job(const std::vector<std::string>& arguments, printer::RunIo& io) {
     return run.failed ? kFailure : status;
 }
 
+}  // namespace
+
+int run_job(const std::vector<std::string>& arguments, printer::RunIo& io) {
+    Run run{arguments, io, {}, false, {}, {}};
+    int status = run_words(run);
+    if (const int signal_number = platform::interrupted_signal(); signal_number != 0) {
+        status = cancel_run(run, signal_number);
+    }
+    // Text that could not reach standard output or standard error is a failure too.
+    const bool output_written = io.standard_output().flush();
+    const bool error_written = !io.standard_error().failed();
+    if (status == kSuccess && !(output_written && error_written)) return kFailure;
+    return status;
+}
+
 int run_program(int argc, char** argv) {
+    // First of all, so that no file the run opens can become a standard descriptor.
+    const bool descriptors_ready = platform::ensure_standard_descriptors();
     platform::ignore_broken_pipes();
-    const std::vector<std::string> arguments = runtime::expand_arguments(argc, argv);
+    const bool interruptions_caught = platform::catch_interruptions();
+    std::vector<runtime::UnlistedDirectory> unlisted;
+    const std::vector<std::string> arguments = runtime::expand_arguments(argc, argv, unlisted);
     printer::SystemRunIo io;
-    return run_job(arguments, io);
+    for (const runtime::UnlistedDirectory& failure : unlisted) {
+        io.standard_error().write(runtime::format(
+            kUnlistedDirectoryMessage, {runtime::visible_controls(failure.word), failure.reason}));
+    }
+    const int status = run_job(arguments, io);
+    if (status == kSuccess && !(descriptors_ready && interruptions_caught)) return kFailure;
+    return status;
 }
 
 }  // namespace jetlist

@@ -43,11 +43,13 @@ enum class FileRead {
     failed,
 };
 
-FileRead read_option_lines(runtime::TextStream& stream,
-                           const std::function<bool(std::string_view line)>& apply) {
+FileRead read_option_lines(runtime::TextStream& stream, std::string_view path,
+                           const ApplyOptionLine& apply) {
     std::string line;
+    OptionLinePlace place{path, 0};
     while (read_option_line(stream, line)) {
-        if (line.front() == kOptionMark && !apply(line)) return FileRead::stopped;
+        ++place.number;
+        if (line.front() == kOptionMark && !apply(line, place)) return FileRead::stopped;
     }
     return stream.failed() ? FileRead::failed : FileRead::to_its_end;
 }
@@ -67,14 +69,14 @@ std::optional<runtime::TextStream> open_option_file(std::string_view name,
 }  // namespace
 
 bool load_option_files(const std::string& program_path, printer::RunIo& io,
-                       const std::function<bool(std::string_view line)>& apply) {
+                       const ApplyOptionLine& apply) {
     bool all_read = true;
     const std::optional<std::string> directory = program_directory(program_path);
     for (const std::string_view name : {kOptionsFileName, kCharsetFileName}) {
         std::string path;
         std::optional<runtime::TextStream> stream = open_option_file(name, directory, io, path);
         if (!stream) continue;
-        const FileRead read = read_option_lines(*stream, apply);
+        const FileRead read = read_option_lines(*stream, path, apply);
         if (read == FileRead::stopped) return all_read;
         if (read == FileRead::failed) {
             runtime::report_read_error(io.standard_error(), path);

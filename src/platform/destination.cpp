@@ -49,6 +49,12 @@ const Printer* find_printer(std::string_view name) {
     return nullptr;
 }
 
+// The value of the variable that redirects the printer; null when it is unset.
+const char* variable_value(const Printer& printer) {
+    const std::string variable = std::string(kVariablePrefix) + std::string(printer.name);
+    return std::getenv(variable.c_str());
+}
+
 OpenResult open_default(const Printer& printer) {
     if (printer.default_device == nullptr) return try_open_command(spooler_command());
     // Never O_CREAT: a missing port must fail, not become a file under /dev.
@@ -86,13 +92,25 @@ bool is_printer_name(std::string_view name) {
     return find_printer(name) != nullptr;
 }
 
+std::optional<std::string> destination_path(const std::string& name) {
+    const Printer* printer = find_printer(name);
+    if (printer == nullptr) return name;
+    const char* value = variable_value(*printer);
+    if (value == nullptr || *value == '\0') {
+        if (printer->default_device == nullptr) return std::nullopt;
+        return std::string(printer->default_device);
+    }
+    const std::string_view text = value;
+    if (text.starts_with(kCommandPrefix) || text.starts_with(kSocketPrefix)) return std::nullopt;
+    return std::string(text);
+}
+
 OpenResult try_open_channel(const std::string& name, OpenMode mode, OpenedDestinations& opened,
                             const SocketTimes& times) {
     const Printer* printer = find_printer(name);
     if (printer == nullptr) return try_open_file(name, mode);
     if (mode == OpenMode::read) return open_failure(name, std::string(kNotReadableReason));
-    const std::string variable = std::string(kVariablePrefix) + std::string(printer->name);
-    const char* value = std::getenv(variable.c_str());
+    const char* value = variable_value(*printer);
     if (value == nullptr || *value == '\0') return open_default(*printer);
     return open_value(value, opened, times);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,6 +20,11 @@ struct OpenedDestinations {
 
 // "PRN", "LPT1", "LPT2" or "LPT3" in any letter case, with no directory part.
 bool is_printer_name(std::string_view name);
+
+// The path a name writes to when it is a file or a device: the name itself, or for a printer
+// name the path its variable holds (or its default device); nothing for a command, a network
+// printer or the spooler.
+std::optional<std::string> destination_path(const std::string& name);
 
 // Opens a file, or for a printer name the destination that its variable (JETLIST_PRN,
 // JETLIST_LPT1..3) names: a path, "|command" or "socket://host[:port]"; unset or empty means

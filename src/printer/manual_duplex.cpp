@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/interruption.h"
 #include "printer/listing.h"
 #include "printer/output_channel.h"
 #include "runtime/format.h"
@@ -24,12 +25,17 @@ std::optional<TextStream> open_work_file(std::string_view name, platform::OpenMo
     return stream;
 }
 
-std::string duplex_destination_name(const JobSettings& settings) {
-    if (settings.output_to_file) return std::string(kDuplexFileName);
-    // The same printer that a job without manual duplex would go to.
-    JobSettings direct = settings;
-    direct.manual_duplex = false;
-    return destination_name(direct);
+bool interrupted() {
+    return platform::interrupted_signal() != 0;
+}
+
+// Ends a pass: an interrupted one is cancelled, so that no cut job is printed.
+bool finish_pass(TextStream& printer, const std::string& destination, RunIo& io) {
+    if (interrupted()) {
+        printer.abort();
+        return false;
+    }
+    return close_output(printer, destination, io);
 }
 
 // A printer name is always opened "wt" (the destination layer appends to a file behind it on
@@ -80,7 +86,7 @@ bool print_odd_pages(const JobSettings& settings, const std::string& destination
     if (!printer) return false;
     const bool read = copy_work_file(*pages, kOddPagesFileName, *printer, io);
     printer->write(kFormFeed);
-    return close_output(*printer, destination, io) && read;
+    return finish_pass(*printer, destination, io) && read;
 }
 
 void ask_for_reload(RunIo& io) {
@@ -96,17 +102,18 @@ bool print_even_pages(const JobSettings& settings, const std::string& destinatio
     std::optional<TextStream> pages =
         open_work_file(kEvenPagesFileName, platform::OpenMode::read, io);
     if (!pages) return false;
+    ask_for_reload(io);
+    if (interrupted()) return false;
     std::optional<TextStream> printer =
         open_destination(settings, destination, platform::OpenMode::append, io);
     if (!printer) return false;
-    ask_for_reload(io);
 
     begin_job(*printer, settings);
     pages->read_char();
     const bool read = copy_work_file(*pages, kEvenPagesFileName, *printer, io);
     printer->write(kFormFeed);
     end_job(*printer, settings, JobEnd::even_pages);
-    return close_output(*printer, destination, io) && read;
+    return finish_pass(*printer, destination, io) && read;
 }
 
 }  // namespace
@@ -138,8 +145,16 @@ bool split_pages(TextStream& job, TextStream& odd_pages, TextStream& even_pages)
     return !job.failed();
 }
 
+std::string duplex_destination_name(const JobSettings& settings) {
+    if (settings.output_to_file) return std::string(kDuplexFileName);
+    // The same printer that a job without manual duplex would go to.
+    JobSettings direct = settings;
+    direct.manual_duplex = false;
+    return destination_name(direct);
+}
+
 bool run_manual_duplex(const JobSettings& settings, RunIo& io) {
-    if (!split_job(io)) return false;
+    if (!split_job(io) || interrupted()) return false;
     const std::string destination = duplex_destination_name(settings);
     return print_odd_pages(settings, destination, io) &&
            print_even_pages(settings, destination, io);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "printer/job_settings.h"
@@ -21,6 +22,10 @@ inline constexpr std::string_view kReloadPrompts[] = {
     "\n\r\a press a key when paper is reloaded",
 };
 
+// Where both passes go: "testPRN2" with /F, else the printer a job without manual duplex
+// would go to.
+std::string duplex_destination_name(const JobSettings& settings);
+
 // Splits a job at its pages: every form feed begins a new page. Page 1 (the set-up bytes
 // and the first page, which has no form feed) and every odd page go to odd_pages, every
 // even page to even_pages, each with its opening form feed. The bytes after the job's last
@@ -32,8 +37,10 @@ inline constexpr std::string_view kReloadPrompts[] = {
 // Prints the job in "testPRN" on both sides of the paper: splits it into "oddPRN" and
 // "evenPRN", sends the odd pages and ejects the last of them, asks the user to reload the
 // printed sheets, waits for a key, then begins the job again and sends the even pages and
-// the end of the job. False when a work file or the destination could not be opened, read
-// or written (each reported where it happens).
+// the end of the job; the even pass opens its destination only after the key, so that no
+// printer connection waits idle through the reload. False when a work file or the
+// destination could not be opened, read or written (each reported where it happens), and
+// when the run was interrupted (a pass under way is cancelled; the caller reports it).
 [[nodiscard]] bool run_manual_duplex(const JobSettings& settings, RunIo& io);
 
 }  // namespace jetlist::printer

@@ -104,15 +104,19 @@ std::string destination_name(const JobSettings& settings) {
 
 std::optional<runtime::TextStream> open_printer(const std::string& name, platform::OpenMode mode,
                                                 RunIo& io) {
-    std::optional<runtime::TextStream> printer = io.open(name, mode);
+    OpenedStream printer = io.open_destination(name, mode);
     if (!printer) {
-        io.standard_output().write(name == kTestFileName
-                                       ? std::string(kTestFileFailedMessage)
-                                       : runtime::format(kUnreachableMessage, {name}));
+        if (name == kTestFileName) {
+            io.standard_output().write(kTestFileFailedMessage);
+        } else {
+            io.standard_output().write(runtime::format(kUnreachableMessage, {name}));
+            const platform::OpenFailure& why = printer.error();
+            io.standard_error().write(runtime::format(kOpenFailureDetail, {why.target, why.reason}));
+        }
         return std::nullopt;
     }
     printer->set_buffering(runtime::Buffering::full);
-    return printer;
+    return std::move(*printer);
 }
 
 std::optional<runtime::TextStream> open_output_channel(const JobSettings& settings, RunIo& io) {

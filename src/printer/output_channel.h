@@ -17,6 +17,8 @@ inline constexpr std::string_view kTestFileFailedMessage =
     "\n\r Could not open \"testPRN\" - may be in use or current directory is read-only\n";
 inline constexpr std::string_view kUnreachableMessage =
     "\n\r Could not open \"%s\" - no printer is reachable there\n";
+// Under the unreachable message, on standard error: what was tried and the system's reason.
+inline constexpr std::string_view kOpenFailureDetail = "\n (%s: %s)\n";
 inline constexpr std::string_view kPrintingFailedMessage = "\a\n Printing to %s failed\a\n";
 
 // The PCL set-up sequence that the settings ask for; it holds no line end.
@@ -27,7 +29,7 @@ std::string destination_name(const JobSettings& settings);
 
 // Opens a printer stream on the name, fully buffered. When it cannot be opened, standard
 // output is told (the testPRN message for that file, the unreachable message for any other
-// name) and nothing is returned.
+// name, with the target and the reason on standard error) and nothing is returned.
 std::optional<runtime::TextStream> open_printer(const std::string& name, platform::OpenMode mode,
                                                 RunIo& io);
 

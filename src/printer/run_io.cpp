@@ -1,6 +1,7 @@
 #include "printer/run_io.h"
 
 #include "platform/clock.h"
+#include "platform/locked_file.h"
 
 namespace jetlist::printer {
 
@@ -12,6 +13,30 @@ SystemRunIo::SystemRunIo()
 std::optional<runtime::TextStream> SystemRunIo::open(const std::string& name,
                                                      platform::OpenMode mode) {
     return runtime::open_stream(name, mode, destinations_);
+}
+
+OpenedStream SystemRunIo::open_destination(const std::string& name, platform::OpenMode mode) {
+    platform::OpenResult channel =
+        platform::try_open_channel(name, mode, destinations_, platform::SocketTimes{});
+    if (!channel) return platform::unexpected(channel.error());
+    return runtime::TextStream(std::move(*channel), mode);
+}
+
+std::optional<platform::FileIdentity> SystemRunIo::file_identity(const std::string& name) {
+    const std::optional<std::string> path = platform::destination_path(name);
+    if (!path || !platform::is_ordinary_file(*path)) return std::nullopt;
+    return platform::identity_of_path(*path);
+}
+
+bool SystemRunIo::hold_lock(const std::string& name, const std::function<void()>& on_busy) {
+    platform::OpenResult lock = platform::open_locked_file(name, platform::OpenMode::append, on_busy);
+    if (!lock) return false;
+    locks_.push_back(std::move(*lock));
+    return true;
+}
+
+bool SystemRunIo::on_terminal(StandardStream stream) {
+    return platform::is_terminal(stream == StandardStream::output ? 1 : 2);
 }
 
 int64_t SystemRunIo::run_time() {

@@ -1,16 +1,27 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "platform/channel.h"
 #include "platform/destination.h"
+#include "platform/expected.h"
+#include "platform/file_identity.h"
+#include "platform/open_failure.h"
 #include "runtime/text_stream.h"
 
 namespace jetlist::printer {
+
+// An open stream, or what could not be opened and why.
+using OpenedStream = platform::Expected<runtime::TextStream, platform::OpenFailure>;
+
+// The two standard streams, for questions about where they lead.
+enum class StandardStream { output, error };
 
 // Everything one run reads and writes: its standard output and standard error, its console,
 // the files and printer destinations it opens by name, and its clock. The program runs on
@@ -24,6 +35,18 @@ class RunIo {
     // Opens a file or printer destination by name; nothing when it cannot be opened.
     virtual std::optional<runtime::TextStream> open(const std::string& name,
                                                     platform::OpenMode mode) = 0;
+    // The same, with the target and the system's reason when it cannot be opened.
+    virtual OpenedStream open_destination(const std::string& name, platform::OpenMode mode) = 0;
+    // The ordinary file a name reads or writes (for a printer name, the file its variable
+    // names); nothing when there is no such file.
+    virtual std::optional<platform::FileIdentity> file_identity(const std::string& name) = 0;
+    // Holds an exclusive lock on the file until the run ends; the file is created when
+    // missing and never emptied here. When another run holds it, on_busy is called once and
+    // the run waits. False when the lock could not be taken (or the wait was interrupted).
+    [[nodiscard]] virtual bool hold_lock(const std::string& name,
+                                         const std::function<void()>& on_busy) = 0;
+    // Whether the standard stream shows on a terminal.
+    virtual bool on_terminal(StandardStream stream) = 0;
     // The time the page headers show, in seconds since the epoch.
     virtual int64_t run_time() = 0;
 };
@@ -41,6 +64,11 @@ class SystemRunIo final : public RunIo {
     console::Console& console() override { return *console_; }
     std::optional<runtime::TextStream> open(const std::string& name,
                                             platform::OpenMode mode) override;
+    OpenedStream open_destination(const std::string& name, platform::OpenMode mode) override;
+    std::optional<platform::FileIdentity> file_identity(const std::string& name) override;
+    [[nodiscard]] bool hold_lock(const std::string& name,
+                                 const std::function<void()>& on_busy) override;
+    bool on_terminal(StandardStream stream) override;
     int64_t run_time() override;
 
   private:
@@ -49,6 +77,8 @@ class SystemRunIo final : public RunIo {
     std::unique_ptr<console::Console> console_;  // may write to standard_error_
     // A file behind a printer name is emptied on the run's first open, appended to later.
     platform::OpenedDestinations destinations_;
+    // The locks the run holds, released when it ends.
+    std::vector<platform::ChannelPtr> locks_;
 };
 
 }  // namespace jetlist::printer

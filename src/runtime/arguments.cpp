@@ -16,7 +16,8 @@ constexpr char kHiddenLead = '.';
 
 // Appends the files that the pattern word matches; false when there are none, or when its
 // directory part cannot be read or itself holds a wildcard.
-bool append_matches(const std::string& word, std::vector<std::string>& out) {
+bool append_matches(const std::string& word, std::vector<std::string>& out,
+                    std::vector<UnlistedDirectory>& unlisted) {
     const platform::PathParts parts = platform::split_path(word);
     const std::string directory(parts.directory);
     const std::string_view pattern = parts.name;
@@ -24,7 +25,10 @@ bool append_matches(const std::string& word, std::vector<std::string>& out) {
     std::string listed = directory;
     std::replace(listed.begin(), listed.end(), '\\', '/');
     const auto entries = platform::list_directory(listed);
-    if (!entries) return false;
+    if (!entries) {
+        unlisted.push_back({word, entries.error().reason});
+        return false;
+    }
     bool found = false;
     for (const platform::DirectoryEntry& entry : *entries) {
         if (!entry.ordinary_file || entry.name.front() == kHiddenLead) continue;
@@ -38,22 +42,29 @@ bool append_matches(const std::string& word, std::vector<std::string>& out) {
 }  // namespace
 
 std::vector<std::string> expand_words(const std::vector<std::string>& words) {
+    std::vector<UnlistedDirectory> unlisted;
+    return expand_words(words, unlisted);
+}
+
+std::vector<std::string> expand_words(const std::vector<std::string>& words,
+                                      std::vector<UnlistedDirectory>& unlisted) {
     std::vector<std::string> out;
     bool options_ended = false;
     for (const std::string& word : words) {
         const bool option_word = !options_ended && !word.empty() && word.front() == kOptionLead;
         if (!options_ended && word == kEndOfOptions) options_ended = true;
-        if (option_word || !has_wildcard(word) || !append_matches(word, out)) {
+        if (option_word || !has_wildcard(word) || !append_matches(word, out, unlisted)) {
             out.push_back(word);
         }
     }
     return out;
 }
 
-std::vector<std::string> expand_arguments(int argc, const char* const* argv) {
+std::vector<std::string> expand_arguments(int argc, const char* const* argv,
+                                          std::vector<UnlistedDirectory>& unlisted) {
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
-    std::vector<std::string> arguments = expand_words(words);
+    std::vector<std::string> arguments = expand_words(words, unlisted);
     arguments.insert(arguments.begin(), platform::program_path(argc > 0 ? argv[0] : ""));
     return arguments;
 }

@@ -10,13 +10,23 @@ namespace jetlist::runtime {
 // with "/".
 inline constexpr std::string_view kEndOfOptions = "--";
 
+// A wildcard word whose directory could not be listed, and why.
+struct UnlistedDirectory {
+    std::string word;
+    std::string reason;
+};
+
 // The command-line words with every file word that still holds "*" or "?" replaced by the
 // names of the ordinary files it matches, in directory order, each behind the word's
 // directory part as typed; a word that matches nothing stays as it is. Option words (those
 // that begin with "/" before "--") are never expanded; "--" itself stays in the list.
 std::vector<std::string> expand_words(const std::vector<std::string>& words);
+// The same; each directory that could not be listed is added to unlisted.
+std::vector<std::string> expand_words(const std::vector<std::string>& words,
+                                      std::vector<UnlistedDirectory>& unlisted);
 
 // The argument list: program_path first, then the words the shell gave, expanded.
-std::vector<std::string> expand_arguments(int argc, const char* const* argv);
+std::vector<std::string> expand_arguments(int argc, const char* const* argv,
+                                          std::vector<UnlistedDirectory>& unlisted);
 
 }  // namespace jetlist::runtime

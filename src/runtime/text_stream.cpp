@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/file_channel.h"
+#include "platform/interruption.h"
 
 namespace jetlist::runtime {
 
@@ -110,6 +111,7 @@ bool TextStream::refill() {
     position_ = 0;
     count_ = 0;
     while (is_open() && !end_marker_seen_ && !failed_) {
+        if (platform::interrupted_signal() != 0) return false;
         const long got = channel_->read(buffer_.data(), buffer_.size());
         if (got < 0) {
             failed_ = true;
@@ -191,6 +193,13 @@ bool TextStream::close() {
     if (!channel_->close()) good = false;
     channel_.reset();
     return good;
+}
+
+void TextStream::abort() {
+    if (!is_open()) return;
+    count_ = 0;
+    channel_->abort();
+    channel_.reset();
 }
 
 std::optional<TextStream> open_stream(const std::string& name, platform::OpenMode mode,

@@ -50,6 +50,7 @@ class TextStream {
     // Changes when collected bytes are handed over; called before the first transfer.
     void set_buffering(Buffering buffering) { buffering_ = buffering; }
 
+    // A run that was interrupted reads no further: its data ends at the next refill.
     // Reads up to limit - 1 bytes, up to and including the next LF, into line. False when
     // the data ended before a byte was copied, or when the stream failed; line is then left
     // as it was. Only a read that needed a byte and found none sets the end of file: a line
@@ -66,6 +67,10 @@ class TextStream {
     // Hands the collected bytes over and releases the channel; false when a write or the
     // close failed, or the stream was closed already.
     [[nodiscard]] bool close();
+    // Cancels the job on the channel (a spooler command is ended before it sees the end of
+    // its input, a network connection is reset) and releases it; bytes not yet handed over
+    // are dropped, and a file keeps what it received.
+    void abort();
 
   private:
     void hand_over();

@@ -74,18 +74,26 @@ TEST(PrinterDestinations, SpoolerCommandReceivesExactlyTheListing) {
 
 TEST(PrinterDestinations, UnreachablePrinterEndsTheRunBeforeAnythingIsPrinted) {
     RefusingPort refused;
-    const std::string values[] = {
-        "socket://127.0.0.1:" + std::to_string(refused.port()),
-        "/nonexistent-directory/printer.out",
+    const std::string refused_address = "127.0.0.1:" + std::to_string(refused.port());
+    // Each value, and the line that names the target and the system's reason.
+    const struct {
+        std::string value;
+        std::string detail;
+    } cases[] = {
+        {"socket://" + refused_address, refused_address + ": Connection refused"},
+        {"/nonexistent-directory/printer.out",
+         "/nonexistent-directory/printer.out: No such file or directory"},
+        {"|", "|: command is empty"},  // an empty command takes the job and prints nothing
+        {"|  ", "|  : command is empty"},
     };
-    for (const std::string& value : values) {
+    for (const auto& c : cases) {
         TempDir dir;
-        const BinaryResult result = print_to(dir, small_job(), value);
-        EXPECT_EQ(result.status, kFailureStatus) << value;
+        const BinaryResult result = print_to(dir, small_job(), c.value);
+        EXPECT_EQ(result.status, kFailureStatus) << c.value;
         EXPECT_EQ(result.standard_output,
                   "\r\n\r Could not open \"PRN\" - no printer is reachable there\r\n")
-            << value;
-        EXPECT_EQ(result.standard_error, "") << value;
+            << c.value;
+        EXPECT_EQ(result.standard_error, "\r\n (" + c.detail + ")\r\n") << c.value;
     }
 }
 

@@ -63,7 +63,9 @@ TEST(OptionFilesEndToEnd, ARejectedLineEndsTheRunBeforeTheCommandLine) {
     dir.write("options.djp", "/L\n/Q\n/R\n");
     const BinaryResult result = run_binary(dir.path(), {"/?", "a.txt"});
     EXPECT_EQ(result.status, testing::kFailureStatus);
-    EXPECT_EQ(result.standard_error, "\a\r\n Unknown option /Q - program aborted!\a\r\n");
+    // The line after the message names where the word stands.
+    EXPECT_EQ(result.standard_error,
+              "\a\r\n Unknown option /Q - program aborted!\a\r\n (options.djp, line 2)\r\n");
     EXPECT_EQ(result.standard_output, "");
     EXPECT_FALSE(dir.exists("prn.out"));
 }

@@ -219,8 +219,9 @@ TEST(TerminalEndToEnd, InterruptedWaitEndsTheRunAndRestoresTheTerminal) {
         c.interrupt(child);
         const std::optional<int> status = child.wait_end();
         ASSERT_TRUE(status.has_value());
-        EXPECT_TRUE(WIFSIGNALED(*status));
-        EXPECT_EQ(WTERMSIG(*status), c.signal_number);
+        // The run cancels its job and ends itself with the status a shell gives the signal.
+        ASSERT_TRUE(WIFEXITED(*status));
+        EXPECT_EQ(WEXITSTATUS(*status), 128 + c.signal_number);
         EXPECT_TRUE(same_mode(child.initial_mode(), child.mode()));
     }
 }

@@ -98,12 +98,13 @@ TEST_F(ExpandWords, KeepsOrderAndExpandsEveryWordAfterEndOfOptions) {
 
 TEST(ExpandArguments, PutsProgramPathFirst) {
     const char* argv[] = {"jetlist", "/L", "a.txt"};
-    const Words arguments = expand_arguments(3, argv);
+    std::vector<UnlistedDirectory> unlisted;
+    const Words arguments = expand_arguments(3, argv, unlisted);
     ASSERT_EQ(arguments.size(), 3u);
     EXPECT_TRUE(std::filesystem::path(arguments[0]).is_absolute()) << arguments[0];
     EXPECT_EQ(Words(arguments.begin() + 1, arguments.end()), (Words{"/L", "a.txt"}));
     const char* bare[] = {"jetlist"};
-    EXPECT_EQ(expand_arguments(1, bare).size(), 1u);
+    EXPECT_EQ(expand_arguments(1, bare, unlisted).size(), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/memory_run_io.h"
 
+#include <functional>
+
 #include "platform/destination.h"
 
 namespace jetlist::testing {
@@ -43,6 +45,23 @@ std::optional<runtime::TextStream> MemoryRunIo::open(const std::string& name,
         mode == platform::OpenMode::write && (!printer || printers_opened_.insert(name).second);
     if (emptied) stored->output.clear();
     return runtime::TextStream(std::make_unique<MemoryChannel>(stored), mode);
+}
+
+printer::OpenedStream MemoryRunIo::open_destination(const std::string& name,
+                                                    platform::OpenMode mode) {
+    std::optional<runtime::TextStream> stream = open(name, mode);
+    if (!stream) return platform::open_failure(name, "refused");
+    return std::move(*stream);
+}
+
+std::optional<platform::FileIdentity> MemoryRunIo::file_identity(const std::string& name) {
+    if (!exists(name)) return std::nullopt;
+    return platform::FileIdentity{0, static_cast<ino_t>(std::hash<std::string>{}(name))};
+}
+
+bool MemoryRunIo::hold_lock(const std::string& name, const std::function<void()>& /*on_busy*/) {
+    locks_.insert(name);
+    return true;
 }
 
 }  // namespace jetlist::testing

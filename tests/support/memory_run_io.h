@@ -45,7 +45,17 @@ class MemoryRunIo : public printer::RunIo {
     console::Console& console() override { return console_; }
     std::optional<runtime::TextStream> open(const std::string& name,
                                             platform::OpenMode mode) override;
+    printer::OpenedStream open_destination(const std::string& name,
+                                           platform::OpenMode mode) override;
+    // Every file that exists has an identity of its own.
+    std::optional<platform::FileIdentity> file_identity(const std::string& name) override;
+    [[nodiscard]] bool hold_lock(const std::string& name,
+                                 const std::function<void()>& on_busy) override;
+    bool on_terminal(printer::StandardStream /*stream*/) override { return false; }
     int64_t run_time() override { return kFixedTime; }
+
+    // The names the run has held locks on.
+    const std::set<std::string>& locks() const { return locks_; }
 
     // The file of that name, made empty when there is none; its output is its content, and
     // its failure switches hold for every later open.
@@ -70,6 +80,7 @@ class MemoryRunIo : public printer::RunIo {
     std::map<std::string, std::shared_ptr<MemoryFile>> files_;
     std::set<std::string> refused_;
     std::set<std::string> printers_opened_;
+    std::set<std::string> locks_;
 };
 
 }  // namespace jetlist::testing
