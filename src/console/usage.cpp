@@ -13,7 +13,7 @@ constexpr std::string_view kCommandLineFormat = "\n   %s (options) file1 ... fil
 constexpr std::string_view kFirstHalf[] = {
     "\n    where file1 ... file9 may contain wild cards ",
     "\n    The /R option sends a reset to the printer before printing",
-    "\n    The /F option causes the output to be sent to the file TESTPRN ",
+    "\n    The /F option causes the output to be sent to the file testPRN ",
     "\n    The /Hxx option starts the printing with line xx ",
     "\n    The /Txx option ends the printing with line xx ",
     "\n    The /Ixx option sets the initial page number to xx",

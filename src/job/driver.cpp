@@ -211,11 +211,19 @@ std::optional<runtime::TextStream> open_listed_file(Run& run, std::string_view f
     return source;
 }
 
+// Whether a file word can be listed. Only an ordinary file is opened to find out: opening a
+// named pipe would wait for its writer and take its data from the listing.
+bool is_listable(Run& run, std::string_view file) {
+    const std::string name(file);
+    if (is_own_output(run, name)) return false;
+    if (run.io.exists(name) && !run.io.file_identity(name)) return true;
+    return open_source(run, file).has_value();
+}
+
 // Whether any file word can be listed: a job is begun only when one can.
 bool any_file_listable(Run& run, const std::vector<std::string_view>& files) {
-    return std::any_of(files.begin(), files.end(), [&](std::string_view file) {
-        return !is_own_output(run, file) && open_source(run, file).has_value();
-    });
+    return std::any_of(files.begin(), files.end(),
+                       [&](std::string_view file) { return is_listable(run, file); });
 }
 
 // Lists every file word; one that cannot be opened or read is reported and the run goes on.
@@ -225,7 +233,10 @@ void print_files(Run& run, const std::vector<std::string_view>& files,
         if (interrupted()) return;
         std::optional<runtime::TextStream> source = open_listed_file(run, file);
         if (!source) continue;
-        if (!printer::print_listing({file, *source}, format, printer, run.io.standard_output())) {
+        const bool read =
+            printer::print_listing({file, *source}, format, printer, run.io.standard_output());
+        // A read cut short by an interruption is no read error: the job is cancelled.
+        if (!read && !interrupted()) {
             report_error(run, runtime::kReadErrorMessage, file);
             run.failed = true;
         }

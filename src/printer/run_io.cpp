@@ -22,6 +22,10 @@ OpenedStream SystemRunIo::open_destination(const std::string& name, platform::Op
     return runtime::TextStream(std::move(*channel), mode);
 }
 
+bool SystemRunIo::exists(const std::string& path) const {
+    return platform::identity_of_path(path).has_value();
+}
+
 std::optional<platform::FileIdentity> SystemRunIo::file_identity(const std::string& name) {
     const std::optional<std::string> path = platform::destination_path(name);
     if (!path || !platform::is_ordinary_file(*path)) return std::nullopt;

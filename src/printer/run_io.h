@@ -37,6 +37,8 @@ class RunIo {
                                                     platform::OpenMode mode) = 0;
     // The same, with the target and the system's reason when it cannot be opened.
     virtual OpenedStream open_destination(const std::string& name, platform::OpenMode mode) = 0;
+    // Whether anything (a file, a directory, a device, a pipe) is at the path.
+    virtual bool exists(const std::string& path) const = 0;
     // The ordinary file a name reads or writes (for a printer name, the file its variable
     // names); nothing when there is no such file.
     virtual std::optional<platform::FileIdentity> file_identity(const std::string& name) = 0;
@@ -65,6 +67,7 @@ class SystemRunIo final : public RunIo {
     std::optional<runtime::TextStream> open(const std::string& name,
                                             platform::OpenMode mode) override;
     OpenedStream open_destination(const std::string& name, platform::OpenMode mode) override;
+    bool exists(const std::string& path) const override;
     std::optional<platform::FileIdentity> file_identity(const std::string& name) override;
     [[nodiscard]] bool hold_lock(const std::string& name,
                                  const std::function<void()>& on_busy) override;

@@ -36,7 +36,7 @@ std::string usage_before_pause() {
         "\n   jetlist (options) file1 ... file9 (options)..."
         "\n    where file1 ... file9 may contain wild cards "
         "\n    The /R option sends a reset to the printer before printing"
-        "\n    The /F option causes the output to be sent to the file TESTPRN "
+        "\n    The /F option causes the output to be sent to the file testPRN "
         "\n    The /Hxx option starts the printing with line xx "
         "\n    The /Txx option ends the printing with line xx "
         "\n    The /Ixx option sets the initial page number to xx"

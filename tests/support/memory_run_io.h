@@ -61,7 +61,7 @@ class MemoryRunIo : public printer::RunIo {
     // its failure switches hold for every later open.
     MemoryFile& file(const std::string& name);
     void write_file(const std::string& name, const std::string& content);
-    bool exists(const std::string& name) const { return files_.contains(name); }
+    bool exists(const std::string& name) const override { return files_.contains(name); }
     // Every later open of the name fails.
     void refuse(const std::string& name) { refused_.insert(name); }
 

@@ -24,12 +24,19 @@ bool redirect(int fd, const std::string& path) {
 std::function<int()> binary_on_terminal(const std::string& directory,
                                         const std::vector<std::string>& words,
                                         const StreamFiles& files) {
-    return [directory, words, files] {
+    return binary_on_terminal(directory, words, files, fixed_environment(directory));
+}
+
+std::function<int()> binary_on_terminal(const std::string& directory,
+                                        const std::vector<std::string>& words,
+                                        const StreamFiles& files,
+                                        const std::map<std::string, std::string>& environment) {
+    return [directory, words, files, environment] {
         if (::chdir(directory.c_str()) != 0 || !redirect(STDOUT_FILENO, files.standard_output) ||
             !redirect(STDERR_FILENO, files.standard_error)) {
             return kNotStarted;
         }
-        exec_program(binary_path(), words, fixed_environment(directory));
+        exec_program(binary_path(), words, environment);
         return kNotStarted;
     };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,10 @@ struct StreamFiles {
 std::function<int()> binary_on_terminal(const std::string& directory,
                                         const std::vector<std::string>& words,
                                         const StreamFiles& files = {});
+// The same with the given environment in place of fixed_environment(directory).
+std::function<int()> binary_on_terminal(const std::string& directory,
+                                        const std::vector<std::string>& words,
+                                        const StreamFiles& files,
+                                        const std::map<std::string, std::string>& environment);
 
 }  // namespace jetlist::testing
