@@ -263,6 +263,8 @@ TEST(SafeRuns, TheEvenPassConnectsOnlyAfterTheKey) {
         environment_with(dir, "|echo started >>starts; cat >>received")));
     child.read_until("paper is reloaded");
     ASSERT_TRUE(child.wait_for_key_mode());
+    // Time enough for a destination opened before the prompt to have started.
+    testing::pause_ms(150);
     EXPECT_EQ(count_lines(dir.read("starts")), 1);  // the odd pass only
     child.type("x");
     const std::optional<int> status = child.wait_end();
