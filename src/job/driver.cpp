@@ -30,10 +30,13 @@ constexpr std::string_view kNothingToPrintPrompt =
 constexpr std::string_view kNotFoundMessage = "\a\n %s was not found ! \a";
 constexpr std::string_view kOwnOutputMessage = "\a\n %s is the output of this run\a\n";
 constexpr std::string_view kOptionLineMessage = " (%s, line %d)\n";
-constexpr std::string_view kUnlistedDirectoryMessage = "\a\n Could not list the files of %s: %s\a\n";
-constexpr std::string_view kWaitingMessage = "\n\r testPRN is in use by another run - waiting for it";
+constexpr std::string_view kUnlistedDirectoryMessage =
+    "\a\n Could not list the files of %s: %s\a\n";
+constexpr std::string_view kWaitingMessage =
+    "\n\r testPRN is in use by another run - waiting for it";
 constexpr std::string_view kCancelledMessage = "\a\n The job was cancelled\a\n";
-constexpr std::string_view kCancelledFileMessage = "\a\n The job was cancelled - %s is incomplete\a\n";
+constexpr std::string_view kCancelledFileMessage =
+    "\a\n The job was cancelled - %s is incomplete\a\n";
 constexpr std::string_view kVersionFormat = "jetlist version %s\n";
 constexpr std::string_view kHelpWord = "--help";
 constexpr std::string_view kVersionWord = "--version";
@@ -107,9 +110,9 @@ Words split_words(const std::vector<std::string>& arguments, printer::RunIo& io)
             options_ended = true;
             continue;
         }
-        const bool option = !options_ended &&
-                            ((is_option_word(word) && !is_absolute_file(word, io)) ||
-                             word == kHelpWord || word == kVersionWord);
+        const bool option =
+            !options_ended && ((is_option_word(word) && !is_absolute_file(word, io)) ||
+                               word == kHelpWord || word == kVersionWord);
         (option ? words.options : words.files).push_back(word);
     }
     return words;
@@ -194,8 +197,8 @@ void note_outputs(Run& run) {
 
 bool is_own_output(Run& run, std::string_view file) {
     const std::optional<platform::FileIdentity> identity = run.io.file_identity(std::string(file));
-    return identity && std::find(run.outputs.begin(), run.outputs.end(), *identity) !=
-                           run.outputs.end();
+    return identity &&
+           std::find(run.outputs.begin(), run.outputs.end(), *identity) != run.outputs.end();
 }
 
 // Opens a file word to be listed; one that cannot be, or that is the run's own output, is

@@ -111,7 +111,8 @@ std::optional<runtime::TextStream> open_printer(const std::string& name, platfor
         } else {
             io.standard_output().write(runtime::format(kUnreachableMessage, {name}));
             const platform::OpenFailure& why = printer.error();
-            io.standard_error().write(runtime::format(kOpenFailureDetail, {why.target, why.reason}));
+            io.standard_error().write(
+                runtime::format(kOpenFailureDetail, {why.target, why.reason}));
         }
         return std::nullopt;
     }

@@ -33,7 +33,8 @@ std::optional<platform::FileIdentity> SystemRunIo::file_identity(const std::stri
 }
 
 bool SystemRunIo::hold_lock(const std::string& name, const std::function<void()>& on_busy) {
-    platform::OpenResult lock = platform::open_locked_file(name, platform::OpenMode::append, on_busy);
+    platform::OpenResult lock =
+        platform::open_locked_file(name, platform::OpenMode::append, on_busy);
     if (!lock) return false;
     locks_.push_back(std::move(*lock));
     return true;

@@ -61,11 +61,20 @@ TEST(SafeRuns, ClosedStandardDescriptorsNeverReachTheJob) {
         std::string output_file;
         std::string expected;
     } cases[] = {
-        {"standard error closed", {2}, {"/F", "a.txt"}, "testPRN",
+        {"standard error closed",
+         {2},
+         {"/F", "a.txt"},
+         "testPRN",
          testing::test_file_listing("a.txt", text)},
-        {"standard output closed", {1}, {"/F", "a.txt"}, "testPRN",
+        {"standard output closed",
+         {1},
+         {"/F", "a.txt"},
+         "testPRN",
          testing::test_file_listing("a.txt", text)},
-        {"all three closed, manual duplex", {0, 1, 2}, {"/DU", "/F", "a.txt"}, "testPRN2",
+        {"all three closed, manual duplex",
+         {0, 1, 2},
+         {"/DU", "/F", "a.txt"},
+         "testPRN2",
          reference.read("testPRN2")},
     };
     for (const auto& c : cases) {
@@ -154,8 +163,8 @@ TEST(SafeRuns, AnInterruptedRunCancelsItsJob) {
         TempDir dir;
         std::string error;
         const int status = interrupt_listing(
-            dir, {"feed"}, environment_with(dir, "|cat >received; echo queued >queued"),
-            SIGTERM, error);
+            dir, {"feed"}, environment_with(dir, "|cat >received; echo queued >queued"), SIGTERM,
+            error);
         EXPECT_EQ(status, 128 + SIGTERM);
         EXPECT_EQ(error, kGeometryReport + cancelled);
         EXPECT_TRUE(dir.exists("received"));
@@ -224,7 +233,8 @@ TEST(SafeRuns, StandardStreamsThatCannotBeWrittenFailTheRun) {
         ::close(ends[0]);
         ::dup2(ends[1], 1);
     };
-    for (const auto& prepare : {std::function<void()>(full_output), std::function<void()>(closed_pipe)}) {
+    for (const auto& prepare :
+         {std::function<void()>(full_output), std::function<void()>(closed_pipe)}) {
         for (const std::vector<std::string>& words : runs) {
             TempDir dir;
             dir.write("a.txt", text);
@@ -242,9 +252,9 @@ TEST(SafeRuns, StandardStreamsThatCannotBeWrittenFailTheRun) {
 
 TEST(SafeRuns, NoFileToListSendsNothingToThePrinter) {
     TempDir dir;
-    const BinaryResult result = testing::run_binary(
-        dir.path(), {"missing.txt", "gone.txt"},
-        environment_with(dir, "|echo started >started; cat >received"));
+    const BinaryResult result =
+        testing::run_binary(dir.path(), {"missing.txt", "gone.txt"},
+                            environment_with(dir, "|echo started >started; cat >received"));
     EXPECT_EQ(result.status, kFailureStatus);
     EXPECT_EQ(result.standard_output, "");
     EXPECT_EQ(result.standard_error,
@@ -305,8 +315,8 @@ TEST(SafeRuns, AnAbsolutePathToAFileIsAFileWord) {
     const std::string todo = dir.file("todo.txt");
     TempDir reference;
     reference.write("notes.txt", "notes\n");
-    ASSERT_EQ(
-        testing::run_binary(reference.path(), {"/F", "/L", "notes.txt", "--", todo}).status, 0);
+    ASSERT_EQ(testing::run_binary(reference.path(), {"/F", "/L", "notes.txt", "--", todo}).status,
+              0);
     const BinaryResult result = testing::run_binary(dir.path(), {"/F", "notes.txt", todo, "/L"});
     EXPECT_EQ(result.status, 0) << result.standard_error;
     EXPECT_EQ(result.standard_output,

@@ -25,10 +25,11 @@ class OptionFilesTest : public ::testing::Test {
 
     // Every line handed over is recorded, and apply answers false for the line stop_at.
     bool load(const std::string& program_path, const std::string& stop_at = "") {
-        const bool all_read = load_option_files(program_path, io_, [&](std::string_view line, const OptionLinePlace&) {
-            lines_.emplace_back(line);
-            return line != stop_at;
-        });
+        const bool all_read = load_option_files(program_path, io_,
+                                                [&](std::string_view line, const OptionLinePlace&) {
+                                                    lines_.emplace_back(line);
+                                                    return line != stop_at;
+                                                });
         standard_error_ = io_.error();
         return all_read;
     }
