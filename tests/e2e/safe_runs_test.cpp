@@ -242,6 +242,12 @@ TEST(SafeRuns, StandardStreamsThatCannotBeWrittenFailTheRun) {
             EXPECT_EQ(run.wait_end(), kFailureStatus) << words.front();
         }
     }
+    // Standard error counts too: without a terminal the geometry report goes there.
+    TempDir full_error;
+    full_error.write("a.txt", text);
+    BinaryProcess report(full_error.path(), {"/F", "a.txt"}, fixed_environment(full_error.path()),
+                         [] { ::dup2(::open("/dev/full", O_WRONLY), 2); });
+    EXPECT_EQ(report.wait_end(), kFailureStatus);
     // The job itself is still complete when standard output has gone.
     TempDir dir;
     dir.write("a.txt", text);

@@ -182,5 +182,25 @@ TEST(RunJob, ManualDuplexSendsOddPagesWaitsThenEvenPages) {
     EXPECT_EQ(io.recorded_console().keys_read, 1);
 }
 
+TEST(RunJob, OnlyRunsThatWriteTestPrnHoldItsLock) {
+    const struct {
+        std::vector<std::string> words;
+        bool locked;
+    } cases[] = {
+        {{"a.txt"}, false},
+        {{"/F", "a.txt"}, true},
+        {{"/DU", "a.txt"}, true},
+        {{"/F", "missing.txt"}, false},  // nothing is begun, nothing is locked
+    };
+    for (const auto& c : cases) {
+        MemoryRunIo io;
+        two_files(io);
+        std::vector<std::string> arguments = {"/opt/bin/jetlist"};
+        arguments.insert(arguments.end(), c.words.begin(), c.words.end());
+        static_cast<void>(run_job(arguments, io));
+        EXPECT_EQ(io.locks().contains("testPRN"), c.locked) << c.words.front();
+    }
+}
+
 }  // namespace
 }  // namespace jetlist
