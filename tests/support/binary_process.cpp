@@ -35,6 +35,8 @@ BinaryProcess::BinaryProcess(const std::string& directory, const std::vector<std
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ != 0) return;
     setsid();
+    // As a user starts it, also when the tests run where the shell ignores the interrupt key.
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal_number, SIG_DFL);
     const int write_flags = O_WRONLY | O_CREAT | O_TRUNC;
     if (!redirect("/dev/null", O_RDONLY, 0) || !redirect(out_path, write_flags, 1) ||
         !redirect(err_path, write_flags, 2) || chdir(directory.c_str()) != 0) {
