@@ -119,6 +119,12 @@ TEST(TwoUpEndToEnd, OneUpWordAndRejectedNumbers) {
     dir.write("a.txt", "x\n");
     EXPECT_EQ(run_binary(dir.path(), {"/M2", "/M1", "/F", "a.txt"}).status, 0);
     EXPECT_EQ(dir.read("testPRN"), testing::test_file_listing("a.txt", "x\n"));
+    // The word is taken from an option file as well.
+    dir.write("options.djp", "/M2\n");
+    EXPECT_EQ(run_binary(dir.path(), {"/F", "a.txt"}).status, 0);
+    EXPECT_EQ(dir.read("testPRN"), crlf(std::string(kSetup) + header("a.txt", 1) +
+                                        numbered(1, "x\n") + "\f" + std::string(kReset)));
+    dir.write("options.djp", "");
     for (const std::string word : {"/M", "/M3", "/M0", "/M22", "/M2x"}) {
         const BinaryResult rejected = run_binary(dir.path(), {word, "a.txt"});
         EXPECT_EQ(rejected.status, testing::kFailureStatus) << word;
