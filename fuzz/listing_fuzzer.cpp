@@ -16,7 +16,6 @@
 #include "fuzz_support.h"
 #include "printer/listing.h"
 #include "printer/sheet_layout.h"
-#include "runtime/format.h"
 #include "runtime/text_stream.h"
 #include "support/memory_channel.h"
 
@@ -116,12 +115,10 @@ PageEnd next_page_end(std::string_view printed, std::size_t from, std::string_vi
 void check_pages(const Layout& layout, std::string_view printed) {
     require(!printed.empty() && printed.back() == printer::kFormFeed,
             "the listing ends with a form feed");
-    const int32_t half = layout.geometry.chars_per_line;
-    const std::string to_right = layout.settings.two_up
-                                     ? runtime::format(printer::kToRightHalfFormat,
-                                                       {int64_t{printer::right_half_start(half)},
-                                                        int64_t{printer::right_half_start(half)}})
-                                     : std::string();
+    // What a two-up listing writes between the halves of a sheet.
+    printer::SheetLayout sheet(true, layout.geometry.chars_per_line);
+    const std::string to_right =
+        layout.settings.two_up ? std::string(sheet.next_page()) : std::string();
     std::size_t page_start = 0;
     bool right_half = false;
     while (true) {

@@ -100,6 +100,10 @@ int32_t right_half_start(int32_t half_chars) {
     return kPrefixColumns + half_chars + kGutterColumns;
 }
 
+int32_t right_half_end(int32_t half_chars) {
+    return right_half_start(half_chars) + left_half_end(half_chars);
+}
+
 std::string sheet_setup(const JobSettings& settings) {
     if (!settings.two_up) return {};
     std::string out;
@@ -113,6 +117,7 @@ SheetLayout::SheetLayout(bool two_up, int32_t half_chars)
     : two_up_(two_up),
       header_width_(static_cast<std::size_t>(left_half_end(half_chars))),
       to_right_half_(runtime::format(kToRightHalfFormat, {int64_t{right_half_start(half_chars)},
+                                                          int64_t{right_half_end(half_chars)},
                                                           int64_t{right_half_start(half_chars)}})),
       end_of_sheet_(runtime::format(kEndOfSheetFormat, {int64_t{left_half_end(half_chars)}}) +
                     std::string(kFormFeedText)) {}

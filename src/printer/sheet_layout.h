@@ -25,6 +25,9 @@ int32_t left_half_end(int32_t half_chars);
 // The left margin of the right half, a column.
 int32_t right_half_start(int32_t half_chars);
 
+// The right margin of the right half, a column.
+int32_t right_half_end(int32_t half_chars);
+
 // With /M2 the set-up ends with the left half's right margin, set after the orientation,
 // pitch and paper escapes since they reset the margins. It clips what would reach the
 // gutter. A proportional font first gets a column width of 1/16.6 inch, so that the margin
@@ -33,13 +36,14 @@ inline constexpr std::string_view kRightMarginFormat = "\x1b&a%dM";
 inline constexpr std::string_view kProportionalColumnWidth = "\x1b&k7.2289H";
 
 // From the left half to the right one: clear both margins (a left margin right of the right
-// margin would be ignored), the left margin at the half's first column, back to the first
-// row, and the cursor to that column. No form feed: the sheet stays. The cursor moves by an
+// margin would be ignored), the left margin at the half's first column, a right margin where
+// a one-up line ends (only a proportional font reaches it), back to the first row, and the
+// cursor to the half's first column. No form feed: the sheet stays. The cursor moves by an
 // escape, not by a carriage return: manual duplex reads the job back as text, which drops
 // every carriage return.
 inline constexpr std::string_view kToRightHalfFormat =
     "\x1b"
-    "9\x1b&a%dL\x1b&a0R\x1b&a%dC";
+    "9\x1b&a%dL\x1b&a%dM\x1b&a0R\x1b&a%dC";
 
 // After a right half: the left margin back to 0, the guard back in place, and the cursor to
 // column 0, since a form feed keeps the column. The sheet's form feed follows.

@@ -26,7 +26,7 @@ constexpr std::string_view kReset = testing::kPrinterReset;
 constexpr std::string_view kSetup = "\x1b&l1O\x1b(s16.5H\x1b&a79M";
 const std::string kToRight =
     "\x1b"
-    "9\x1b&a82L\x1b&a0R\x1b&a82C";
+    "9\x1b&a82L\x1b&a161M\x1b&a0R\x1b&a82C";
 const std::string kEndOfSheet = "\x1b&a0L\x1b&a79M\x1b&a0C";
 
 // Lines "line <n>" from first to last, and their printed form.
@@ -67,7 +67,7 @@ TEST(TwoUpEndToEnd, HalfWidthCutsShortHeadersAndEveryFileOnANewSheet) {
     // for the timestamp.
     const std::string to_right =
         "\x1b"
-        "9\x1b&a50L\x1b&a0R\x1b&a50C";
+        "9\x1b&a50L\x1b&a97M\x1b&a0R\x1b&a50C";
     const std::string end_of_sheet = "\x1b&a0L\x1b&a47M\x1b&a0C";
     const std::string expected =
         "\x1b&l1O\x1b(s10H\x1b&a47M"

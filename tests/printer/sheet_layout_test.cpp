@@ -47,7 +47,7 @@ TEST(SheetLayout, HalfGeometryForEveryPitchAndPaper) {
             EXPECT_EQ(geometry.lines_per_page, row.lines[i]) << "row " << (&row - rows);
             // The right half ends where a one-up landscape line ends, or before.
             words.back() = "/L";
-            EXPECT_LE(right_half_start(c) + kPrefixColumns + c,
+            EXPECT_LE(right_half_end(c),
                       kPrefixColumns + page_geometry(settings_with(words)).chars_per_line);
         }
     }
@@ -79,11 +79,11 @@ TEST(SheetLayout, PagesAlternateBetweenHalvesAndFilesEndTheirSheet) {
     EXPECT_EQ(two_up.end_of_file(), "\f");
     EXPECT_EQ(two_up.next_page(),
               "\x1b"
-              "9\x1b&a82L\x1b&a0R\x1b&a82C");
+              "9\x1b&a82L\x1b&a161M\x1b&a0R\x1b&a82C");
     EXPECT_EQ(two_up.next_page(), "\x1b&a0L\x1b&a79M\x1b&a0C\f");
     EXPECT_EQ(two_up.next_page(),
               "\x1b"
-              "9\x1b&a82L\x1b&a0R\x1b&a82C");
+              "9\x1b&a82L\x1b&a161M\x1b&a0R\x1b&a82C");
     EXPECT_EQ(two_up.end_of_file(), "\x1b&a0L\x1b&a79M\x1b&a0C\f");
     EXPECT_EQ(two_up.end_of_file(), "\f");
 }
