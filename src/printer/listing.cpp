@@ -47,7 +47,8 @@ void write_header(Listing& listing, PageStart start) {
     const JobSettings& settings = listing.format.settings;
     const std::string_view timestamp = listing.format.timestamp;
     const int64_t page_number = listing.state.page_number;
-    const bool with_comment = start == PageStart::first_of_file && settings.comment_text;
+    const bool with_comment =
+        start == PageStart::first_of_file && settings.comment_text.has_value();
     if (start != PageStart::break_text && headers_blank(settings)) {
         listing.printer.write(kBlankHeader);
     } else if (listing.sheet.two_up()) {
@@ -164,9 +165,8 @@ bool print_listing(const SourceFile& source, const ListingFormat& format,
                    runtime::TextStream& printer, runtime::TextStream& standard_output) {
     standard_output.write(runtime::format(kProgressFormat, {source.path}));
     const JobSettings& settings = format.settings;
-    Listing listing{source.path, format,
-                    printer,     {},
-                    {},          SheetLayout(settings.two_up, format.geometry.chars_per_line)};
+    const SheetLayout sheet(settings.two_up, format.geometry.chars_per_line);
+    Listing listing{source.path, format, printer, {}, {}, sheet};
     listing.state.page_number = settings.first_page;
     begin_page(listing, PageStart::first_of_file);
 
