@@ -1,6 +1,7 @@
 // The listing of arbitrary bytes under arbitrary listing settings: it always ends with a
 // form feed, every form feed it writes begins a page with its header or ends the listing,
-// and no page holds more lines than a page has.
+// and no page holds more lines than a page has. On two-up sheets a page also ends where the
+// move to the right half begins the next one, and a sheet holds at most two pages.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -14,6 +15,7 @@
 
 #include "fuzz_support.h"
 #include "printer/listing.h"
+#include "printer/sheet_layout.h"
 #include "runtime/text_stream.h"
 #include "support/memory_channel.h"
 
@@ -54,6 +56,7 @@ Layout layout_from(FuzzedDataProvider& in) {
         in.ConsumeBool() ? jetlist::PrintQuality::letter : jetlist::PrintQuality::draft;
     s.italic = in.ConsumeBool();
     s.double_space = in.ConsumeBool();
+    s.two_up = in.ConsumeBool();
     s.comment_text = text_from(in);
     s.break_text = text_from(in);
     // A comment of several lines would make the first header taller than two lines; the page
@@ -79,26 +82,57 @@ std::string listing_of(const Layout& layout, const std::string& source_bytes) {
     return printer_file->output;
 }
 
-// Each page: the text between two of the listing's form feeds.
-void check_pages(const Layout& layout, std::string_view printed) {
+// A page header: the plain one, shortened on a two-up sheet to stay in its half, or blank
+// where blank headers are allowed.
+bool begins_with_header(const Layout& layout, std::string_view page) {
+    if (jetlist::headers_blank(layout.settings) && page.starts_with("\r\n\r\n")) return true;
     const std::string plain_header =
         "        File: " + std::string(kPath) + "  " + std::string(kStamp) + "  Page:";
-    constexpr std::string_view kBlankHeader = "\r\n\r\n";
+    if (!layout.settings.two_up) return page.starts_with(plain_header);
+    const std::string_view line = page.substr(0, page.find("\r\n"));
+    const std::size_t label = line.find("File: ");
+    return label != std::string_view::npos && label <= 8 &&
+           line.find("  Page:") != std::string_view::npos;
+}
+
+// Where the next page begins, and how: a form feed, or the move to a two-up right half.
+struct PageEnd {
+    std::size_t at;
+    std::size_t length;
+    bool new_sheet;
+};
+
+PageEnd next_page_end(std::string_view printed, std::size_t from, std::string_view to_right) {
+    const std::size_t form_feed = printed.find(printer::kFormFeed, from);
+    const std::size_t right =
+        to_right.empty() ? std::string_view::npos : printed.find(to_right, from);
+    if (right < form_feed) return {right, to_right.size(), false};
+    return {form_feed, 1, true};
+}
+
+// Each page: the text between two of the listing's form feeds, or a form feed and the move
+// to a right half.
+void check_pages(const Layout& layout, std::string_view printed) {
     require(!printed.empty() && printed.back() == printer::kFormFeed,
             "the listing ends with a form feed");
+    // What a two-up listing writes between the halves of a sheet.
+    printer::SheetLayout sheet(true, layout.geometry.chars_per_line);
+    const std::string to_right =
+        layout.settings.two_up ? std::string(sheet.next_page()) : std::string();
     std::size_t page_start = 0;
+    bool right_half = false;
     while (true) {
-        const std::size_t form_feed = printed.find(printer::kFormFeed, page_start);
-        const std::string_view page = printed.substr(page_start, form_feed - page_start);
+        const PageEnd end = next_page_end(printed, page_start, to_right);
+        const std::string_view page = printed.substr(page_start, end.at - page_start);
         require(static_cast<std::size_t>(std::count(page.begin(), page.end(), '\n')) <=
                     static_cast<std::size_t>(layout.geometry.lines_per_page),
                 "a page holds at most lines_per_page lines");
-        if (form_feed + 1 == printed.size()) break;
-        const std::string_view next = printed.substr(form_feed + 1);
-        const bool blank_allowed = jetlist::headers_blank(layout.settings);
-        require(next.starts_with(plain_header) || (blank_allowed && next.starts_with(kBlankHeader)),
-                "a form feed is followed by a page header");
-        page_start = form_feed + 1;
+        require(end.new_sheet || !right_half, "a sheet holds at most two pages");
+        right_half = !end.new_sheet;
+        if (end.at + 1 == printed.size()) break;
+        page_start = end.at + end.length;
+        require(begins_with_header(layout, printed.substr(page_start)),
+                "a new page begins with a page header");
     }
 }
 
@@ -111,6 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // A form feed in the text is printed as it stands; without any, each form feed of the
     // listing is one that the listing placed itself.
     std::erase(source, printer::kFormFeed);
+    // Nor does the text hold an escape that could pass for the move to a right half.
+    if (layout.settings.two_up) std::erase(source, '\x1b');
     check_pages(layout, listing_of(layout, source));
     return 0;
 }

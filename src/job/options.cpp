@@ -150,6 +150,13 @@ OptionOutcome apply_p_word(std::string_view word, JobSettings& settings) {
     return OptionOutcome::applied;
 }
 
+// /M1 (one listing page per sheet) and /M2 (two side by side); any other number rejects.
+OptionOutcome apply_m_word(std::string_view word, JobSettings& settings) {
+    if (word.size() != 3 || (word[2] != '1' && word[2] != '2')) return OptionOutcome::rejected;
+    settings.two_up = word[2] == '2';
+    return OptionOutcome::applied;
+}
+
 // /H, /I and /T: H and T take no 0.
 OptionOutcome apply_number_word(std::string_view word, bool zero_allowed, int32_t& field) {
     const std::optional<int32_t> value = digits_value(word);
@@ -225,6 +232,8 @@ OptionOutcome parse_option(std::string_view line, JobSettings& settings) {
             return apply_number_word(word, false, settings.first_line);
         case 'I':
             return apply_number_word(word, true, settings.first_page);
+        case 'M':
+            return apply_m_word(word, settings);
         case 'N':
             return apply_n_word(word, settings);
         case 'P':

@@ -47,6 +47,7 @@ struct JobSettings {
     bool bold = false;
     bool color_cartridge = false;  // print with the colour cartridge
     Paper paper = Paper::letter;
+    bool two_up = false;            // /M2: two listing pages side by side on a landscape sheet
     std::string symbol_set_escape;  // the whole escape, ESC included; empty sends nothing
 
     // Listing.
@@ -67,6 +68,11 @@ inline constexpr std::size_t kTextLimit = 255;
 // Letter-quality and italic listings have blank page headers.
 inline bool headers_blank(const JobSettings& settings) {
     return settings.print_quality == PrintQuality::letter || settings.italic;
+}
+
+// Two-up listings always print on a landscape sheet, whatever the orientation word says.
+inline bool sheet_landscape(const JobSettings& settings) {
+    return settings.two_up || settings.orientation == Orientation::landscape;
 }
 
 }  // namespace jetlist

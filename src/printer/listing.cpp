@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "printer/sheet_layout.h"
 #include "runtime/format.h"
 
 namespace jetlist::printer {
@@ -32,6 +33,7 @@ struct Listing {
     runtime::TextStream& printer;
     ListingState state;
     NumberedPrefix prefix;
+    SheetLayout sheet;
 };
 
 // What begins a page, and so which header it opens with.
@@ -45,9 +47,17 @@ void write_header(Listing& listing, PageStart start) {
     const JobSettings& settings = listing.format.settings;
     const std::string_view timestamp = listing.format.timestamp;
     const int64_t page_number = listing.state.page_number;
+    const bool with_comment =
+        start == PageStart::first_of_file && settings.comment_text.has_value();
     if (start != PageStart::break_text && headers_blank(settings)) {
         listing.printer.write(kBlankHeader);
-    } else if (start == PageStart::first_of_file && settings.comment_text.has_value()) {
+    } else if (listing.sheet.two_up()) {
+        const HeaderFields fields{
+            listing.path, timestamp,
+            with_comment ? std::optional<std::string_view>(*settings.comment_text) : std::nullopt,
+            page_number};
+        listing.printer.write(half_header(fields, listing.sheet.header_width()));
+    } else if (with_comment) {
         listing.printer.write(runtime::format(
             kCommentHeaderFormat, {listing.path, timestamp, *settings.comment_text, page_number}));
     } else {
@@ -65,9 +75,15 @@ void begin_page(Listing& listing, PageStart start) {
     ++listing.state.page_number;
 }
 
-// Every page ends here: its form feed ejects it.
+// Every page that another page of its file follows ends here: its form feed ejects it, or
+// on a two-up sheet, the next page goes to the right half.
 void end_page(Listing& listing) {
-    listing.printer.write(kFormFeed);
+    listing.printer.write(listing.sheet.next_page());
+}
+
+// A file's last page ends here, and so does its sheet: the next file begins on a new one.
+void end_file(Listing& listing) {
+    listing.printer.write(listing.sheet.end_of_file());
 }
 
 // Adds one to the number in a prefix; false when it would reach into the blank that always
@@ -149,7 +165,8 @@ bool print_listing(const SourceFile& source, const ListingFormat& format,
                    runtime::TextStream& printer, runtime::TextStream& standard_output) {
     standard_output.write(runtime::format(kProgressFormat, {source.path}));
     const JobSettings& settings = format.settings;
-    Listing listing{source.path, format, printer, {}, {}};
+    const SheetLayout sheet(settings.two_up, format.geometry.chars_per_line);
+    Listing listing{source.path, format, printer, {}, {}, sheet};
     listing.state.page_number = settings.first_page;
     begin_page(listing, PageStart::first_of_file);
 
@@ -163,7 +180,7 @@ bool print_listing(const SourceFile& source, const ListingFormat& format,
         ++listing.state.line_number;
         if (source.stream.at_end_of_file()) break;
     }
-    end_page(listing);
+    end_file(listing);
     return !source.stream.failed();
 }
 

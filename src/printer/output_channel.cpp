@@ -1,5 +1,6 @@
 #include "printer/output_channel.h"
 
+#include "printer/sheet_layout.h"
 #include "runtime/format.h"
 
 namespace jetlist::printer {
@@ -78,7 +79,7 @@ std::string pitch_sequence(const JobSettings& settings) {
 }  // namespace
 
 std::string setup_sequence(const JobSettings& settings) {
-    const bool landscape = settings.orientation == Orientation::landscape;
+    const bool landscape = sheet_landscape(settings);
     std::string out;
     if (settings.reset_printer) out += kPrinterReset;
     out += landscape ? kLandscape : kPortrait;
@@ -93,6 +94,7 @@ std::string setup_sequence(const JobSettings& settings) {
     if (settings.paper == Paper::legal) out += kPaperLegal;
     if (settings.paper == Paper::a4) out += kPaperA4;
     if (settings.printer_duplex) out += landscape ? kDuplexShortEdge : kDuplexLongEdge;
+    out += sheet_setup(settings);
     return out;
 }
 

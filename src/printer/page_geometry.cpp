@@ -1,5 +1,6 @@
 #include "printer/page_geometry.h"
 
+#include "printer/sheet_layout.h"
 #include "runtime/format.h"
 
 namespace jetlist::printer {
@@ -30,7 +31,7 @@ int32_t pitch_factor(Pitch pitch) {
 // Usable line width in hundredths of an inch.
 int32_t width_factor(const JobSettings& settings) {
     const bool a4 = settings.paper == Paper::a4;
-    if (settings.orientation == Orientation::landscape) {
+    if (sheet_landscape(settings)) {
         return settings.paper == Paper::legal ? 1225 : a4 ? 994 : 925;
     }
     return a4 ? 675 : 700;
@@ -54,13 +55,21 @@ int32_t portrait_lines(const JobSettings& settings) {
     return a4 ? 63 : legal ? 77 : 59;
 }
 
+// The geometry of one page on its own sheet.
+PageGeometry one_up_geometry(const JobSettings& settings) {
+    if (settings.pitch == Pitch::test_layout) return kTestLayout;
+    const bool landscape = sheet_landscape(settings);
+    return {pitch_factor(settings.pitch) * width_factor(settings) / 1000,
+            landscape ? landscape_lines(settings) : portrait_lines(settings)};
+}
+
 }  // namespace
 
 PageGeometry page_geometry(const JobSettings& settings) {
-    if (settings.pitch == Pitch::test_layout) return kTestLayout;
-    const bool landscape = settings.orientation == Orientation::landscape;
-    return {pitch_factor(settings.pitch) * width_factor(settings) / 1000,
-            landscape ? landscape_lines(settings) : portrait_lines(settings)};
+    PageGeometry geometry = one_up_geometry(settings);
+    // A two-up page is as long as a landscape page and half as wide, less the gutter.
+    if (settings.two_up) geometry.chars_per_line = half_chars_per_line(geometry.chars_per_line);
+    return geometry;
 }
 
 PageGeometry compute_page_geometry(const JobSettings& settings, console::Console& console) {
