@@ -72,7 +72,9 @@ std::string listing_of(const Layout& layout, const std::string& source_bytes) {
     std::shared_ptr<MemoryFile> out_file;
     runtime::TextStream printer = jetlist::testing::writing_stream(printer_file);
     runtime::TextStream out = jetlist::testing::writing_stream(out_file);
-    require(printer::print_listing({kPath, source}, {layout.settings, layout.geometry, kStamp},
+    printer::SelectedTextSet selected_set = printer::SelectedTextSet::job;
+    require(printer::print_listing({kPath, source},
+                                   {layout.settings, layout.geometry, kStamp, selected_set},
                                    printer, out),
             "the listing of readable bytes succeeds");
     require(printer.close(), "the printer stream closes");

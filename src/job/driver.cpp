@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "console/build_stamp.h"
 #include "console/usage.h"
@@ -115,12 +116,24 @@ std::optional<int> read_options(Run& run, const std::vector<std::string_view>& o
     return std::nullopt;
 }
 
+// Standard input: its file word, and its name in the header and in messages.
+constexpr std::string_view kStandardInputWord = "-";
+constexpr std::string_view kStandardInputName = "stdin";
+
 // Lists every file word; one that cannot be opened or read is reported and the run goes on.
+// Standard input is read once: a second "-" lists nothing.
 void print_files(Run& run, const std::vector<std::string_view>& files,
                  const printer::ListingFormat& format, runtime::TextStream& printer) {
+    bool standard_input_read = false;
     for (std::string_view file : files) {
-        std::optional<runtime::TextStream> source =
-            run.io.open(std::string(file), platform::OpenMode::read);
+        std::optional<runtime::TextStream> source;
+        if (file == kStandardInputWord) {
+            if (std::exchange(standard_input_read, true)) continue;
+            source = run.io.open_standard_input();
+            file = kStandardInputName;
+        } else {
+            source = run.io.open(std::string(file), platform::OpenMode::read);
+        }
         if (!source) {
             run.io.standard_error().write(runtime::format(kNotFoundMessage, {file}));
             run.failed = true;
@@ -143,7 +156,8 @@ int print_job(Run& run, const std::vector<std::string_view>& files) {
         printer::compute_page_geometry(settings, run.io.console());
     const std::string timestamp = runtime::header_timestamp(run.io.run_time());
 
-    print_files(run, files, {settings, geometry, timestamp}, *printer);
+    printer::SelectedTextSet selected_set = printer::SelectedTextSet::job;
+    print_files(run, files, {settings, geometry, timestamp, selected_set}, *printer);
 
     printer::end_job(*printer, settings, printer::JobEnd::listing);
     if (!printer::close_output(*printer, printer::destination_name(settings), run.io)) {

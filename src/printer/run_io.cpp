@@ -1,6 +1,7 @@
 #include "printer/run_io.h"
 
 #include "platform/clock.h"
+#include "platform/file_channel.h"
 
 namespace jetlist::printer {
 
@@ -12,6 +13,10 @@ SystemRunIo::SystemRunIo()
 std::optional<runtime::TextStream> SystemRunIo::open(const std::string& name,
                                                      platform::OpenMode mode) {
     return runtime::open_stream(name, mode, destinations_);
+}
+
+runtime::TextStream SystemRunIo::open_standard_input() {
+    return {platform::standard_channel(0), platform::OpenMode::read};
 }
 
 int64_t SystemRunIo::run_time() {

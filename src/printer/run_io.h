@@ -24,6 +24,8 @@ class RunIo {
     // Opens a file or printer destination by name; nothing when it cannot be opened.
     virtual std::optional<runtime::TextStream> open(const std::string& name,
                                                     platform::OpenMode mode) = 0;
+    // The run's standard input, for reading.
+    virtual runtime::TextStream open_standard_input() = 0;
     // The time the page headers show, in seconds since the epoch.
     virtual int64_t run_time() = 0;
 };
@@ -41,6 +43,7 @@ class SystemRunIo final : public RunIo {
     console::Console& console() override { return *console_; }
     std::optional<runtime::TextStream> open(const std::string& name,
                                             platform::OpenMode mode) override;
+    runtime::TextStream open_standard_input() override;
     int64_t run_time() override;
 
   private:

@@ -32,6 +32,9 @@ class RecordingConsole : public console::Console {
 // The end-to-end runs' fixed clock: kFixedStamp in UTC.
 inline constexpr int64_t kFixedTime = 883991223;
 
+// The file that stands for a memory run's standard input.
+inline constexpr std::string_view kStandardInputFile = "(standard input)";
+
 // A run's input and output in memory: files by name, standard output and standard error
 // (both handed over at once), a recording console and the fixed clock. A printer name is a
 // destination file: emptied on the run's first open, appended to on every later one, and
@@ -45,6 +48,8 @@ class MemoryRunIo : public printer::RunIo {
     console::Console& console() override { return console_; }
     std::optional<runtime::TextStream> open(const std::string& name,
                                             platform::OpenMode mode) override;
+    // The file named kStandardInputFile.
+    runtime::TextStream open_standard_input() override;
     int64_t run_time() override { return kFixedTime; }
 
     // The file of that name, made empty when there is none; its output is its content, and
