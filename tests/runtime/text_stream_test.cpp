@@ -203,4 +203,27 @@ TEST(TextStreamOpen, AStreamLeftOpenLosesNothing) {
 }
 
 }  // namespace
+TEST(TextStreamRead, PeekShowsTheNextBytesCleanedWithoutTakingThem) {
+    // 80,000 bytes (and CRs), arriving a few at a time: a peek fills the buffer to the size
+    // asked for, at most the buffer, and the lines read after it are those of the file.
+    std::string bytes;
+    std::string cleaned;
+    for (int i = 0; cleaned.size() < 80000; ++i) {
+        bytes += "line " + std::to_string(i) + "\r\n";
+        cleaned += "line " + std::to_string(i) + "\n";
+    }
+    for (std::size_t piece : {std::size_t{7}, std::size_t{1} << 20}) {
+        TextStream stream = reading_stream(bytes + "\x1a", piece);
+        std::string line;
+        ASSERT_TRUE(stream.read_line(line, 512));
+        EXPECT_EQ(stream.peek(10), cleaned.substr(line.size(), 10));
+        EXPECT_EQ(stream.peek(kStreamBufferSize), cleaned.substr(line.size(), kStreamBufferSize));
+        EXPECT_EQ(stream.peek(kStreamBufferSize + 5).size(), kStreamBufferSize);
+        std::string rest = line;
+        while (stream.read_line(line, 512)) rest += line;
+        EXPECT_EQ(rest, cleaned) << "piece " << piece;
+        EXPECT_EQ(stream.peek(10), "");
+    }
+}
+
 }  // namespace jetlist::runtime
