@@ -170,6 +170,38 @@ TEST(Listing, ControlBytesAndNulArePrintedAsTheyCome) {
               crlf(header("demo.txt", 1) + numbered(1, source) + "\f"));
 }
 
+TEST(Listing, APageBegunByAFormFeedHoldsAsManyLinesAsAFullPage) {
+    // Five lines a page: a header and three body lines.
+    EXPECT_EQ(list(settings_for({}, 115, 5), "a\fb\nc\nd\ne\n").printer,
+              crlf(header("demo.txt", 1) + numbered(1, "a\n") + "\f" + header("demo.txt", 2) +
+                   "   1+     b\n" + numbered(2, "c\n") + numbered(3, "d\n") + "\f" +
+                   header("demo.txt", 3) + numbered(4, "e\n") + "\f"));
+    // A page begun by the break text has no body line: a form feed right after begins none.
+    EXPECT_EQ(list(settings_for({"/Bx"}), "x\n\fy\n").printer,
+              crlf(header("demo.txt", 1) + numbered(1, "x\n") + "\f" + header("demo.txt", 2) +
+                   numbered(2, "y\n") + "\f"));
+}
+
+TEST(Listing, AVeryLongUtf8LineIsConvertedAndCutAcrossItsReads) {
+    // 200,001 bytes in one line; the reads cut characters in two.
+    std::string line = "a";
+    for (int i = 0; i < 100000; ++i) line += "\xc3\xa9";
+    const std::string printed = list(settings_for({"/U1"}, 300), line + "\n").printer;
+    std::string expected = "\x1b(0N" + header("demo.txt", 1);
+    const std::string converted = "a" + std::string(100000, '\xe9');
+    int page = 1;
+    int body_lines = 0;
+    for (std::size_t at = 0; at < converted.size(); at += 300) {
+        if (body_lines++ == 57) {
+            expected += "\f" + header("demo.txt", ++page);
+            body_lines = 1;
+        }
+        expected += (at == 0 ? "   1      " : "   1+     ") + converted.substr(at, 300) + "\n";
+    }
+    expected += "\f";
+    EXPECT_TRUE(printed == crlf(expected)) << "the listing differs";
+}
+
 TEST(Listing, AReadErrorEndsTheFileAsAtItsEnd) {
     std::shared_ptr<MemoryFile> printer_file, out_file, source_file;
     runtime::TextStream printer = testing::writing_stream(printer_file);
