@@ -1,6 +1,6 @@
-// The listing of arbitrary bytes under arbitrary listing settings: it always ends with a
-// form feed, every form feed it writes begins a page with its header or ends the listing,
-// and no page holds more lines than a page has.
+// The listing of arbitrary bytes (form feeds included) under arbitrary listing settings: it
+// always ends with a form feed, every form feed it writes begins a page with its header or
+// ends the listing, and no page holds more lines than a page has.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -28,6 +28,8 @@ using jetlist::testing::MemoryFile;
 constexpr std::string_view kPath = "f.txt";
 constexpr std::string_view kStamp = "Mon Jan 05 09:07:03 1998";
 constexpr std::size_t kTextLimit = jetlist::kTextLimit;
+constexpr std::string_view kLatin1Selection = "\x1b(0N";
+constexpr std::string_view kUnicodeSelection = "\x1b(18N\x1b&t83P";
 
 // The settings of a listing and the geometry it is cut to.
 struct Layout {
@@ -54,6 +56,11 @@ Layout layout_from(FuzzedDataProvider& in) {
         in.ConsumeBool() ? jetlist::PrintQuality::letter : jetlist::PrintQuality::draft;
     s.italic = in.ConsumeBool();
     s.double_space = in.ConsumeBool();
+    s.tab_distance = in.ConsumeIntegralInRange<int32_t>(0, jetlist::kWidestTabDistance);
+    s.text_encoding =
+        in.PickValueInArray({jetlist::TextEncoding::automatic, jetlist::TextEncoding::eight_bit,
+                             jetlist::TextEncoding::utf8, jetlist::TextEncoding::unicode});
+    s.manual_duplex = in.ConsumeBool();
     s.comment_text = text_from(in);
     s.break_text = text_from(in);
     // A comment of several lines would make the first header taller than two lines; the page
@@ -96,7 +103,11 @@ void check_pages(const Layout& layout, std::string_view printed) {
                     static_cast<std::size_t>(layout.geometry.lines_per_page),
                 "a page holds at most lines_per_page lines");
         if (form_feed + 1 == printed.size()) break;
-        const std::string_view next = printed.substr(form_feed + 1);
+        std::string_view next = printed.substr(form_feed + 1);
+        // Manual duplex: the pages of a UTF-8 file select its set again.
+        for (const std::string_view escape : {kLatin1Selection, kUnicodeSelection}) {
+            if (next.starts_with(escape)) next.remove_prefix(escape.size());
+        }
         const bool blank_allowed = jetlist::headers_blank(layout.settings);
         require(next.starts_with(plain_header) || (blank_allowed && next.starts_with(kBlankHeader)),
                 "a form feed is followed by a page header");
@@ -109,10 +120,8 @@ void check_pages(const Layout& layout, std::string_view printed) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     const Layout layout = layout_from(in);
-    std::string source = in.ConsumeRemainingBytesAsString();
-    // A form feed in the text is printed as it stands; without any, each form feed of the
-    // listing is one that the listing placed itself.
-    std::erase(source, printer::kFormFeed);
+    // A form feed in the text begins a page like any other.
+    const std::string source = in.ConsumeRemainingBytesAsString();
     check_pages(layout, listing_of(layout, source));
     return 0;
 }

@@ -43,6 +43,9 @@ struct LineState {
 // The texts of one file on their way to the printer.
 struct TextHandling {
     FileText text;
+    // Written after each form feed of the file: manual duplex sends the even pages as a job
+    // of their own, which must select the file's set again.
+    std::string page_set_escape;
     std::string converted;     // a piece of a line after conversion
     std::string expanded;      // a piece after tab expansion
     std::string printed_text;  // the printed line so far, when a break text is looked for
@@ -144,6 +147,7 @@ void write_prefix(Listing& listing) {
 // A page that the text ends: a form feed of the text or a break text.
 void start_new_page(Listing& listing, PageStart start) {
     end_page(listing);
+    listing.printer.write(listing.handling.page_set_escape);
     begin_page(listing, start);
     listing.page_has_body = false;
 }
@@ -282,20 +286,42 @@ void end_source_line(Listing& listing) {
     ++listing.state.line_number;
 }
 
-// The common line, whole in one read, fitting the width and holding nothing to expand or
-// convert, goes to the printer with its line end in one write.
-bool put_plain_line(Listing& listing, const std::string& line) {
-    const std::string_view text(line.data(), line.size() - 1);
-    const TextHandling& handling = listing.handling;
-    if (text.size() > line_width(listing) || needs_conversion(handling, text) ||
-        std::memchr(text.data(), kFormFeed, text.size()) != nullptr ||
-        (listing.format.settings.tab_distance != 0 &&
-         std::memchr(text.data(), kTab, text.size()) != nullptr)) {
-        return false;
+// A whole line as it prints, its line end included: converted and with its TABs expanded;
+// nothing when it holds a form feed or must be cut. The line ends with its line end.
+const std::string* printable_line(Listing& listing, const std::string& line) {
+    TextHandling& handling = listing.handling;
+    const std::string* whole = &line;
+    if (needs_conversion(handling, std::string_view(line.data(), line.size() - 1))) {
+        // The line end follows the last character, so nothing is left pending.
+        handling.converted.clear();
+        handling.text.transcoder->convert(line, handling.converted);
+        whole = &handling.converted;
     }
+    std::string_view text(whole->data(), whole->size() - 1);
+    if (std::memchr(text.data(), kFormFeed, text.size()) != nullptr) return nullptr;
+    const auto distance = static_cast<std::size_t>(listing.format.settings.tab_distance);
+    const ColumnUnit unit = handling.text.unit;
+    if (distance != 0 && std::memchr(text.data(), kTab, text.size()) != nullptr) {
+        handling.expanded.clear();
+        expand_tabs(text, 0, {distance, unit}, handling.expanded);
+        handling.expanded.push_back('\n');
+        whole = &handling.expanded;
+        text = std::string_view(whole->data(), whole->size() - 1);
+    }
+    if (count_columns(text, unit) > line_width(listing)) return nullptr;
+    return whole;
+}
+
+// The common line, whole in one read, that fits the width and holds no form feed, goes to
+// the printer with its line end in one write.
+bool put_plain_line(Listing& listing, const std::string& line) {
+    const std::string* whole = printable_line(listing, line);
+    if (whole == nullptr) return false;
     open_printed_line(listing);
-    listing.printer.write(line);
-    if (listing.format.settings.break_text.has_value()) listing.handling.printed_text = text;
+    listing.printer.write(*whole);
+    if (listing.format.settings.break_text.has_value()) {
+        listing.handling.printed_text.assign(*whole, 0, whole->size() - 1);
+    }
     close_printed_line(listing, true);
     listing.line = {};
     ++listing.state.line_number;
@@ -330,7 +356,10 @@ bool print_listing(const SourceFile& source, const ListingFormat& format,
     standard_output.write(runtime::format(kProgressFormat, {source.path}));
     const TextEncoding encoding =
         file_encoding(format.settings.text_encoding, source.stream.peek(kEncodingSampleSize));
-    TextHandling handling{open_file_text(encoding, format.settings), {}, {}, {}};
+    TextHandling handling{open_file_text(encoding, format.settings), {}, {}, {}, {}};
+    if (format.settings.manual_duplex) {
+        handling.page_set_escape = text_set_escape(handling.text.encoding, format.settings);
+    }
     select_text_set(handling.text.encoding, format.settings, format.selected_set, printer);
 
     // The header's file name and comment and the break text take the text's conversion.

@@ -44,20 +44,23 @@ void select_text_set(TextEncoding encoding, const JobSettings& settings, Selecte
     if (selected == SelectedTextSet::unicode && wanted != SelectedTextSet::unicode) {
         printer.write(kEightBitTextParsingEscape);
     }
-    switch (wanted) {
+    // Back to the job's set: without a symbol-set word the printer's own set is unknown, and
+    // Latin 1 stays.
+    printer.write(wanted == SelectedTextSet::job ? settings.symbol_set_escape
+                                                 : text_set_escape(encoding, settings));
+    selected = wanted;
+}
+
+std::string text_set_escape(TextEncoding encoding, const JobSettings& settings) {
+    switch (wanted_set(encoding, settings)) {
         case SelectedTextSet::unicode:
-            printer.write(kUnicodeSymbolSetEscape);
-            printer.write(kUtf8TextParsingEscape);
-            break;
+            return std::string(kUnicodeSymbolSetEscape) + std::string(kUtf8TextParsingEscape);
         case SelectedTextSet::latin1:
-            printer.write(kLatin1SymbolSetEscape);
-            break;
+            return std::string(kLatin1SymbolSetEscape);
         case SelectedTextSet::job:
-            // Without a symbol-set word the printer's own set is unknown: Latin 1 stays.
-            printer.write(settings.symbol_set_escape);
             break;
     }
-    selected = wanted;
+    return {};
 }
 
 std::string convert_text(FileText& text, std::string_view original) {

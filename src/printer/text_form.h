@@ -46,6 +46,10 @@ FileText open_file_text(TextEncoding encoding, const JobSettings& settings);
 void select_text_set(TextEncoding encoding, const JobSettings& settings, SelectedTextSet& selected,
                      runtime::TextStream& printer);
 
+// What selects the set that the file's text needs when it is not the job's set; empty when
+// the set-up's set serves.
+std::string text_set_escape(TextEncoding encoding, const JobSettings& settings);
+
 // A text converted whole, as the file's text is (the header's file name and comment, the
 // break text).
 std::string convert_text(FileText& text, std::string_view original);

@@ -155,6 +155,23 @@ TEST(TextEndToEnd, HeaderTextsFollowTheConversionAndEachFileSelectsItsSet) {
                    numbered(1, "x\n") + "\f" + std::string(kReset)));
 }
 
+TEST(TextEndToEnd, ManualDuplexSelectsTheSetOnEveryPageOfAUtf8File) {
+    // The even pages go as a job of their own: each page of the file selects Latin 1 again.
+    TempDir dir;
+    std::string text;
+    std::string page_two = "\f\x1b(0N" + header("t.txt", 2);
+    for (int i = 1; i <= 60; ++i) {
+        text += "\xc3\xa9" + std::to_string(i) + "\n";
+        if (i > 57) page_two += numbered(i, "\xe9" + std::to_string(i) + "\n");
+    }
+    dir.write("t.txt", text);
+    const BinaryResult result = run_binary(dir.path(), {"/DU", "/F", "t.txt"});
+    EXPECT_EQ(result.status, 0) << result.standard_error;
+    EXPECT_EQ(dir.read("evenPRN"), crlf(page_two));
+    EXPECT_TRUE(
+        dir.read("oddPRN").starts_with(crlf(std::string(kSetup) + "\x1b(0N" + header("t.txt", 1))));
+}
+
 TEST(TextEndToEnd, FormFeedsBeginPages) {
     check_cases({
         // Alone on a line: no body line, the next line opens page 2.
