@@ -193,8 +193,10 @@ void TextStream::write(std::string_view text) {
         if (buffer_.size() - count_ < 2 * piece.size()) hand_over();
         line_ended = put_translated(piece.data(), piece.size()) || line_ended;
     }
-    const bool line_done = line_ended || text.find(kCarriageReturn) != std::string_view::npos;
-    if (buffering_ == Buffering::none || (buffering_ == Buffering::line && line_done)) {
+    // Only a line-buffered stream looks for a CR: the listing's writes need no second scan.
+    if (buffering_ == Buffering::none ||
+        (buffering_ == Buffering::line &&
+         (line_ended || text.find(kCarriageReturn) != std::string_view::npos))) {
         hand_over();
     }
 }
