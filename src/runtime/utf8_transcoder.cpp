@@ -13,6 +13,10 @@ using Status = DecodedCharacter::Status;
 
 constexpr char32_t kBasicPlaneSize = 0x10000;
 
+// The lead bytes of the well-formed two-byte characters, U+0080 to U+07FF.
+constexpr unsigned char kFirstTwoByteLead = 0xC2;
+constexpr unsigned char kLastTwoByteLead = 0xDF;
+
 }  // namespace
 
 std::optional<Utf8Transcoder> Utf8Transcoder::open(std::string_view charset) {
@@ -143,6 +147,17 @@ void Utf8Transcoder::convert_complete(std::string_view piece, std::string& out) 
             piece.remove_prefix(run);
         }
         if (piece.empty()) break;
+        // A two-byte character (a Latin letter with an accent) is decoded here: the common
+        // case of text in a Western language.
+        const auto lead = static_cast<unsigned char>(piece[0]);
+        if (lead >= kFirstTwoByteLead && lead <= kLastTwoByteLead && piece.size() >= 2 &&
+            is_continuation(static_cast<unsigned char>(piece[1]))) {
+            const auto code_point = static_cast<char32_t>(
+                ((lead & 0x1FU) << 6U) | (static_cast<unsigned char>(piece[1]) & 0x3FU));
+            append_character(piece.substr(0, 2), code_point, out);
+            piece.remove_prefix(2);
+            continue;
+        }
         const DecodedCharacter c = decode_character(piece);
         switch (c.status) {
             case Status::complete:
