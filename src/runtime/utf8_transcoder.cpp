@@ -17,6 +17,18 @@ constexpr char32_t kBasicPlaneSize = 0x10000;
 constexpr unsigned char kFirstTwoByteLead = 0xC2;
 constexpr unsigned char kLastTwoByteLead = 0xDF;
 
+// The code point of a well-formed two-byte character at the start of the text (a Latin
+// letter with an accent, the common case of text in a Western language), decoded in place.
+std::optional<char32_t> two_byte_character(std::string_view text) {
+    if (text.size() < 2) return std::nullopt;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const auto next = static_cast<unsigned char>(text[1]);
+    if (lead < kFirstTwoByteLead || lead > kLastTwoByteLead || !is_continuation(next)) {
+        return std::nullopt;
+    }
+    return static_cast<char32_t>(((lead & 0x1FU) << 6U) | (next & 0x3FU));
+}
+
 }  // namespace
 
 std::optional<Utf8Transcoder> Utf8Transcoder::open(std::string_view charset) {
@@ -147,14 +159,8 @@ void Utf8Transcoder::convert_complete(std::string_view piece, std::string& out) 
             piece.remove_prefix(run);
         }
         if (piece.empty()) break;
-        // A two-byte character (a Latin letter with an accent) is decoded here: the common
-        // case of text in a Western language.
-        const auto lead = static_cast<unsigned char>(piece[0]);
-        if (lead >= kFirstTwoByteLead && lead <= kLastTwoByteLead && piece.size() >= 2 &&
-            is_continuation(static_cast<unsigned char>(piece[1]))) {
-            const auto code_point = static_cast<char32_t>(
-                ((lead & 0x1FU) << 6U) | (static_cast<unsigned char>(piece[1]) & 0x3FU));
-            append_character(piece.substr(0, 2), code_point, out);
+        if (const std::optional<char32_t> code_point = two_byte_character(piece)) {
+            append_character(piece.substr(0, 2), *code_point, out);
             piece.remove_prefix(2);
             continue;
         }
