@@ -90,7 +90,12 @@ void Utf8Transcoder::append_character(std::string_view bytes, char32_t code_poin
     }
     Entry& entry = entry_for(code_point);
     if (!entry.known) learn(entry, bytes);
-    out.append(pool_.data() + entry.offset, entry.length);
+    // Most characters become one byte: a push is cheaper than an append.
+    if (entry.length == 1) {
+        out.push_back(pool_[entry.offset]);
+    } else {
+        out.append(pool_.data() + entry.offset, entry.length);
+    }
 }
 
 void Utf8Transcoder::convert(std::string_view piece, std::string& out) {
