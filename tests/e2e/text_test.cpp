@@ -228,6 +228,21 @@ TEST(TextEndToEnd, CtrlZEndsTheTextOnlyAsTheLastByte) {
     });
 }
 
+TEST(TextEndToEnd, OptionFilesTakeCtrlZOnlyAsTheirLastByte) {
+    TempDir dir;
+    dir.write("t.txt", "\tx\n");
+    // A Ctrl-Z that ends the file is dropped; one inside a line is part of its word.
+    dir.write("options.djp", "/E4\n\x1a");
+    BinaryResult result = run_binary(dir.path(), {"t.txt"});
+    EXPECT_EQ(result.status, 0) << result.standard_error;
+    EXPECT_EQ(dir.read("prn.out"), crlf(std::string(kSetup) + page_one(numbered(1, "    x\n")) +
+                                        "\f" + std::string(kReset)));
+    dir.write("options.djp", "/E4\x1a\n/L\n");
+    result = run_binary(dir.path(), {"t.txt"});
+    EXPECT_EQ(result.status, testing::kFailureStatus);
+    EXPECT_EQ(result.standard_error, "\a\r\n Unknown option /E4\x1a - program aborted!\a\r\n");
+}
+
 TEST(TextEndToEnd, ReadingStopsPastTheLastLine) {
     // An endless input ends once the range is printed.
     TempDir dir;
