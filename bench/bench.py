@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Helpers of bench/run: input generation, timed runs, the result table and the idle check.
 
-  bench.py generate BYTES PATH
+  bench.py generate BYTES PATH [plain|tabs|utf8]
   bench.py time REPEAT WORKDIR STDOUT RESULTS TOOL SIZE_LABEL INPUT -- COMMAND...
   bench.py table RESULTS
   bench.py idle JETLIST WORKDIR
@@ -18,17 +18,21 @@ import time
 LONG_LINE = 115  # the widest line that a listing line holds uncut at the default pitch
 
 
-def generate(size, path):
+def generate(size, path, kind="plain"):
     """Source-like text of exactly size bytes: indented statements and comments of mixed
-    length, about a fifth of the lines longer than LONG_LINE characters."""
+    length, about a fifth of the lines longer than LONG_LINE characters. "tabs" indents with
+    TABs; "utf8" adds words with accents, typographic quotes and the euro sign."""
     rng = random.Random(1998)
     words = ("int", "char", "return", "if", "else", "for", "while", "const", "static", "void",
              "count", "buffer", "line", "page", "stream", "settings", "width", "offset", "=",
              "==", "+", "-", "*", "(", ")", "{", "}", ";", ",", "0", "1", "42", "nullptr")
+    if kind == "utf8":
+        words += ("café", "naïve", "“größe”", "€", "déjà", "Übung", "—", "señal", "…")
+    indent = "\t" if kind == "tabs" else "    "
 
     def statement(low, high):
         length = rng.randint(low, high)
-        text = " " * (4 * rng.randint(0, 4))
+        text = indent * rng.randint(0, 4)
         if rng.random() < 0.15:
             text += "// "
         while len(text) < length:
@@ -44,13 +48,17 @@ def generate(size, path):
             pool.append(statement(4, LONG_LINE - 10))
         else:
             pool.append(statement(LONG_LINE + 5, 3 * LONG_LINE))
-    with open(path, "w", encoding="ascii", newline="\n") as out:
+    with open(path, "wb") as out:
         written = 0
         while written < size:
-            block = "\n".join(rng.choices(pool, k=2000)) + "\n"
-            block = block[: size - written]
-            if written + len(block) == size and not block.endswith("\n"):
-                block = block[:-1] + "\n"
+            block = ("\n".join(rng.choices(pool, k=2000)) + "\n").encode("utf-8")
+            if written + len(block) > size:
+                # End on a whole line, then fill up with one ASCII line to the exact size.
+                block = block[: size - written]
+                block = block[: block.rfind(b"\n") + 1]
+                rest = size - written - len(block)
+                if rest > 0:
+                    block += b"x" * (rest - 1) + b"\n"
             out.write(block)
             written += len(block)
 
@@ -172,8 +180,8 @@ def idle(jetlist, workdir):
 
 
 def main(argv):
-    if len(argv) >= 3 and argv[0] == "generate":
-        generate(int(argv[1]), argv[2])
+    if len(argv) in (3, 4) and argv[0] == "generate":
+        generate(int(argv[1]), argv[2], *argv[3:])
     elif len(argv) >= 9 and argv[0] == "time" and argv[8] == "--":
         repeat, workdir, stdout_path, results, tool, label, source = argv[1:8]
         seconds, rss = timed(int(repeat), workdir, stdout_path, argv[9:])

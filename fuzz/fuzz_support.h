@@ -19,11 +19,11 @@ inline void require(bool holds, const char* property) {
     std::abort();
 }
 
-// Bytes as a text stream delivers them: no CR, nothing from the first Ctrl-Z on.
+// Bytes as a text stream delivers them: no CR, and no Ctrl-Z as the last byte.
 inline std::string cleaned(std::string_view bytes) {
+    if (!bytes.empty() && bytes.back() == runtime::kEndMarker) bytes.remove_suffix(1);
     std::string out;
     for (char c : bytes) {
-        if (c == runtime::kEndMarker) break;
         if (c != '\r') out += c;
     }
     return out;

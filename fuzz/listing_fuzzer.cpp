@@ -1,7 +1,8 @@
-// The listing of arbitrary bytes under arbitrary listing settings: it always ends with a
-// form feed, every form feed it writes begins a page with its header or ends the listing,
-// and no page holds more lines than a page has. On two-up sheets a page also ends where the
-// move to the right half begins the next one, and a sheet holds at most two pages.
+// The listing of arbitrary bytes (form feeds included) under arbitrary listing settings: it
+// always ends with a form feed, every form feed it writes begins a page with its header or
+// ends the listing, and no page holds more lines than a page has. On two-up sheets a page also
+// ends where the move to the right half begins the next one, and a sheet holds at most two
+// pages.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -30,6 +31,8 @@ using jetlist::testing::MemoryFile;
 constexpr std::string_view kPath = "f.txt";
 constexpr std::string_view kStamp = "Mon Jan 05 09:07:03 1998";
 constexpr std::size_t kTextLimit = jetlist::kTextLimit;
+constexpr std::string_view kLatin1Selection = "\x1b(0N";
+constexpr std::string_view kUnicodeSelection = "\x1b(18N\x1b&t83P";
 
 // The settings of a listing and the geometry it is cut to.
 struct Layout {
@@ -57,6 +60,11 @@ Layout layout_from(FuzzedDataProvider& in) {
     s.italic = in.ConsumeBool();
     s.double_space = in.ConsumeBool();
     s.two_up = in.ConsumeBool();
+    s.tab_distance = in.ConsumeIntegralInRange<int32_t>(0, jetlist::kWidestTabDistance);
+    s.text_encoding =
+        in.PickValueInArray({jetlist::TextEncoding::automatic, jetlist::TextEncoding::eight_bit,
+                             jetlist::TextEncoding::utf8, jetlist::TextEncoding::unicode});
+    s.manual_duplex = in.ConsumeBool();
     s.comment_text = text_from(in);
     s.break_text = text_from(in);
     // A comment of several lines would make the first header taller than two lines; the page
@@ -75,7 +83,9 @@ std::string listing_of(const Layout& layout, const std::string& source_bytes) {
     std::shared_ptr<MemoryFile> out_file;
     runtime::TextStream printer = jetlist::testing::writing_stream(printer_file);
     runtime::TextStream out = jetlist::testing::writing_stream(out_file);
-    require(printer::print_listing({kPath, source}, {layout.settings, layout.geometry, kStamp},
+    printer::SelectedTextSet selected_set = printer::SelectedTextSet::job;
+    require(printer::print_listing({kPath, source},
+                                   {layout.settings, layout.geometry, kStamp, selected_set},
                                    printer, out),
             "the listing of readable bytes succeeds");
     require(printer.close(), "the printer stream closes");
@@ -131,8 +141,12 @@ void check_pages(const Layout& layout, std::string_view printed) {
         right_half = !end.new_sheet;
         if (end.at + 1 == printed.size()) break;
         page_start = end.at + end.length;
-        require(begins_with_header(layout, printed.substr(page_start)),
-                "a new page begins with a page header");
+        std::string_view next = printed.substr(page_start);
+        // Manual duplex: the pages of a UTF-8 file select its set again.
+        for (const std::string_view escape : {kLatin1Selection, kUnicodeSelection}) {
+            if (next.starts_with(escape)) next.remove_prefix(escape.size());
+        }
+        require(begins_with_header(layout, next), "a new page begins with a page header");
     }
 }
 
@@ -142,10 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     const Layout layout = layout_from(in);
     std::string source = in.ConsumeRemainingBytesAsString();
-    // A form feed in the text is printed as it stands; without any, each form feed of the
-    // listing is one that the listing placed itself.
-    std::erase(source, printer::kFormFeed);
-    // Nor does the text hold an escape that could pass for the move to a right half.
+    // A form feed in the text begins a page like any other; but the text holds no escape that
+    // could pass for the move to a right half.
     if (layout.settings.two_up) std::erase(source, '\x1b');
     check_pages(layout, listing_of(layout, source));
     return 0;

@@ -46,6 +46,7 @@ constexpr std::string_view kSecondHalf[] = {
     "\n      for example:  /C\"Pat Quillon\" or /c\"windows IS a virus!\"",
     "\n    The /B option issues new page after a user specified string is found",
     "\n      for example:  /b\"page break\" or /b\"new page\"",
+    "\n    /En sets tab stops, /U0 /U1 /U2 8-bit, UTF-8 or Unicode text, - is stdin",
 };
 
 constexpr std::size_t kExtensionLength = 4;

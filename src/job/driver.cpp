@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "console/build_stamp.h"
 #include "console/usage.h"
@@ -173,8 +174,13 @@ std::optional<int> read_options(Run& run, const std::vector<std::string_view>& o
     return std::nullopt;
 }
 
+// Standard input: its file word, and its name in the header and in messages.
+constexpr std::string_view kStandardInputWord = "-";
+constexpr std::string_view kStandardInputName = "stdin";
+
 // The one place a file word is opened for reading.
 std::optional<runtime::TextStream> open_source(Run& run, std::string_view file) {
+    if (file == kStandardInputWord) return run.io.open_standard_input();
     return run.io.open(std::string(file), platform::OpenMode::read);
 }
 
@@ -196,6 +202,7 @@ void note_outputs(Run& run) {
 }
 
 bool is_own_output(Run& run, std::string_view file) {
+    if (file == kStandardInputWord) return false;
     const std::optional<platform::FileIdentity> identity = run.io.file_identity(std::string(file));
     return identity &&
            std::find(run.outputs.begin(), run.outputs.end(), *identity) != run.outputs.end();
@@ -217,6 +224,8 @@ std::optional<runtime::TextStream> open_listed_file(Run& run, std::string_view f
 // Whether a file word can be listed. Only an ordinary file is opened to find out: opening a
 // named pipe would wait for its writer and take its data from the listing.
 bool is_listable(Run& run, std::string_view file) {
+    // Standard input is read once, by the listing.
+    if (file == kStandardInputWord) return true;
     const std::string name(file);
     if (is_own_output(run, name)) return false;
     if (run.io.exists(name) && !run.io.file_identity(name)) return true;
@@ -230,17 +239,21 @@ bool any_file_listable(Run& run, const std::vector<std::string_view>& files) {
 }
 
 // Lists every file word; one that cannot be opened or read is reported and the run goes on.
+// Standard input is read once: a second "-" lists nothing.
 void print_files(Run& run, const std::vector<std::string_view>& files,
                  const printer::ListingFormat& format, runtime::TextStream& printer) {
+    bool standard_input_read = false;
     for (std::string_view file : files) {
         if (interrupted()) return;
+        if (file == kStandardInputWord && std::exchange(standard_input_read, true)) continue;
         std::optional<runtime::TextStream> source = open_listed_file(run, file);
         if (!source) continue;
+        const std::string_view name = file == kStandardInputWord ? kStandardInputName : file;
         const bool read =
-            printer::print_listing({file, *source}, format, printer, run.io.standard_output());
+            printer::print_listing({name, *source}, format, printer, run.io.standard_output());
         // A read cut short by an interruption is no read error: the job is cancelled.
         if (!read && !interrupted()) {
-            report_error(run, runtime::kReadErrorMessage, file);
+            report_error(run, runtime::kReadErrorMessage, name);
             run.failed = true;
         }
     }
@@ -271,7 +284,8 @@ int print_listings(Run& run, const std::vector<std::string_view>& files) {
     const std::string timestamp = runtime::header_timestamp(run.io.run_time());
     run.writing = printer::destination_name(settings);
 
-    print_files(run, files, {settings, geometry, timestamp}, *printer);
+    printer::SelectedTextSet selected_set = printer::SelectedTextSet::job;
+    print_files(run, files, {settings, geometry, timestamp, selected_set}, *printer);
 
     if (interrupted()) {
         printer->abort();

@@ -165,6 +165,32 @@ OptionOutcome apply_number_word(std::string_view word, bool zero_allowed, int32_
     return OptionOutcome::applied;
 }
 
+// /E: the distance between tab stops, 0 to kWidestTabDistance.
+OptionOutcome apply_e_word(std::string_view word, JobSettings& settings) {
+    const std::optional<int32_t> value = digits_value(word);
+    if (!value || *value > kWidestTabDistance) return OptionOutcome::rejected;
+    settings.tab_distance = *value;
+    return OptionOutcome::applied;
+}
+
+// /U0, /U1 and /U2: how the files' bytes are read and sent.
+OptionOutcome apply_u_word(std::string_view word, JobSettings& settings) {
+    if (word.size() != 3) return OptionOutcome::rejected;
+    switch (word[2]) {
+        case '0':
+            settings.text_encoding = TextEncoding::eight_bit;
+            return OptionOutcome::applied;
+        case '1':
+            settings.text_encoding = TextEncoding::utf8;
+            return OptionOutcome::applied;
+        case '2':
+            settings.text_encoding = TextEncoding::unicode;
+            return OptionOutcome::applied;
+        default:
+            return OptionOutcome::rejected;
+    }
+}
+
 OptionOutcome apply_w_word(std::string_view word, JobSettings& settings) {
     const std::optional<int32_t> value = port_value(word);
     if (!value || *value < 1 || *value > 3) return OptionOutcome::rejected;
@@ -228,6 +254,8 @@ OptionOutcome parse_option(std::string_view line, JobSettings& settings) {
             return apply_c_word(word, settings);
         case 'D':
             return apply_d_word(word, settings);
+        case 'E':
+            return apply_e_word(word, settings);
         case 'H':
             return apply_number_word(word, false, settings.first_line);
         case 'I':
@@ -240,6 +268,8 @@ OptionOutcome parse_option(std::string_view line, JobSettings& settings) {
             return apply_p_word(word, settings);
         case 'T':
             return apply_number_word(word, false, settings.last_line);
+        case 'U':
+            return apply_u_word(word, settings);
         case 'W':
             return apply_w_word(word, settings);
         default:

@@ -24,6 +24,14 @@ enum class Pitch {
 
 enum class Paper { letter, legal, a4 };
 
+// How the bytes of a source file are read and sent (/U).
+enum class TextEncoding {
+    automatic,  // UTF-8 when the start of the file reads as UTF-8, else 8-bit
+    eight_bit,  // /U0: bytes as they are, one column each
+    utf8,       // /U1: UTF-8, converted into the printer's symbol set
+    unicode,    // /U2: UTF-8 sent as it is, to a printer that reads Unicode
+};
+
 // Sent with a proportional font only.
 enum class PrintQuality { draft, letter };
 
@@ -58,12 +66,17 @@ struct JobSettings {
     bool double_space = false;                // an empty line after each printed line
     std::optional<std::string> comment_text;  // in each file's first header; kTextLimit at most
     std::optional<std::string> break_text;    // a new page after a line that holds it
+    int32_t tab_distance = 8;                 // columns between tab stops; 0 sends TABs as they are
+    TextEncoding text_encoding = TextEncoding::automatic;
 
     bool operator==(const JobSettings&) const = default;
 };
 
 // The /B and /C texts are cut to this many characters.
 inline constexpr std::size_t kTextLimit = 255;
+
+// The widest tab stop distance /E takes: a printed line is never wider.
+inline constexpr int32_t kWidestTabDistance = 300;
 
 // Letter-quality and italic listings have blank page headers.
 inline bool headers_blank(const JobSettings& settings) {

@@ -1,10 +1,14 @@
 #include "printer/listing.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "printer/sheet_layout.h"
 #include "runtime/format.h"
+#include "runtime/utf8.h"
 
 namespace jetlist::printer {
 
@@ -27,6 +31,27 @@ struct NumberedPrefix {
     std::string text;
 };
 
+// Where the printing of the current source line stands.
+struct LineState {
+    std::size_t column = 0;  // columns of the source line so far: where its tab stops fall
+    std::size_t filled = 0;  // columns on the printed line that is open
+    bool open = false;       // a printed line has its prefix and no line end yet
+    bool printed = false;    // a piece is printed: the next one is a continuation
+    bool form_feed = false;  // the line held a form feed
+    bool has_bytes = false;  // bytes of the line were read
+};
+
+// The texts of one file on their way to the printer.
+struct TextHandling {
+    FileText text;
+    // Written after each form feed of the file: manual duplex sends the even pages as a job
+    // of their own, which must select the file's set again.
+    std::string page_set_escape;
+    std::string converted;     // a piece of a line after conversion
+    std::string expanded;      // a piece after tab expansion
+    std::string printed_text;  // the printed line so far, when a break text is looked for
+};
+
 struct Listing {
     std::string_view path;
     const ListingFormat& format;
@@ -34,7 +59,14 @@ struct Listing {
     ListingState state;
     NumberedPrefix prefix;
     SheetLayout sheet;
+    TextHandling& handling;
+    LineState line;
+    bool page_has_body = false;      // a body line is printed on the current page
+    bool form_feed_pending = false;  // the text asked for a new page before its next line
 };
+
+// A source line is read in pieces of at most this many bytes.
+constexpr std::size_t kReadLimit = 4096 + 1;
 
 // What begins a page, and so which header it opens with.
 enum class PageStart {
@@ -128,35 +160,209 @@ void write_prefix(Listing& listing) {
     listing.printer.write(prefix.text);
 }
 
-// One piece of a source line: at most chars_per_line characters, up to and including its
-// line end.
-void print_chunk(Listing& listing, const std::string& chunk) {
-    const JobSettings& settings = listing.format.settings;
-    const PageGeometry& geometry = listing.format.geometry;
+// A page that the text ends: a form feed of the text or a break text.
+void start_new_page(Listing& listing, PageStart start) {
+    end_page(listing);
+    listing.printer.write(listing.handling.page_set_escape);
+    begin_page(listing, start);
+    listing.page_has_body = false;
+}
+
+// Begins a printed line: a new page first when the page is full or a form feed asked for
+// one (the new page counts this line either way), then the prefix.
+void open_printed_line(Listing& listing) {
     ListingState& state = listing.state;
-    if (++state.page_line_count >= geometry.lines_per_page) {
-        end_page(listing);
-        begin_page(listing, PageStart::page_full);
+    const bool form_fed = std::exchange(listing.form_feed_pending, false);
+    if (form_fed || ++state.page_line_count >= listing.format.geometry.lines_per_page) {
+        start_new_page(listing, PageStart::page_full);
     }
+    listing.page_has_body = true;
+    state.continuation_pending = listing.line.printed;
     write_prefix(listing);
-    listing.printer.write(chunk);
-    if (chunk.back() != '\n') {
-        // A cut piece, or the last line of a file that has no line end: either way the
-        // printed line is ended here so that it counts on its page.
-        listing.printer.write('\n');
-        if (chunk.size() == static_cast<std::size_t>(geometry.chars_per_line)) {
-            --state.line_number;
-            state.continuation_pending = true;
-        }
+    listing.line.open = true;
+    listing.line.printed = true;
+    listing.line.filled = 0;
+    listing.handling.printed_text.clear();
+}
+
+// Ends a printed line (its line end written unless the text brought it), then the break
+// text and double spacing.
+void close_printed_line(Listing& listing, bool line_end_written = false) {
+    const JobSettings& settings = listing.format.settings;
+    ListingState& state = listing.state;
+    if (!line_end_written) listing.printer.write('\n');
+    listing.line.open = false;
+    if (settings.break_text.has_value() &&
+        listing.handling.printed_text.find(*settings.break_text) != std::string::npos) {
+        start_new_page(listing, PageStart::break_text);
     }
-    if (settings.break_text.has_value() && chunk.find(*settings.break_text) != std::string::npos) {
-        end_page(listing);
-        begin_page(listing, PageStart::break_text);
-    }
-    if (settings.double_space && state.page_line_count < geometry.lines_per_page - 1) {
+    if (settings.double_space &&
+        state.page_line_count < listing.format.geometry.lines_per_page - 1) {
         listing.printer.write('\n');
         ++state.page_line_count;
     }
+}
+
+std::size_t line_width(const Listing& listing) {
+    return static_cast<std::size_t>(std::max(listing.format.geometry.chars_per_line, 1));
+}
+
+// Prints text that holds no TAB to expand, no form feed and no line end, cut into printed
+// lines of the line width. A line is cut only when more text follows, so a line that fills
+// the width exactly gets no empty continuation.
+void put_text(Listing& listing, std::string_view text) {
+    const std::size_t width = line_width(listing);
+    LineState& line = listing.line;
+    const bool breaks = listing.format.settings.break_text.has_value();
+    while (!text.empty()) {
+        if (line.open && line.filled >= width) close_printed_line(listing);
+        if (!line.open) open_printed_line(listing);
+        const ColumnSpan span = take_columns(text, width - line.filled, listing.handling.text.unit);
+        const std::string_view part = text.substr(0, span.bytes);
+        listing.printer.write(part);
+        if (breaks) listing.handling.printed_text.append(part);
+        line.filled += span.columns;
+        text.remove_prefix(span.bytes);
+    }
+}
+
+// Text without form feeds: TABs become blanks up to the next stop, counted from the start
+// of the source line.
+void put_run(Listing& listing, std::string_view text) {
+    const auto distance = static_cast<std::size_t>(listing.format.settings.tab_distance);
+    const ColumnUnit unit = listing.handling.text.unit;
+    if (distance == 0) {
+        put_text(listing, text);
+    } else if (text.find(kTab) == std::string_view::npos) {
+        listing.line.column += count_columns(text, unit);
+        put_text(listing, text);
+    } else {
+        std::string& expanded = listing.handling.expanded;
+        expanded.clear();
+        listing.line.column = expand_tabs(text, listing.line.column, {distance, unit}, expanded);
+        put_text(listing, expanded);
+    }
+}
+
+// A form feed ends the printed line; the next printed line begins a new page, unless the
+// page has no body line yet.
+void form_feed(Listing& listing) {
+    listing.line.form_feed = true;
+    if (listing.line.open) close_printed_line(listing);
+    if (listing.page_has_body) listing.form_feed_pending = true;
+}
+
+// Converted text of a line, without its line end.
+void put_converted(Listing& listing, std::string_view text) {
+    for (;;) {
+        const std::size_t form_feed_at = text.find(kFormFeed);
+        put_run(listing, text.substr(0, form_feed_at));
+        if (form_feed_at == std::string_view::npos) return;
+        form_feed(listing);
+        text.remove_prefix(form_feed_at + 1);
+    }
+}
+
+// ASCII text that the set holds as it is needs no conversion.
+bool needs_conversion(const TextHandling& handling, std::string_view text) {
+    const std::optional<runtime::Utf8Transcoder>& transcoder = handling.text.transcoder;
+    if (!transcoder) return false;
+    return !transcoder->keeps_ascii() || transcoder->has_pending() ||
+           runtime::ascii_prefix_length(text) != text.size();
+}
+
+// A piece of a source line as read, without its line end.
+void put_read_text(Listing& listing, std::string_view text) {
+    TextHandling& handling = listing.handling;
+    if (!needs_conversion(handling, text)) {
+        put_converted(listing, text);
+        return;
+    }
+    handling.converted.clear();
+    handling.text.transcoder->convert(text, handling.converted);
+    put_converted(listing, handling.converted);
+}
+
+// The end of a source line: a line that printed nothing and held no form feed prints as an
+// empty line.
+void end_source_line(Listing& listing) {
+    TextHandling& handling = listing.handling;
+    if (handling.text.transcoder) {
+        handling.converted.clear();
+        handling.text.transcoder->finish(handling.converted);
+        put_converted(listing, handling.converted);
+    }
+    if (listing.line.open) {
+        close_printed_line(listing);
+    } else if (!listing.line.printed && !listing.line.form_feed) {
+        open_printed_line(listing);
+        close_printed_line(listing);
+    }
+    listing.line = {};
+    ++listing.state.line_number;
+}
+
+// A whole line as it prints, its line end included: converted and with its TABs expanded;
+// nothing when it holds a form feed or must be cut. The line ends with its line end.
+const std::string* printable_line(Listing& listing, const std::string& line) {
+    TextHandling& handling = listing.handling;
+    const std::string* whole = &line;
+    if (needs_conversion(handling, std::string_view(line.data(), line.size() - 1))) {
+        // The line end follows the last character, so nothing is left pending.
+        handling.converted.clear();
+        handling.text.transcoder->convert(line, handling.converted);
+        whole = &handling.converted;
+    }
+    std::string_view text(whole->data(), whole->size() - 1);
+    if (std::memchr(text.data(), kFormFeed, text.size()) != nullptr) return nullptr;
+    const auto distance = static_cast<std::size_t>(listing.format.settings.tab_distance);
+    const ColumnUnit unit = handling.text.unit;
+    if (distance != 0 && std::memchr(text.data(), kTab, text.size()) != nullptr) {
+        handling.expanded.clear();
+        expand_tabs(text, 0, {distance, unit}, handling.expanded);
+        handling.expanded.push_back('\n');
+        whole = &handling.expanded;
+        text = std::string_view(whole->data(), whole->size() - 1);
+    }
+    if (count_columns(text, unit) > line_width(listing)) return nullptr;
+    return whole;
+}
+
+// The common line, whole in one read, that fits the width and holds no form feed, goes to
+// the printer with its line end in one write.
+bool put_plain_line(Listing& listing, const std::string& line) {
+    const std::string* whole = printable_line(listing, line);
+    if (whole == nullptr) return false;
+    open_printed_line(listing);
+    listing.printer.write(*whole);
+    if (listing.format.settings.break_text.has_value()) {
+        listing.handling.printed_text.assign(*whole, 0, whole->size() - 1);
+    }
+    close_printed_line(listing, true);
+    listing.line = {};
+    ++listing.state.line_number;
+    return true;
+}
+
+// Reads the source a piece at a time, never a whole line, and prints the lines of the
+// range; reading stops after the range.
+void print_lines(Listing& listing, runtime::TextStream& source) {
+    const JobSettings& settings = listing.format.settings;
+    ListingState& state = listing.state;
+    std::string piece;
+    while (state.line_number <= settings.last_line && source.read_line(piece, kReadLimit)) {
+        const bool line_ends = piece.back() == '\n';
+        if (state.line_number < settings.first_line) {
+            if (line_ends) ++state.line_number;
+            continue;
+        }
+        if (!listing.line.has_bytes && line_ends && put_plain_line(listing, piece)) continue;
+        listing.line.has_bytes = true;
+        put_read_text(listing, std::string_view(piece.data(), piece.size() - (line_ends ? 1 : 0)));
+        if (line_ends) end_source_line(listing);
+    }
+    // The last line of a file that has no line end prints like the others.
+    if (listing.line.has_bytes) end_source_line(listing);
 }
 
 }  // namespace
@@ -164,22 +370,29 @@ void print_chunk(Listing& listing, const std::string& chunk) {
 bool print_listing(const SourceFile& source, const ListingFormat& format,
                    runtime::TextStream& printer, runtime::TextStream& standard_output) {
     standard_output.write(runtime::format(kProgressFormat, {source.path}));
-    const JobSettings& settings = format.settings;
+    const TextEncoding encoding =
+        file_encoding(format.settings.text_encoding, source.stream.peek(kEncodingSampleSize));
+    TextHandling handling{open_file_text(encoding, format.settings), {}, {}, {}, {}};
+    if (format.settings.manual_duplex) {
+        handling.page_set_escape = text_set_escape(handling.text.encoding, format.settings);
+    }
+    select_text_set(handling.text.encoding, format.settings, format.selected_set, printer);
+
+    // The header's file name and comment and the break text take the text's conversion.
+    JobSettings settings = format.settings;
+    const std::string path = convert_text(handling.text, source.path);
+    if (settings.comment_text)
+        settings.comment_text = convert_text(handling.text, *settings.comment_text);
+    if (settings.break_text)
+        settings.break_text = convert_text(handling.text, *settings.break_text);
+    const ListingFormat file_format{settings, format.geometry, format.timestamp,
+                                    format.selected_set};
+
     const SheetLayout sheet(settings.two_up, format.geometry.chars_per_line);
-    Listing listing{source.path, format, printer, {}, {}, sheet};
+    Listing listing{path, file_format, printer, {}, {}, sheet, handling, {}};
     listing.state.page_number = settings.first_page;
     begin_page(listing, PageStart::first_of_file);
-
-    const std::size_t limit = static_cast<std::size_t>(format.geometry.chars_per_line) + 1;
-    std::string chunk;
-    while (source.stream.read_line(chunk, limit)) {
-        const int64_t line_number = listing.state.line_number;
-        if (line_number >= settings.first_line && line_number <= settings.last_line) {
-            print_chunk(listing, chunk);
-        }
-        ++listing.state.line_number;
-        if (source.stream.at_end_of_file()) break;
-    }
+    print_lines(listing, source.stream);
     end_file(listing);
     return !source.stream.failed();
 }

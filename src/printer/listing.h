@@ -4,6 +4,7 @@
 
 #include "printer/job_settings.h"
 #include "printer/page_geometry.h"
+#include "printer/text_form.h"
 #include "runtime/text_stream.h"
 
 namespace jetlist::printer {
@@ -33,12 +34,14 @@ struct SourceFile {
 struct ListingFormat {
     const JobSettings& settings;
     PageGeometry geometry;
-    std::string_view timestamp;  // the same in every page header of the run
+    std::string_view timestamp;     // the same in every page header of the run
+    SelectedTextSet& selected_set;  // what earlier files of the run made the printer select
 };
 
 // Lists the source file as numbered pages on the printer stream, and writes the progress
-// line to standard output; the source stays open. False when reading the source failed:
-// what was read before is listed.
+// line to standard output; the source stays open. Every printed line shows the number of
+// its source line; reading stops after the last line of the range. False when reading the
+// source failed: what was read before is listed.
 [[nodiscard]] bool print_listing(const SourceFile& source, const ListingFormat& format,
                                  runtime::TextStream& printer,
                                  runtime::TextStream& standard_output);

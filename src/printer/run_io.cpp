@@ -1,6 +1,7 @@
 #include "printer/run_io.h"
 
 #include "platform/clock.h"
+#include "platform/file_channel.h"
 #include "platform/locked_file.h"
 
 namespace jetlist::printer {
@@ -42,6 +43,10 @@ bool SystemRunIo::hold_lock(const std::string& name, const std::function<void()>
 
 bool SystemRunIo::on_terminal(StandardStream stream) {
     return platform::is_terminal(stream == StandardStream::output ? 1 : 2);
+}
+
+runtime::TextStream SystemRunIo::open_standard_input() {
+    return {platform::standard_channel(0), platform::OpenMode::read};
 }
 
 int64_t SystemRunIo::run_time() {

@@ -49,6 +49,8 @@ class RunIo {
                                          const std::function<void()>& on_busy) = 0;
     // Whether the standard stream shows on a terminal.
     virtual bool on_terminal(StandardStream stream) = 0;
+    // The run's standard input, for reading.
+    virtual runtime::TextStream open_standard_input() = 0;
     // The time the page headers show, in seconds since the epoch.
     virtual int64_t run_time() = 0;
 };
@@ -72,6 +74,7 @@ class SystemRunIo final : public RunIo {
     [[nodiscard]] bool hold_lock(const std::string& name,
                                  const std::function<void()>& on_busy) override;
     bool on_terminal(StandardStream stream) override;
+    runtime::TextStream open_standard_input() override;
     int64_t run_time() override;
 
   private:

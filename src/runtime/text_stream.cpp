@@ -20,7 +20,7 @@ TextStream::TextStream(platform::ChannelPtr channel, platform::OpenMode mode)
     : channel_(std::move(channel)),
       reading_(mode == platform::OpenMode::read),
       buffering_(channel_->is_device() ? Buffering::line : Buffering::full),
-      buffer_(kStreamBufferSize) {}
+      buffer_(kStreamBufferSize + 1) {}
 
 TextStream::TextStream(TextStream&& other) noexcept
     : channel_(std::move(other.channel_)),
@@ -31,7 +31,7 @@ TextStream::TextStream(TextStream&& other) noexcept
       count_(std::exchange(other.count_, 0)),
       end_of_file_(other.end_of_file_),
       failed_(other.failed_),
-      end_marker_seen_(other.end_marker_seen_) {
+      marker_held_(other.marker_held_) {
     other.buffer_.clear();
 }
 
@@ -47,7 +47,7 @@ TextStream& TextStream::operator=(TextStream&& other) noexcept {
         count_ = std::exchange(other.count_, 0);
         end_of_file_ = other.end_of_file_;
         failed_ = other.failed_;
-        end_marker_seen_ = other.end_marker_seen_;
+        marker_held_ = other.marker_held_;
     }
     return *this;
 }
@@ -91,12 +91,8 @@ bool TextStream::put_translated(const char* data, std::size_t size) {
     return line_ended;
 }
 
-// Drops every CR and ends the data at the first Ctrl-Z; returns the cleaned length.
+// Drops every CR; returns the cleaned length.
 std::size_t TextStream::clean_input(char* data, std::size_t size) {
-    if (const void* marker = std::memchr(data, kEndMarker, size); marker != nullptr) {
-        size = static_cast<std::size_t>(static_cast<const char*>(marker) - data);
-        end_marker_seen_ = true;
-    }
     char* out = static_cast<char*>(std::memchr(data, kCarriageReturn, size));
     if (out == nullptr) return size;
     const char* end = data + size;
@@ -106,24 +102,53 @@ std::size_t TextStream::clean_input(char* data, std::size_t size) {
     return static_cast<std::size_t>(out - data);
 }
 
-// Refills the read buffer; false when the data has ended or the read failed.
-bool TextStream::refill() {
-    position_ = 0;
-    count_ = 0;
-    while (is_open() && !end_marker_seen_ && !failed_) {
+// Adds the next system read behind the bytes held, which the caller has moved to the front.
+// A Ctrl-Z that ends a read is kept back: it is delivered in front of the next read's bytes,
+// and dropped when no more come. False when the data has ended or the read failed.
+bool TextStream::read_more() {
+    while (is_open() && !failed_) {
+        // An interrupted run stops reading: the job is being cancelled.
         if (platform::interrupted_signal() != 0) return false;
-        const long got = channel_->read(buffer_.data(), buffer_.size());
+        std::size_t at = count_;
+        if (marker_held_) buffer_[at++] = kEndMarker;
+        const long got = channel_->read(buffer_.data() + at, buffer_.size() - at);
         if (got < 0) {
             failed_ = true;
             return false;
         }
-        if (got == 0) return false;
+        if (got == 0) {
+            marker_held_ = false;
+            return false;
+        }
+        std::size_t size = static_cast<std::size_t>(got);
+        marker_held_ = buffer_[at + size - 1] == kEndMarker;
+        if (marker_held_) --size;
         end_of_file_ = false;
-        count_ = clean_input(buffer_.data(), static_cast<std::size_t>(got));
-        // A read that brought only CR bytes is followed by the next one.
-        if (count_ > 0) return true;
+        const std::size_t before = count_;
+        count_ = at + clean_input(buffer_.data() + at, size);
+        // A read that brought only CR bytes (or a kept-back Ctrl-Z) is followed by the next.
+        if (count_ > before) return true;
     }
     return false;
+}
+
+// Refills the read buffer; false when the data has ended or the read failed.
+bool TextStream::refill() {
+    position_ = 0;
+    count_ = 0;
+    return read_more();
+}
+
+std::string_view TextStream::peek(std::size_t size) {
+    size = std::min(size, kStreamBufferSize);
+    if (count_ - position_ < size) {
+        std::memmove(buffer_.data(), buffer_.data() + position_, count_ - position_);
+        count_ -= position_;
+        position_ = 0;
+        while (count_ < size && read_more()) {
+        }
+    }
+    return {buffer_.data() + position_, std::min(size, count_ - position_)};
 }
 
 bool TextStream::has_input() {
@@ -171,8 +196,10 @@ void TextStream::write(std::string_view text) {
         if (buffer_.size() - count_ < 2 * piece.size()) hand_over();
         line_ended = put_translated(piece.data(), piece.size()) || line_ended;
     }
-    const bool line_done = line_ended || text.find(kCarriageReturn) != std::string_view::npos;
-    if (buffering_ == Buffering::none || (buffering_ == Buffering::line && line_done)) {
+    // Only a line-buffered stream looks for a CR: the listing's writes need no second scan.
+    if (buffering_ == Buffering::none ||
+        (buffering_ == Buffering::line &&
+         (line_ended || text.find(kCarriageReturn) != std::string_view::npos))) {
         hand_over();
     }
 }

@@ -22,12 +22,13 @@ enum class Buffering {
 // hundred megabytes takes few system calls; the bytes that arrive are the same.
 inline constexpr std::size_t kStreamBufferSize = std::size_t{64} * 1024;
 
-// The end-of-data byte (Ctrl-Z) of a text file: nothing from it on is ever delivered.
+// The old end-of-file mark (Ctrl-Z): as the last byte of the data it is dropped; anywhere
+// else it is a byte like any other.
 inline constexpr char kEndMarker = 26;
 
 // One text stream. Inside the program a line ends with LF; on the way out every LF becomes
-// CR LF, and on the way in every CR is dropped and the data ends at Ctrl-Z. A stream that is
-// closed (or was moved from) reads nothing and fails every write.
+// CR LF, and on the way in every CR is dropped, and so is a Ctrl-Z that ends the data. A
+// stream that is closed (or was moved from) reads nothing and fails every write.
 class TextStream {
   public:
     TextStream() = default;
@@ -58,6 +59,9 @@ class TextStream {
     [[nodiscard]] bool read_line(std::string& line, std::size_t limit);
     // The next byte (0 to 255), or -1 at the end of the data.
     int read_char();
+    // The next bytes, up to `size` of them (at most kStreamBufferSize), without consuming
+    // them: fewer only when the data ends first. Valid until the next read.
+    std::string_view peek(std::size_t size);
 
     void write(std::string_view text);
     void write(char byte);
@@ -76,6 +80,7 @@ class TextStream {
     void hand_over();
     bool put_translated(const char* data, std::size_t size);
     std::size_t clean_input(char* data, std::size_t size);
+    bool read_more();
     bool refill();
     bool has_input();
 
@@ -83,11 +88,11 @@ class TextStream {
     bool reading_ = false;
     Buffering buffering_ = Buffering::full;
     std::vector<char> buffer_;
-    std::size_t position_ = 0;      // next byte to deliver (reading)
-    std::size_t count_ = 0;         // bytes held
-    bool end_of_file_ = false;      // a read needed a byte and the data had ended
-    bool failed_ = false;           // a system read or write failed
-    bool end_marker_seen_ = false;  // Ctrl-Z met: the data has ended for good
+    std::size_t position_ = 0;  // next byte to deliver (reading)
+    std::size_t count_ = 0;     // bytes held
+    bool end_of_file_ = false;  // a read needed a byte and the data had ended
+    bool failed_ = false;       // a system read or write failed
+    bool marker_held_ = false;  // the last byte read was Ctrl-Z: kept back until more comes
 };
 
 // Opens a file or printer destination by name; nothing when the system refuses.

@@ -1,5 +1,6 @@
 #include "runtime/utf8.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -74,8 +75,17 @@ std::size_t ascii_prefix_length(std::string_view text) {
     const char* const begin = text.data();
     const char* p = begin;
     const char* const end = begin + text.size();
-    while (end - p >= static_cast<std::ptrdiff_t>(sizeof(uint64_t)) &&
-           (load_word(p) & kHighBits) == 0) {
+    while (end - p >= static_cast<std::ptrdiff_t>(sizeof(uint64_t))) {
+        const uint64_t high = load_word(p) & kHighBits;
+        if (high != 0) {
+            // The lowest set mark is the first byte from 80 on, when the word was loaded
+            // with its first byte lowest.
+            if constexpr (std::endian::native == std::endian::little) {
+                p += static_cast<unsigned>(std::countr_zero(high)) / 8;
+                return static_cast<std::size_t>(p - begin);
+            }
+            break;
+        }
         p += sizeof(uint64_t);
     }
     while (p != end && static_cast<unsigned char>(*p) < kFirstNonAsciiByte) ++p;

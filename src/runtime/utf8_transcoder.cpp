@@ -13,6 +13,22 @@ using Status = DecodedCharacter::Status;
 
 constexpr char32_t kBasicPlaneSize = 0x10000;
 
+// The lead bytes of the well-formed two-byte characters, U+0080 to U+07FF.
+constexpr unsigned char kFirstTwoByteLead = 0xC2;
+constexpr unsigned char kLastTwoByteLead = 0xDF;
+
+// The code point of a well-formed two-byte character at the start of the text (a Latin
+// letter with an accent, the common case of text in a Western language), decoded in place.
+std::optional<char32_t> two_byte_character(std::string_view text) {
+    if (text.size() < 2) return std::nullopt;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const auto next = static_cast<unsigned char>(text[1]);
+    if (lead < kFirstTwoByteLead || lead > kLastTwoByteLead || !is_continuation(next)) {
+        return std::nullopt;
+    }
+    return static_cast<char32_t>(((lead & 0x1FU) << 6U) | (next & 0x3FU));
+}
+
 }  // namespace
 
 std::optional<Utf8Transcoder> Utf8Transcoder::open(std::string_view charset) {
@@ -74,7 +90,12 @@ void Utf8Transcoder::append_character(std::string_view bytes, char32_t code_poin
     }
     Entry& entry = entry_for(code_point);
     if (!entry.known) learn(entry, bytes);
-    out.append(pool_.data() + entry.offset, entry.length);
+    // Most characters become one byte: a push is cheaper than an append.
+    if (entry.length == 1) {
+        out.push_back(pool_[entry.offset]);
+    } else {
+        out.append(pool_.data() + entry.offset, entry.length);
+    }
 }
 
 void Utf8Transcoder::convert(std::string_view piece, std::string& out) {
@@ -143,6 +164,11 @@ void Utf8Transcoder::convert_complete(std::string_view piece, std::string& out) 
             piece.remove_prefix(run);
         }
         if (piece.empty()) break;
+        if (const std::optional<char32_t> code_point = two_byte_character(piece)) {
+            append_character(piece.substr(0, 2), *code_point, out);
+            piece.remove_prefix(2);
+            continue;
+        }
         const DecodedCharacter c = decode_character(piece);
         switch (c.status) {
             case Status::complete:

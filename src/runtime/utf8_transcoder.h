@@ -47,6 +47,9 @@ class Utf8Transcoder {
     // True while the end of a piece left a character incomplete.
     bool has_pending() const { return pending_size_ != 0; }
 
+    // True when every ASCII byte converts into itself, so ASCII text needs no conversion.
+    bool keeps_ascii() const { return ascii_form_ == AsciiForm::unchanged; }
+
   private:
     struct Entry {
         uint32_t offset = 0;  // into pool_

@@ -109,14 +109,14 @@ TEST(ManualDuplexEndToEnd, BreakTextAndFormFeedInsideALine) {
     broken.pages = {first + second};  // the job as the listing writes it
     check_duplex({broken}, {"/BMARK"}, {first, second});
 
-    // A form feed inside a source line ejects a sheet: the rest of the line is a page.
+    // A form feed inside a source line begins a new page with a header; the rest of the
+    // line follows there as a continuation.
     Source feed{"f.txt", "one\ntwo\fthree\nfour\n", {}};
-    const std::string listing =
-        header("f.txt", 1) + "   1      one\n   2      two\fthree\n" + "   3      four\n";
-    feed.pages = {listing};
-    check_duplex(
-        {feed}, {},
-        {header("f.txt", 1) + "   1      one\n   2      two", "\fthree\n   3      four\n"});
+    const std::string page_one = header("f.txt", 1) + "   1      one\n   2      two\n";
+    const std::string page_two =
+        "\f" + header("f.txt", 2) + "   2+     three\n" + "   3      four\n";
+    feed.pages = {page_one + page_two};
+    check_duplex({feed}, {}, {page_one, page_two});
 }
 
 }  // namespace

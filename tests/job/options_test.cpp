@@ -123,6 +123,26 @@ TEST(ParseOption, NumbersAndPorts) {
     for (const Case& c : cases) check(c);
 }
 
+TEST(ParseOption, TabStopsAndTextEncoding) {
+    const std::vector<Case> cases = {
+        {{"/E4"}, applied, [](JobSettings& s) { s.tab_distance = 4; }},
+        {{"/e0"}, applied, [](JobSettings& s) { s.tab_distance = 0; }},
+        {{"/E"}, applied, [](JobSettings& s) { s.tab_distance = 0; }},
+        {{"/E300"}, applied, [](JobSettings& s) { s.tab_distance = 300; }},
+        {{"/E301"}, rejected, nullptr},
+        {{"/E-1"}, rejected, nullptr},
+        {{"/E4x"}, rejected, nullptr},
+        {{"/U0"}, applied, [](JobSettings& s) { s.text_encoding = TextEncoding::eight_bit; }},
+        {{"/u1"}, applied, [](JobSettings& s) { s.text_encoding = TextEncoding::utf8; }},
+        {{"/U2"}, applied, [](JobSettings& s) { s.text_encoding = TextEncoding::unicode; }},
+        {{"/U"}, rejected, nullptr},
+        {{"/U3"}, rejected, nullptr},
+        {{"/U10"}, rejected, nullptr},
+        {{"/U1 "}, rejected, nullptr},
+    };
+    for (const Case& c : cases) check(c);
+}
+
 TEST(ParseOption, PitchColourAndCommentChain) {
     const std::vector<Case> cases = {
         {{"/color"}, applied, [](JobSettings& s) { s.color_cartridge = true; }},

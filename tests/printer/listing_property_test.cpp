@@ -31,14 +31,15 @@ std::string listed(const JobSettings& settings, PageGeometry geometry,
     runtime::TextStream printer = testing::writing_stream(printer_file);
     runtime::TextStream out = testing::writing_stream(out_file);
     runtime::TextStream source = testing::reading_stream(source_bytes);
-    EXPECT_TRUE(
-        print_listing({kPath, source}, {settings, geometry, testing::kFixedStamp}, printer, out));
+    printer::SelectedTextSet selected_set = printer::SelectedTextSet::job;
+    EXPECT_TRUE(print_listing(
+        {kPath, source}, {settings, geometry, testing::kFixedStamp, selected_set}, printer, out));
     EXPECT_TRUE(printer.close());
     return printer_file->output;
 }
 
-// A file of lines of random bytes (no LF, CR or Ctrl-Z inside a line), some of them empty,
-// some right at the line width, some several widths long.
+// A file of lines of random bytes (no LF, CR, form feed or Ctrl-Z inside a line), some of them
+// empty, some right at the line width, some several widths long.
 std::string generated_file(std::mt19937& random, int width, bool many_lines) {
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<int> kind(0, 9);
@@ -69,7 +70,8 @@ std::string generated_file(std::mt19937& random, int width, bool many_lines) {
         }
         while (length-- > 0) {
             int c = byte(random);
-            while (c == '\n' || c == '\r' || c == runtime::kEndMarker) c = byte(random);
+            while (c == '\n' || c == '\r' || c == '\f' || c == runtime::kEndMarker)
+                c = byte(random);
             text += static_cast<char>(c);
         }
         const bool last = i + 1 == lines;
@@ -85,7 +87,7 @@ struct Recovered {
 
 // Reads the listing page by page: a header, at most lines_per_page - 2 body lines, then a form
 // feed that either begins the next page or ends the listing. A body line is its prefix, its
-// text and one line end, so a form feed inside the text is just text.
+// text and one line end.
 Recovered recover(std::string_view printed, int width, int lines_per_page) {
     Recovered r;
     std::string lf_only;
@@ -162,6 +164,8 @@ TEST(ListingProperty, TakingAwayWhatTheListingAddsGivesTheFileBack) {
         const std::string file = generated_file(random, width, round % 60 == 17);
         JobSettings settings;
         settings.last_line = std::numeric_limits<int32_t>::max();
+        settings.tab_distance = 0;  // TABs go as they are
+        settings.text_encoding = TextEncoding::eight_bit;
 
         const Recovered recovered =
             recover(listed(settings, {width, lines_per_page}, file), width, lines_per_page);

@@ -39,8 +39,9 @@ Printed list(const Layout& layout, const std::string& source_bytes,
     runtime::TextStream printer = testing::writing_stream(printer_file);
     runtime::TextStream out = testing::writing_stream(out_file);
     runtime::TextStream source = testing::reading_stream(source_bytes, 1 << 20, &source_file);
-    const bool read =
-        print_listing({path, source}, {layout.settings, layout.geometry, kStamp}, printer, out);
+    printer::SelectedTextSet selected_set = printer::SelectedTextSet::job;
+    const bool read = print_listing(
+        {path, source}, {layout.settings, layout.geometry, kStamp, selected_set}, printer, out);
     EXPECT_FALSE(source_file->closed);  // the caller opened it and closes it
     EXPECT_TRUE(printer.close());
     EXPECT_TRUE(out.close());
@@ -125,19 +126,22 @@ TEST(Listing, LineRangeAndWideLineNumbers) {
     EXPECT_EQ(list(settings_for({"/H2", "/T3"}), "a\nb\nc\nd\n").printer,
               crlf(header("demo.txt", 1) + numbered(2, "b\n") + numbered(3, "c\n") + "\f"));
     EXPECT_EQ(list(settings_for({"/H5"}), "a\nb\n").printer, crlf(header("demo.txt", 1) + "\f"));
-    // Pieces of a cut line before the range advance the line number one each: "abcd",
-    // "efgh" and the line end count as lines 1 to 3.
-    EXPECT_EQ(list(settings_for({"/H3"}, 4), "abcdefgh\nz\n").printer,
-              crlf(header("demo.txt", 1) + numbered(3, "\n") + numbered(4, "z\n") + "\f"));
+    // Every piece of a cut line carries its source line's number, before the range too.
+    EXPECT_EQ(list(settings_for({"/H2", "/T3"}, 4), "abcdefgh\nz\nwxyz12\nq\n").printer,
+              crlf(header("demo.txt", 1) + numbered(2, "z\n") + numbered(3, "wxyz\n") +
+                   "   3+     12\n\f"));
     Layout wide = settings_for({"/H9999", "/T10000"}, 115, 1000);
     EXPECT_EQ(list(wide, short_lines(10001)).printer,
               crlf(header("demo.txt", 1) + " 9999      l9999\n" + " 10000      l10000\n\f"));
 }
 
 TEST(Listing, CutLines) {
-    // Exactly the line width: the piece, the cut's line end, then an empty continuation.
+    // Exactly one or two line widths: the cut ends the line, no empty continuation follows.
     EXPECT_EQ(list(settings_for({}, 4), "abcd\n").printer,
-              crlf(header("demo.txt", 1) + numbered(1, "abcd\n") + "   1+     \n\f"));
+              crlf(header("demo.txt", 1) + numbered(1, "abcd\n") + "\f"));
+    EXPECT_EQ(list(settings_for({}, 4), "abcdefgh\nx\n").printer,
+              crlf(header("demo.txt", 1) + numbered(1, "abcd\n") + "   1+     efgh\n" +
+                   numbered(2, "x\n") + "\f"));
     // One less: one piece ending with its own line end.
     EXPECT_EQ(list(settings_for({}, 4), "abc\n").printer,
               crlf(header("demo.txt", 1) + numbered(1, "abc\n") + "\f"));
@@ -156,9 +160,46 @@ TEST(Listing, LastLineWithoutLineEndIsPrintedAndEnded) {
 }
 
 TEST(Listing, ControlBytesAndNulArePrintedAsTheyCome) {
-    const std::string source("a\tb\fc\0d\n", 8);
-    EXPECT_EQ(list(settings_for({}), source).printer,
+    // With /E0 a TAB goes as it is; a NUL, ESC and Ctrl-Z inside the text too.
+    const std::string source(
+        "a\tb\x1b"
+        "c\0d\x1a"
+        "e\n",
+        10);
+    EXPECT_EQ(list(settings_for({"/E0"}), source).printer,
               crlf(header("demo.txt", 1) + numbered(1, source) + "\f"));
+}
+
+TEST(Listing, APageBegunByAFormFeedHoldsAsManyLinesAsAFullPage) {
+    // Five lines a page: a header and three body lines.
+    EXPECT_EQ(list(settings_for({}, 115, 5), "a\fb\nc\nd\ne\n").printer,
+              crlf(header("demo.txt", 1) + numbered(1, "a\n") + "\f" + header("demo.txt", 2) +
+                   "   1+     b\n" + numbered(2, "c\n") + numbered(3, "d\n") + "\f" +
+                   header("demo.txt", 3) + numbered(4, "e\n") + "\f"));
+    // A page begun by the break text has no body line: a form feed right after begins none.
+    EXPECT_EQ(list(settings_for({"/Bx"}), "x\n\fy\n").printer,
+              crlf(header("demo.txt", 1) + numbered(1, "x\n") + "\f" + header("demo.txt", 2) +
+                   numbered(2, "y\n") + "\f"));
+}
+
+TEST(Listing, AVeryLongUtf8LineIsConvertedAndCutAcrossItsReads) {
+    // 200,001 bytes in one line; the reads cut characters in two.
+    std::string line = "a";
+    for (int i = 0; i < 100000; ++i) line += "\xc3\xa9";
+    const std::string printed = list(settings_for({"/U1"}, 300), line + "\n").printer;
+    std::string expected = "\x1b(0N" + header("demo.txt", 1);
+    const std::string converted = "a" + std::string(100000, '\xe9');
+    int page = 1;
+    int body_lines = 0;
+    for (std::size_t at = 0; at < converted.size(); at += 300) {
+        if (body_lines++ == 57) {
+            expected += "\f" + header("demo.txt", ++page);
+            body_lines = 1;
+        }
+        expected += (at == 0 ? "   1      " : "   1+     ") + converted.substr(at, 300) + "\n";
+    }
+    expected += "\f";
+    EXPECT_TRUE(printed == crlf(expected)) << "the listing differs";
 }
 
 TEST(Listing, AReadErrorEndsTheFileAsAtItsEnd) {
@@ -168,8 +209,10 @@ TEST(Listing, AReadErrorEndsTheFileAsAtItsEnd) {
     runtime::TextStream source = testing::reading_stream("a\n", 1 << 20, &source_file);
     source_file->fail_reads = true;
     const Layout layout = settings_for({});
-    EXPECT_FALSE(print_listing({"demo.txt", source}, {layout.settings, layout.geometry, kStamp},
-                               printer, out));
+    printer::SelectedTextSet selected_set = printer::SelectedTextSet::job;
+    EXPECT_FALSE(print_listing({"demo.txt", source},
+                               {layout.settings, layout.geometry, kStamp, selected_set}, printer,
+                               out));
     EXPECT_TRUE(printer.close());
     EXPECT_EQ(printer_file->output, crlf(header("demo.txt", 1) + "\f"));
 }

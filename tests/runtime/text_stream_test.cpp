@@ -124,12 +124,17 @@ TEST(TextStreamRead, LinesCrAndEndMarkerAndTheMomentTheDataEnds) {
         {"A\r\nB\r\n", 512, {{"A\n", false}, {"B\n", false}, {std::nullopt, true}}},
         {"A\r\nB", 512, {{"A\n", false}, {"B", true}, {std::nullopt, true}}},
         {"A\rB\r\n", 512, {{"AB\n", false}, {std::nullopt, true}}},
-        {"A\r\n\x1a more", 512, {{"A\n", false}, {std::nullopt, true}}},
+        // Ctrl-Z ends the data only as its last byte; anywhere else it is read like any byte.
+        {"A\r\n\x1a more", 512, {{"A\n", false}, {"\x1a more", true}, {std::nullopt, true}}},
         {"", 512, {{std::nullopt, true}}},
         {"\x1a"
          "text\n",
          512,
-         {{std::nullopt, true}}},
+         {{"\x1atext\n", false}, {std::nullopt, true}}},
+        {"A\n\x1a", 512, {{"A\n", false}, {std::nullopt, true}}},
+        {"A\x1a\x1a", 512, {{"A\x1a", true}, {std::nullopt, true}}},
+        {"\x1a", 512, {{std::nullopt, true}}},
+        {"A\x1a\r\n", 512, {{"A\x1a\n", false}, {std::nullopt, true}}},
         {"\r\r\r", 512, {{std::nullopt, true}}},
         {"0123456789\n",
          5,
@@ -198,4 +203,27 @@ TEST(TextStreamOpen, AStreamLeftOpenLosesNothing) {
 }
 
 }  // namespace
+TEST(TextStreamRead, PeekShowsTheNextBytesCleanedWithoutTakingThem) {
+    // 80,000 bytes (and CRs), arriving a few at a time: a peek fills the buffer to the size
+    // asked for, at most the buffer, and the lines read after it are those of the file.
+    std::string bytes;
+    std::string cleaned;
+    for (int i = 0; cleaned.size() < 80000; ++i) {
+        bytes += "line " + std::to_string(i) + "\r\n";
+        cleaned += "line " + std::to_string(i) + "\n";
+    }
+    for (std::size_t piece : {std::size_t{7}, std::size_t{1} << 20}) {
+        TextStream stream = reading_stream(bytes + "\x1a", piece);
+        std::string line;
+        ASSERT_TRUE(stream.read_line(line, 512));
+        EXPECT_EQ(stream.peek(10), cleaned.substr(line.size(), 10));
+        EXPECT_EQ(stream.peek(kStreamBufferSize), cleaned.substr(line.size(), kStreamBufferSize));
+        EXPECT_EQ(stream.peek(kStreamBufferSize + 5).size(), kStreamBufferSize);
+        std::string rest = line;
+        while (stream.read_line(line, 512)) rest += line;
+        EXPECT_EQ(rest, cleaned) << "piece " << piece;
+        EXPECT_EQ(stream.peek(10), "");
+    }
+}
+
 }  // namespace jetlist::runtime

@@ -70,6 +70,7 @@ std::string usage_after_pause() {
         "\n      for example:  /C\"Pat Quillon\" or /c\"windows IS a virus!\""
         "\n    The /B option issues new page after a user specified string is found"
         "\n      for example:  /b\"page break\" or /b\"new page\""
+        "\n    /En sets tab stops, /U0 /U1 /U2 8-bit, UTF-8 or Unicode text, - is stdin"
         "\n version 1.05 compiled on " +
         console::build_date() + " at " + console::build_time());
 }

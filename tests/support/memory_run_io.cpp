@@ -1,6 +1,7 @@
 #include "support/memory_run_io.h"
 
 #include <functional>
+#include <utility>
 
 #include "platform/destination.h"
 
@@ -24,6 +25,12 @@ MemoryFile& MemoryRunIo::file(const std::string& name) {
 
 void MemoryRunIo::write_file(const std::string& name, const std::string& content) {
     file(name).output = content;
+}
+
+runtime::TextStream MemoryRunIo::open_standard_input() {
+    std::optional<runtime::TextStream> stream =
+        open(std::string(kStandardInputFile), platform::OpenMode::read);
+    return stream ? std::move(*stream) : runtime::TextStream();
 }
 
 std::optional<runtime::TextStream> MemoryRunIo::open(const std::string& name,

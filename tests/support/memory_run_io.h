@@ -32,6 +32,9 @@ class RecordingConsole : public console::Console {
 // The end-to-end runs' fixed clock: kFixedStamp in UTC.
 inline constexpr int64_t kFixedTime = 883991223;
 
+// The file that stands for a memory run's standard input.
+inline constexpr std::string_view kStandardInputFile = "(standard input)";
+
 // A run's input and output in memory: files by name, standard output and standard error
 // (both handed over at once), a recording console and the fixed clock. A printer name is a
 // destination file: emptied on the run's first open, appended to on every later one, and
@@ -52,6 +55,8 @@ class MemoryRunIo : public printer::RunIo {
     [[nodiscard]] bool hold_lock(const std::string& name,
                                  const std::function<void()>& on_busy) override;
     bool on_terminal(printer::StandardStream /*stream*/) override { return false; }
+    // The file named kStandardInputFile.
+    runtime::TextStream open_standard_input() override;
     int64_t run_time() override { return kFixedTime; }
 
     // The names the run has held locks on.

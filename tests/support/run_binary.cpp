@@ -67,9 +67,12 @@ BinaryResult run_binary(const std::string& directory, const std::vector<std::str
     return run_program_copy(binary_path(), directory, words, environment);
 }
 
-BinaryResult run_program_copy(const std::string& program_path, const std::string& directory,
-                              const std::vector<std::string>& words,
-                              const std::map<std::string, std::string>& environment) {
+namespace {
+
+BinaryResult run_with_input(const std::string& program_path, const std::string& directory,
+                            const std::vector<std::string>& words,
+                            const std::map<std::string, std::string>& environment,
+                            const std::string& input_path) {
     TempDir capture;
     const std::string out_path = capture.file("stdout");
     const std::string err_path = capture.file("stderr");
@@ -77,7 +80,7 @@ BinaryResult run_program_copy(const std::string& program_path, const std::string
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
         setsid();  // no controlling terminal: console text goes to standard error
-        const int in = open("/dev/null", O_RDONLY);
+        const int in = open(input_path.c_str(), O_RDONLY);
         const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0 || chdir(directory.c_str()) != 0) _exit(kNotStarted);
@@ -95,6 +98,20 @@ BinaryResult run_program_copy(const std::string& program_path, const std::string
     result.standard_output = read_file(out_path);
     result.standard_error = read_file(err_path);
     return result;
+}
+
+}  // namespace
+
+BinaryResult run_program_copy(const std::string& program_path, const std::string& directory,
+                              const std::vector<std::string>& words,
+                              const std::map<std::string, std::string>& environment) {
+    return run_with_input(program_path, directory, words, environment, "/dev/null");
+}
+
+BinaryResult run_binary_reading(const std::string& directory, const std::vector<std::string>& words,
+                                const std::string& input_path) {
+    return run_with_input(binary_path(), directory, words, fixed_environment(directory),
+                          input_path);
 }
 
 BinaryResult run_binary(const std::string& directory, const std::vector<std::string>& words) {

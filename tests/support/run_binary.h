@@ -29,6 +29,10 @@ BinaryResult run_program_copy(const std::string& program, const std::string& dir
 // The same with fixed_environment(directory).
 BinaryResult run_binary(const std::string& directory, const std::vector<std::string>& words);
 
+// The same with the file input_path as standard input.
+BinaryResult run_binary_reading(const std::string& directory, const std::vector<std::string>& words,
+                                const std::string& input_path);
+
 // The status of a child that could not start the program.
 inline constexpr int kNotStarted = 127;
 

@@ -1,0 +1,293 @@
+// Today's text files end to end: tabs, UTF-8, form feeds, line ranges, exact widths, Ctrl-Z
+// and standard input.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/expected_bytes.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
+
+namespace jetlist {
+namespace {
+
+using testing::crlf;
+using testing::header;
+using testing::numbered;
+
+using testing::BinaryResult;
+using testing::run_binary;
+using testing::TempDir;
+
+constexpr std::string_view kSetup = testing::kPortraitSetup;
+constexpr std::string_view kReset = testing::kPrinterReset;
+constexpr std::size_t kWidth = 115;  // the default line width
+
+// One run over one file "t.txt": its words, the file's bytes and what the printer receives
+// between the set-up and the reset.
+struct Case {
+    std::vector<std::string> words;
+    std::string text;
+    std::string listing;
+};
+
+void check_cases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("t.txt", c.text);
+        std::vector<std::string> words = c.words;
+        words.push_back("t.txt");
+        const BinaryResult result = run_binary(dir.path(), words);
+        SCOPED_TRACE(::testing::PrintToString(c.text) + " " + ::testing::PrintToString(c.words));
+        EXPECT_EQ(result.status, 0) << result.standard_error;
+        const std::string printed = dir.read("prn.out");
+        const std::string setup = crlf(kSetup);
+        ASSERT_TRUE(printed.starts_with(setup));
+        EXPECT_EQ(printed.substr(setup.size()), crlf(c.listing + std::string(kReset)));
+    }
+}
+
+std::string page_one(std::string_view body) {
+    return header("t.txt", 1) + std::string(body);
+}
+
+TEST(TextEndToEnd, TabsExpandToStopsCountedFromTheLineStart) {
+    const std::string long_text = std::string(110, 'a') + "\tbcdef\n";
+    check_cases({
+        {{},
+         "\tx\nab\tc\n",
+         page_one(numbered(1, "        x\n") + numbered(2, "ab      c\n")) + "\f"},
+        {{"/E4"},
+         "\tx\nab\tc\tde\n",
+         page_one(numbered(1, "    x\n") + numbered(2, "ab  c   de\n")) + "\f"},
+        {{"/E0"}, "\tx\n", page_one(numbered(1, "\tx\n")) + "\f"},
+        // The blanks of a TAB count toward the cut; the continuation goes on counting.
+        {{},
+         long_text,
+         page_one(numbered(1, std::string(110, 'a') + "  bcd\n") + "   1+     ef\n") + "\f"},
+        {{"/E8"},
+         std::string(kWidth, 'a') + "\tb\n",
+         page_one(numbered(1, std::string(kWidth, 'a') + "\n") + "   1+          b\n") + "\f"},
+    });
+}
+
+TEST(TextEndToEnd, Utf8IsConvertedIntoTheSymbolSet) {
+    const std::string cafe = "caf\xc3\xa9 \xe2\x80\x9cq\xe2\x80\x9d \xe2\x82\xac\n";
+    const std::string latin1 = "\x1b(0N";
+    check_cases({
+        // Found by its start: Latin 1 is selected before the header, accents and quotes
+        // printed in it, the euro sign spelled out.
+        {{}, cafe, latin1 + page_one(numbered(1, "caf\xe9 \"q\" EUR\n")) + "\f"},
+        {{"/U1"}, cafe, latin1 + page_one(numbered(1, "caf\xe9 \"q\" EUR\n")) + "\f"},
+        // An invalid byte prints as "?".
+        {{"/U1"},
+         "a\xff"
+         "b\xc3\n",
+         latin1 + page_one(numbered(1, "a?b?\n")) + "\f"},
+        // One invalid byte and the file is 8-bit: its bytes go as they are.
+        {{}, "caf\xe9 \xc3\xa9\n", page_one(numbered(1, "caf\xe9 \xc3\xa9\n")) + "\f"},
+        {{"/U0"}, cafe, page_one(numbered(1, cafe)) + "\f"},
+        // One column per character: 115 letters with accents fill the line.
+        {{},
+         std::string(kWidth + 1, 'a') + "\xc3\xa9\n",
+         latin1 + page_one(numbered(1, std::string(kWidth, 'a') + "\n") + "   1+     a\xe9\n") +
+             "\f"},
+        // /U2: Unicode with UTF-8 text parsing, the text as it is, cut by characters.
+        {{"/U2"},
+         std::string(kWidth, 'a') + "\xc3\xa9\xe2\x82\xac\n",
+         "\x1b(18N\x1b&t83P" +
+             page_one(numbered(1, std::string(kWidth, 'a') + "\n") +
+                      "   1+     \xc3\xa9\xe2\x82\xac\n") +
+             "\f"},
+    });
+}
+
+TEST(TextEndToEnd, Utf8InTheSetOfTheSymbolSetWord) {
+    const std::string text = "\xc3\xa9\xc3\xbc\xc3\x9f\n";  // é ü ß
+    TempDir dir;
+    dir.write("t.txt", text);
+    struct SetCase {
+        std::string word;
+        std::string escape;
+        std::string printed;
+    };
+    for (const SetCase& c : std::vector<SetCase>{
+             {"/PC-8", "\x1b(10U", "\x82\x81\xe1"},
+             {"/PC 850", "\x1b(12U", "\x82\x81\xe1"},
+             {"/ECMA-94", "\x1b(0N", "\xe9\xfc\xdf"},
+             {"/German", "\x1b(1G", "?}~"},
+             {"/ANSI ACSII", "\x1b(0U", "??ss"},
+         }) {
+        dir.write("options.djp", c.word + "\n");
+        const BinaryResult result = run_binary(dir.path(), {"/U1", "t.txt"});
+        EXPECT_EQ(dir.read("prn.out"),
+                  crlf("\x1b&l0O" + c.escape + "\x1b(s16.5H" +
+                       page_one(numbered(1, c.printed + "\n")) + "\f" + std::string(kReset)))
+            << c.word;
+    }
+}
+
+TEST(TextEndToEnd, HeaderTextsFollowTheConversionAndEachFileSelectsItsSet) {
+    TempDir dir;
+    const std::string name = "\xc3\xa9t\xc3\xa9.txt";  // été.txt
+    dir.write(name, "\xc3\xa9\n");
+    dir.write("plain.txt", "x\n");
+    BinaryResult result =
+        run_binary(dir.path(), {"/C\xe2\x80\x9cnote\xe2\x80\x9d", "/B\xc3\xa9", name, "plain.txt"});
+    EXPECT_EQ(result.status, 0) << result.standard_error;
+    // Latin 1 stays for the 8-bit file when no symbol-set word was given.
+    EXPECT_EQ(dir.read("prn.out"),
+              crlf(std::string(kSetup) + "\x1b(0N        File: \xe9t\xe9.txt  " +
+                   std::string(testing::kFixedStamp) + "   \"note\"  Page:001\n\n" +
+                   numbered(1, "\xe9\n") + "\f" + header("\xe9t\xe9.txt", 2) + "\f" +
+                   "        File: plain.txt  " + std::string(testing::kFixedStamp) +
+                   "   \xe2\x80\x9cnote\xe2\x80\x9d  Page:001\n\n" + numbered(1, "x\n") + "\f" +
+                   std::string(kReset)));
+    // A /U2 run: every file selects Unicode before its first header.
+    dir.write("options.djp", "/U2\n");
+    result = run_binary(dir.path(), {"/PC-8", name, "plain.txt"});
+    EXPECT_EQ(result.status, 0) << result.standard_error;
+    const std::string unicode = "\x1b(18N\x1b&t83P";
+    EXPECT_EQ(dir.read("prn.out"),
+              crlf("\x1b&l0O\x1b(10U\x1b(s16.5H" + unicode + header(name, 1) +
+                   numbered(1, "\xc3\xa9\n") + "\f" + unicode + header("plain.txt", 1) +
+                   numbered(1, "x\n") + "\f" + std::string(kReset)));
+}
+
+TEST(TextEndToEnd, ManualDuplexSelectsTheSetOnEveryPageOfAUtf8File) {
+    // The even pages go as a job of their own: each page of the file selects Latin 1 again.
+    TempDir dir;
+    std::string text;
+    std::string page_two = "\f\x1b(0N" + header("t.txt", 2);
+    for (int i = 1; i <= 60; ++i) {
+        text += "\xc3\xa9" + std::to_string(i) + "\n";
+        if (i > 57) page_two += numbered(i, "\xe9" + std::to_string(i) + "\n");
+    }
+    dir.write("t.txt", text);
+    const BinaryResult result = run_binary(dir.path(), {"/DU", "/F", "t.txt"});
+    EXPECT_EQ(result.status, 0) << result.standard_error;
+    EXPECT_EQ(dir.read("evenPRN"), crlf(page_two));
+    EXPECT_TRUE(
+        dir.read("oddPRN").starts_with(crlf(std::string(kSetup) + "\x1b(0N" + header("t.txt", 1))));
+}
+
+TEST(TextEndToEnd, FormFeedsBeginPages) {
+    check_cases({
+        // Alone on a line: no body line, the next line opens page 2.
+        {{},
+         "a\n\f\nb\n",
+         page_one(numbered(1, "a\n")) + "\f" + header("t.txt", 2) + numbered(3, "b\n") + "\f"},
+        // Inside a line: the rest follows on the new page as a continuation.
+        {{},
+         "a\fb\n",
+         page_one(numbered(1, "a\n")) + "\f" + header("t.txt", 2) + "   1+     b\n" + "\f"},
+        // Twice in a row: one new page.
+        {{},
+         "a\n\f\f\nb\f\n\fc\n",
+         page_one(numbered(1, "a\n")) + "\f" + header("t.txt", 2) + numbered(3, "b\n") + "\f" +
+             header("t.txt", 3) + numbered(4, "c\n") + "\f"},
+        // At the top of a page, and at the end of the file: no empty page.
+        {{}, "\fa\n\f", page_one(numbered(1, "a\n")) + "\f"},
+        // A form feed takes no column.
+        {{},
+         std::string(kWidth, 'a') + "\f\n",
+         page_one(numbered(1, std::string(kWidth, 'a') + "\n")) + "\f"},
+    });
+}
+
+TEST(TextEndToEnd, RangesCountSourceLinesAndWidthsCutNoEmptyLine) {
+    const std::string long_line = std::string(3 * kWidth + 5, 'x') + "\n";
+    check_cases({
+        {{"/H2", "/T3"},
+         long_line + "two\n" + long_line + "four\n",
+         page_one(numbered(2, "two\n") + numbered(3, std::string(kWidth, 'x') + "\n") +
+                  "   3+     " + std::string(kWidth, 'x') + "\n" + "   3+     " +
+                  std::string(kWidth, 'x') + "\n" + "   3+     xxxxx\n") +
+             "\f"},
+        {{},
+         std::string(kWidth, 'y') + "\n" + std::string(2 * kWidth, 'z') + "\n",
+         page_one(numbered(1, std::string(kWidth, 'y') + "\n") +
+                  numbered(2, std::string(kWidth, 'z') + "\n") + "   2+     " +
+                  std::string(kWidth, 'z') + "\n") +
+             "\f"},
+    });
+}
+
+TEST(TextEndToEnd, CtrlZEndsTheTextOnlyAsTheLastByte) {
+    check_cases({
+        {{},
+         "a\x1a"
+         "b\nc\n",
+         page_one(numbered(1,
+                           "a\x1a"
+                           "b\n") +
+                  numbered(2, "c\n")) +
+             "\f"},
+        {{}, "a\nb\n\x1a", page_one(numbered(1, "a\n") + numbered(2, "b\n")) + "\f"},
+    });
+}
+
+TEST(TextEndToEnd, OptionFilesTakeCtrlZOnlyAsTheirLastByte) {
+    TempDir dir;
+    dir.write("t.txt", "\tx\n");
+    // A Ctrl-Z that ends the file is dropped; one inside a line is part of its word.
+    dir.write("options.djp", "/E4\n\x1a");
+    BinaryResult result = run_binary(dir.path(), {"t.txt"});
+    EXPECT_EQ(result.status, 0) << result.standard_error;
+    EXPECT_EQ(dir.read("prn.out"), crlf(std::string(kSetup) + page_one(numbered(1, "    x\n")) +
+                                        "\f" + std::string(kReset)));
+    dir.write("options.djp", "/E4\x1a\n/L\n");
+    result = run_binary(dir.path(), {"t.txt"});
+    EXPECT_EQ(result.status, testing::kFailureStatus);
+    EXPECT_EQ(result.standard_error,
+              "\a\r\n Unknown option /E4\x1a - program aborted!\a\r\n (options.djp, line 1)\r\n");
+}
+
+TEST(TextEndToEnd, ReadingStopsPastTheLastLine) {
+    // An endless input ends once the range is printed.
+    TempDir dir;
+    const BinaryResult result = testing::run_program_copy(
+        "/bin/sh", dir.path(), {"-c", "yes | '" + testing::binary_path() + "' /T2 -"},
+        testing::fixed_environment(dir.path()));
+    EXPECT_EQ(result.status, 0) << result.standard_error;
+    EXPECT_EQ(dir.read("prn.out"),
+              crlf(std::string(kSetup) + header("stdin", 1) + numbered(1, "y\n") +
+                   numbered(2, "y\n") + "\f" + std::string(kReset)));
+}
+
+TEST(TextEndToEnd, StandardInput) {
+    TempDir dir;
+    dir.write("input", "from stdin\n");
+    dir.write("a.txt", "a\n");
+    const std::string input = dir.file("input");
+    const std::string stdin_listing = header("stdin", 1) + numbered(1, "from stdin\n") + "\f";
+    const std::string a_listing = header("a.txt", 1) + numbered(1, "a\n") + "\f";
+    struct InputCase {
+        std::vector<std::string> words;
+        std::string listing;
+        std::string progress;
+    };
+    for (const InputCase& c : std::vector<InputCase>{
+             {{"-"}, stdin_listing, "\r\nNow printing file stdin"},
+             {{"a.txt", "-", "a.txt"},
+              a_listing + stdin_listing + a_listing,
+              "\r\nNow printing file a.txt\r\nNow printing file stdin\r\nNow printing file a.txt"},
+             // Standard input is read once: a second "-" lists nothing.
+             {{"-", "-"}, stdin_listing, "\r\nNow printing file stdin"},
+         }) {
+        const BinaryResult result = testing::run_binary_reading(dir.path(), c.words, input);
+        EXPECT_EQ(result.status, 0) << result.standard_error;
+        EXPECT_EQ(result.standard_output, c.progress);
+        EXPECT_EQ(dir.read("prn.out"),
+                  crlf(std::string(kSetup) + c.listing.substr(0, c.listing.size() - 1) + "\f" +
+                       std::string(kReset)));
+    }
+    // With manual duplex the job in testPRN holds the listing of standard input.
+    const BinaryResult result = testing::run_binary_reading(dir.path(), {"/DU", "/F", "-"}, input);
+    EXPECT_EQ(result.status, 0) << result.standard_error;
+    EXPECT_EQ(dir.read("testPRN"), crlf(std::string(kSetup) + stdin_listing + std::string(kReset)));
+}
+
+}  // namespace
+}  // namespace jetlist
