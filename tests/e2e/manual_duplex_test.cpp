@@ -40,9 +40,7 @@ Source source(const std::string& name, int count, const std::string& mark = "") 
         if ((i - 1) % 57 == 0) {
             s.pages.push_back((i == 1 ? "" : "\f") + header(name, 1 + (i - 1) / 57));
         }
-        char prefix[16];
-        std::snprintf(prefix, sizeof prefix, "% 4d      ", i);
-        s.pages.back() += prefix + line;
+        s.pages.back() += testing::numbered(i, line);
     }
     if (count == 0) s.pages.push_back(header(name, 1));
     return s;

@@ -31,7 +31,8 @@ using testing::kFailureStatus;
 using testing::TempDir;
 
 const std::string kGeometryReport(testing::kDefaultGeometryReport);
-constexpr int kFeedOpenLimitMs = 5000;
+// Generous: under the sanitizers, with other tests running, a run can take seconds to start.
+constexpr int kFeedOpenLimitMs = 30000;
 
 std::string numbered_lines(int count) {
     std::string text;

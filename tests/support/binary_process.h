@@ -28,7 +28,7 @@ class BinaryProcess {
     void send_signal(int signal_number) const;
     // The exit status (128 + the signal for a run a signal ended), waiting up to timeout_ms;
     // nothing while it still runs.
-    std::optional<int> wait_end(int timeout_ms = 5000);
+    std::optional<int> wait_end(int timeout_ms = 30000);
     std::string standard_output() const;
     std::string standard_error() const;
 
