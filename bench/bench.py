@@ -72,6 +72,12 @@ def timed(repeat, workdir, stdout_path, command):
     peak = 0
     rss_path = os.path.join(os.path.dirname(workdir), "rss")
     for _ in range(repeat):
+        # What the last run wrote goes before the clock starts, for every tool alike: the
+        # standard output file is emptied here, and jetlist's testPRN is removed, so that no
+        # run is charged for discarding its predecessor's output.
+        job_file = os.path.join(workdir, "testPRN")
+        if os.path.exists(job_file):
+            os.remove(job_file)
         with open(stdout_path, "wb") as out:
             start = time.perf_counter()
             status = subprocess.call(["/usr/bin/time", "-f", "%M", "-o", rss_path] + command,

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/ascii.h"
 #include "printer/sheet_layout.h"
 #include "runtime/format.h"
 #include "runtime/utf8.h"
@@ -22,13 +23,13 @@ struct ListingState {
     bool continuation_pending = false;  // the next piece continues a cut line
 };
 
-// The last numbered prefix written. Prefixes of consecutive lines differ only in their
-// digits, so the next one is counted up in place and formatted anew only when it needs
-// another column: the listing writes one for every printed line.
+// The numbered prefixes of the last line that had one. Prefixes of consecutive lines differ
+// only in their digits, so the next one is counted up in place and formatted anew only when
+// it needs another column: the listing writes one for every printed line.
 struct NumberedPrefix {
     int64_t line_number = -1;
-    bool continuation = false;
-    std::string text;
+    std::string text;          // the prefix of the line's first piece
+    std::string continuation;  // the prefix of its later pieces; made when first needed
 };
 
 // Where the printing of the current source line stands.
@@ -121,9 +122,12 @@ void end_file(Listing& listing) {
 // Adds one to the number in a prefix; false when it would reach into the blank that always
 // stands in front of the digits (the prefix then needs formatting anew).
 bool count_up(std::string& text) {
-    std::size_t i = text.find_last_of("0123456789");
-    if (i == std::string::npos) return false;
-    for (;; --i) {
+    // The digits end a few columns from the right; a plain scan back to them is cheaper than
+    // a search, and this runs for every printed line.
+    std::size_t i = text.size();
+    while (i > 0 && !platform::is_ascii_digit(text[i - 1])) --i;
+    if (i == 0) return false;
+    for (--i;; --i) {
         if (text[i] == ' ') {
             if (i == 0) return false;
             text[i] = '1';
@@ -147,17 +151,22 @@ void write_prefix(Listing& listing) {
     }
     NumberedPrefix& prefix = listing.prefix;
     const int64_t number = listing.state.line_number;
-    const bool reusable = prefix.continuation == continuation &&
-                          (prefix.line_number == number ||
-                           (prefix.line_number + 1 == number && count_up(prefix.text)));
-    if (!reusable) {
-        runtime::format_into(prefix.text,
-                             continuation ? kNumberedContinuationFormat : kNumberedPrefixFormat,
-                             {number});
+    if (prefix.line_number != number) {
+        if (prefix.line_number + 1 != number || !count_up(prefix.text)) {
+            runtime::format_into(prefix.text, kNumberedPrefixFormat, {number});
+        }
+        prefix.line_number = number;
+        prefix.continuation.clear();
     }
-    prefix.line_number = number;
-    prefix.continuation = continuation;
-    listing.printer.write(prefix.text);
+    if (!continuation) {
+        listing.printer.write(prefix.text);
+        return;
+    }
+    if (prefix.continuation.empty()) {
+        prefix.continuation = prefix.text;
+        prefix.continuation[prefix.continuation.find_last_not_of(' ') + 1] = kContinuationMark;
+    }
+    listing.printer.write(prefix.continuation);
 }
 
 // A page that the text ends: a form feed of the text or a break text.

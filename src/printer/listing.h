@@ -18,7 +18,9 @@ inline constexpr std::string_view kBlankHeader = "\n\n";
 
 // Line prefixes: the first piece of a source line and the pieces it was cut into.
 inline constexpr std::string_view kNumberedPrefixFormat = "% 4d      ";
-inline constexpr std::string_view kNumberedContinuationFormat = "% 4d+     ";
+// A continuation's numbered prefix is the first piece's with this mark right behind the
+// number: "% 4d+     ", as wide.
+inline constexpr char kContinuationMark = '+';
 inline constexpr std::string_view kBlankPrefix = "          ";
 inline constexpr std::string_view kBlankContinuationPrefix = "    +     ";
 

@@ -19,7 +19,8 @@ std::size_t expand_tabs(std::string_view piece, std::size_t column, TabStops sto
         return column + count_columns(piece, unit);
     }
     for (;;) {
-        const std::size_t tab = piece.find(kTab);
+        // Indentation is the common case: a TAB right behind the last one needs no search.
+        const std::size_t tab = !piece.empty() && piece.front() == kTab ? 0 : piece.find(kTab);
         const std::string_view text = piece.substr(0, tab);
         out.append(text);
         column += count_columns(text, unit);

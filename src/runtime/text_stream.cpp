@@ -13,6 +13,7 @@ namespace {
 
 constexpr char kLineFeed = '\n';
 constexpr char kCarriageReturn = '\r';
+constexpr std::size_t kShortText = 16;
 
 }  // namespace
 
@@ -73,6 +74,18 @@ void TextStream::hand_over() {
 bool TextStream::put_translated(const char* data, std::size_t size) {
     char* out = buffer_.data() + count_;
     bool line_ended = false;
+    // A short text (a line prefix, one character) is copied byte by byte: cheaper than a
+    // search and a copy call.
+    if (size <= kShortText) {
+        for (const char* end = data + size; data != end; ++data) {
+            if (*data == kLineFeed) {
+                *out++ = kCarriageReturn;
+                line_ended = true;
+            }
+            *out++ = *data;
+        }
+        size = 0;
+    }
     while (size > 0) {
         const void* found = std::memchr(data, kLineFeed, size);
         const std::size_t before =
