@@ -68,9 +68,11 @@ Layout layout_from(FuzzedDataProvider& in) {
     s.comment_text = text_from(in);
     s.break_text = text_from(in);
     // A comment of several lines would make the first header taller than two lines; the page
-    // checks below count the lines of a header as two.
+    // checks below count the lines of a header as two. Nor may it hold an escape that could
+    // pass for the move to a right half.
     if (s.comment_text.has_value()) {
-        std::erase_if(*s.comment_text, [](char c) { return c == '\n' || c == '\f'; });
+        std::erase_if(*s.comment_text,
+                      [](char c) { return c == '\n' || c == '\f' || c == '\x1b'; });
     }
     return layout;
 }
