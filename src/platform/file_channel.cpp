@@ -1,12 +1,14 @@
 #include "platform/file_channel.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/interruption.h"
+#include "platform/ready_wait.h"
 
 namespace jetlist::platform {
 
@@ -48,6 +50,13 @@ FdChannel::~FdChannel() {
 
 long FdChannel::read(char* data, std::size_t size) {
     for (;;) {
+        // A pipe or a terminal may have nothing yet: the read must not begin blocked after
+        // the run was interrupted.
+        if (wait_until_ready(fd_, POLLIN, -1, InterruptionWatch::whole_run()) ==
+            Readiness::interrupted) {
+            errno = EINTR;
+            return -1;
+        }
         const ssize_t got = ::read(fd_, data, size);
         if (got >= 0) return static_cast<long>(got);
         if (errno != EINTR || stop_after_interruption(errno)) return -1;
@@ -68,7 +77,8 @@ bool FdChannel::close() {
 bool write_all(int fd, const char* data, std::size_t size) {
     const InterruptionWatch watch;
     while (size > 0) {
-        if (watch.interrupted()) return false;
+        // A full pipe would block the write; a signal just before it must still stop it.
+        if (wait_until_ready(fd, POLLOUT, -1, watch) == Readiness::interrupted) return false;
         const ssize_t put = ::write(fd, data, size);
         if (put < 0) {
             if (errno == EINTR) continue;

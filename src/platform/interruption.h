@@ -33,9 +33,12 @@ long interruption_count();
 class InterruptionWatch {
   public:
     InterruptionWatch() : at_start_(interruption_count()) {}
+    // A watch over the whole run: any interrupting signal so far counts.
+    static InterruptionWatch whole_run() { return InterruptionWatch(0); }
     bool interrupted() const { return interruption_count() != at_start_; }
 
   private:
+    explicit InterruptionWatch(long at_start) : at_start_(at_start) {}
     long at_start_;
 };
 

@@ -11,6 +11,7 @@
 #include <chrono>
 
 #include "platform/interruption.h"
+#include "platform/ready_wait.h"
 
 namespace jetlist::platform {
 
@@ -30,15 +31,19 @@ int milliseconds_until(Clock::time_point deadline) {
 // Waits until the socket is ready for events or the deadline passes: poll's count, 0 when
 // the time ran out, -1 on failure or interruption (errno tells).
 int poll_until(int fd, short events, Clock::time_point deadline) {
-    pollfd watch{fd, events, 0};
-    for (;;) {
-        if (interrupted_signal() != 0) {
+    switch (wait_until_ready(fd, events, milliseconds_until(deadline),
+                             InterruptionWatch::whole_run())) {
+        case Readiness::ready:
+            return 1;
+        case Readiness::none:
+            return 0;
+        case Readiness::interrupted:
             errno = EINTR;
             return -1;
-        }
-        const int ready = ::poll(&watch, 1, milliseconds_until(deadline));
-        if (ready >= 0 || errno != EINTR || stop_after_interruption(errno)) return ready;
+        case Readiness::failed:
+            break;
     }
+    return -1;
 }
 
 class SocketChannel final : public Channel {
@@ -68,7 +73,7 @@ class SocketChannel final : public Channel {
 bool SocketChannel::write(const char* data, std::size_t size) {
     const InterruptionWatch watch;
     while (size > 0) {
-        if (watch.interrupted()) return false;
+        if (wait_until_ready(fd_, POLLOUT, -1, watch) == Readiness::interrupted) return false;
         // A peer that has gone must give a failed write, never a SIGPIPE.
         const ssize_t sent = ::send(fd_, data, size, MSG_NOSIGNAL);
         if (sent < 0) {

@@ -9,6 +9,7 @@
 
 #include "platform/file_channel.h"
 #include "platform/interruption.h"
+#include "platform/ready_wait.h"
 #include "platform/signal_terminal_mode.h"
 
 namespace jetlist::platform {
@@ -16,8 +17,6 @@ namespace jetlist::platform {
 namespace {
 
 constexpr const char* kControllingTerminal = "/dev/tty";
-constexpr long kNanosecondsPerMillisecond = 1000000;
-constexpr int kMillisecondsPerSecond = 1000;
 
 // Ends the run by the signal once the terminal has its mode back: the behaviour for a run
 // that does not catch interruptions itself.
@@ -42,17 +41,6 @@ bool ends_the_run(int signal_number) {
     return !interruptions_caught() ||
            std::find(kInterruptingSignals.begin(), kInterruptingSignals.end(), signal_number) ==
                kInterruptingSignals.end();
-}
-
-// The interrupting signals, blocked outside the wait itself so that one arriving just before
-// it cannot be missed.
-bool block_interruptions(sigset_t& previous) {
-    sigset_t blocked;
-    if (sigemptyset(&blocked) != 0) return false;
-    for (const int signal_number : kInterruptingSignals) {
-        if (sigaddset(&blocked, signal_number) != 0) return false;
-    }
-    return pthread_sigmask(SIG_BLOCK, &blocked, &previous) == 0;
 }
 
 }  // namespace
@@ -124,29 +112,7 @@ bool Terminal::leave_key_mode() {
 }
 
 InputState Terminal::wait_for_input(int timeout_ms) {
-    sigset_t open_mask;
-    if (!block_interruptions(open_mask)) return InputState::failed;
-    struct timespec limit {
-        timeout_ms / kMillisecondsPerSecond,
-            (timeout_ms % kMillisecondsPerSecond) * kNanosecondsPerMillisecond
-    };
-    struct pollfd watch {};
-    watch.fd = fd_;
-    watch.events = POLLIN;
-    InputState state = InputState::failed;
-    for (;;) {
-        if (interrupted_signal() != 0) {
-            state = InputState::interrupted;
-            break;
-        }
-        const int found = ::ppoll(&watch, 1, timeout_ms < 0 ? nullptr : &limit, &open_mask);
-        if (found < 0 && errno == EINTR) continue;
-        if (found > 0 && (watch.revents & POLLIN) != 0) state = InputState::ready;
-        if (found == 0) state = InputState::none;
-        break;
-    }
-    if (pthread_sigmask(SIG_SETMASK, &open_mask, nullptr) != 0) return InputState::failed;
-    return state;
+    return wait_until_ready(fd_, POLLIN, timeout_ms, InterruptionWatch::whole_run());
 }
 
 long Terminal::read(char* data, std::size_t size) {

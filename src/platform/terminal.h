@@ -8,15 +8,13 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/ready_wait.h"
+
 namespace jetlist::platform {
 
-// What a wait for input found.
-enum class InputState {
-    ready,        // bytes can be read
-    none,         // the time ran out
-    failed,       // the terminal hung up or cannot be asked
-    interrupted,  // an interrupting signal arrived while the run catches them
-};
+// What a key wait found: bytes to read (or a hang-up the read reports), the time ran out, the
+// terminal cannot be asked, or an interrupting signal arrived while the run catches them.
+using InputState = Readiness;
 
 // The run's controlling terminal, written and read directly, whatever the standard streams
 // are redirected to.

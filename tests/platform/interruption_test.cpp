@@ -54,6 +54,19 @@ int blocked_write_stops(int signal_number) {
     return interrupted_signal() == signal_number ? kPassed : kWrongSignal;
 }
 
+// The signal lands after the run's last check and before a read of a pipe that waits for more
+// (here: before the read begins at all). The read must end instead of waiting for the writer.
+int read_after_signal_stops(int signal_number) {
+    if (!catch_interruptions()) return kNotCaught;
+    int ends[2];
+    if (::pipe(ends) != 0) return kNotCaught;
+    std::raise(signal_number);
+    FdChannel source(ends[0], true);
+    char byte = 0;
+    if (source.read(&byte, 1) >= 0) return kDidNotStop;
+    return interrupted_signal() == signal_number ? kPassed : kWrongSignal;
+}
+
 bool same_mode(const termios& a, const termios& b) {
     return a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
 }
@@ -84,6 +97,15 @@ TEST(Interruption, BlockedWriteStopsAndTheSignalIsKept) {
     for (const int signal_number : kInterruptingSignals) {
         EXPECT_EQ(
             testing::exit_code_in_child([=] { return blocked_write_stops(signal_number); }, 5s),
+            kPassed)
+            << signal_number;
+    }
+}
+
+TEST(Interruption, ASignalJustBeforeAReadOfAPipeStillStopsIt) {
+    for (const int signal_number : kInterruptingSignals) {
+        EXPECT_EQ(
+            testing::exit_code_in_child([=] { return read_after_signal_stops(signal_number); }, 5s),
             kPassed)
             << signal_number;
     }
