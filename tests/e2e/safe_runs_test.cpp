@@ -32,7 +32,7 @@ using testing::TempDir;
 
 const std::string kGeometryReport(testing::kDefaultGeometryReport);
 // Generous: under the sanitizers, with other tests running, a run can take seconds to start.
-constexpr int kFeedOpenLimitMs = 30000;
+constexpr int kRunStartLimitMs = 30000;
 
 std::string numbered_lines(int count) {
     std::string text;
@@ -142,7 +142,7 @@ int interrupt_listing(const TempDir& dir, const std::vector<std::string>& words,
     if (mkfifo(feed_path.c_str(), 0600) != 0) return -1;
     BinaryProcess run(dir.path(), words, environment);
     int feed = -1;
-    for (int waited = 0; feed < 0 && waited < kFeedOpenLimitMs; waited += 5) {
+    for (int waited = 0; feed < 0 && waited < kRunStartLimitMs; waited += 5) {
         feed = ::open(feed_path.c_str(), O_WRONLY | O_NONBLOCK);
         if (feed < 0) testing::pause_ms(5);
     }
@@ -206,10 +206,14 @@ TEST(SafeRuns, TwoManualDuplexRunsInOneDirectoryEachGetTheirOwnPages) {
     TempDir dir;
     dir.write("a.txt", numbered_lines(150));
     dir.write("b.txt", "another job\n");
-    // The first run is slow: its printer takes a while over each pass.
+    // The first run is slow: its printer takes a while over each pass. The second starts
+    // once the first is sending its odd pages, so the first surely holds its work file.
     BinaryProcess first(dir.path(), {"/DU", "a.txt"},
-                        environment_with(dir, "|sleep 0.3; cat >>a.prn"));
-    testing::pause_ms(100);
+                        environment_with(dir, "|echo >>sending; sleep 0.3; cat >>a.prn"));
+    for (int waited = 0; !dir.exists("sending") && waited < kRunStartLimitMs; waited += 5) {
+        testing::pause_ms(5);
+    }
+    ASSERT_TRUE(dir.exists("sending"));
     BinaryProcess second(dir.path(), {"/DU", "b.txt"}, environment_with(dir, dir.file("b.prn")));
     EXPECT_EQ(first.wait_end(), 0);
     EXPECT_EQ(second.wait_end(), 0);
