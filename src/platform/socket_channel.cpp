@@ -28,22 +28,11 @@ int milliseconds_until(Clock::time_point deadline) {
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-// Waits until the socket is ready for events or the deadline passes: poll's count, 0 when
-// the time ran out, -1 on failure or interruption (errno tells).
-int poll_until(int fd, short events, Clock::time_point deadline) {
-    switch (wait_until_ready(fd, events, milliseconds_until(deadline),
-                             InterruptionWatch::whole_run())) {
-        case Readiness::ready:
-            return 1;
-        case Readiness::none:
-            return 0;
-        case Readiness::interrupted:
-            errno = EINTR;
-            return -1;
-        case Readiness::failed:
-            break;
-    }
-    return -1;
+// Waits until the socket is ready for events or the deadline passes; any interruption of
+// the run ends the wait.
+Readiness wait_until(int fd, short events, Clock::time_point deadline) {
+    return wait_until_ready(fd, events, milliseconds_until(deadline),
+                            InterruptionWatch::whole_run());
 }
 
 class SocketChannel final : public Channel {
@@ -91,10 +80,10 @@ bool SocketChannel::wait_for_peer_close() {
     const Clock::time_point deadline = Clock::now() + close_wait_;
     char scratch[4096];
     for (;;) {
-        const int ready = poll_until(fd_, POLLIN, deadline);
-        if (ready < 0) return false;
+        const Readiness readiness = wait_until(fd_, POLLIN, deadline);
         // A printer that keeps its side open has still taken the whole job.
-        if (ready == 0) return true;
+        if (readiness == Readiness::none) return true;
+        if (readiness != Readiness::ready) return false;
         const ssize_t got = ::recv(fd_, scratch, sizeof scratch, 0);
         if (got == 0) return true;
         if (got < 0 && (errno != EINTR || stop_after_interruption(errno))) return false;
@@ -129,9 +118,10 @@ void SocketChannel::abort() {
 int connect_socket(int fd, const addrinfo& address, Clock::time_point deadline) {
     if (::connect(fd, address.ai_addr, address.ai_addrlen) == 0) return 0;
     if (errno != EINPROGRESS && errno != EINTR) return errno;
-    const int ready = poll_until(fd, POLLOUT, deadline);
-    if (ready < 0) return errno;
-    if (ready == 0) return ETIMEDOUT;
+    const Readiness readiness = wait_until(fd, POLLOUT, deadline);
+    if (readiness == Readiness::none) return ETIMEDOUT;
+    if (readiness == Readiness::interrupted) return EINTR;
+    if (readiness == Readiness::failed) return errno;
     int result = 0;
     socklen_t length = sizeof result;
     if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &result, &length) != 0) return errno;
