@@ -146,10 +146,14 @@ int interrupt_listing(const TempDir& dir, const std::vector<std::string>& words,
         feed = ::open(feed_path.c_str(), O_WRONLY | O_NONBLOCK);
         if (feed < 0) testing::pause_ms(5);
     }
-    if (feed < 0) return -1;
-    fcntl(feed, F_SETFL, 0);
     const std::string lines = numbered_lines(6000);
-    if (::write(feed, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) return -1;
+    if (feed < 0 || fcntl(feed, F_SETFL, 0) != 0 ||
+        ::write(feed, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) {
+        // The run did not take its input: what it said tells why.
+        if (feed >= 0) ::close(feed);
+        standard_error = run.standard_error();
+        return -1;
+    }
     testing::pause_ms(200);
     run.send_signal(signal_number);
     const std::optional<int> status = run.wait_end();

@@ -74,14 +74,11 @@ TEST(LockedFile, SecondRunSaysOnceThatItWaitsThenGetsTheFileWhole) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const auto start = std::chrono::steady_clock::now();
-    std::thread other_run([&] {
-        const std::optional<int> code = testing::exit_code_in_child([&] {
-            ChannelPtr held = channel_or_null(open_locked_file(path, OpenMode::append, [] {}));
-            if (!held || ::write(ready[1], "x", 1) != 1) return 1;
-            std::this_thread::sleep_for(300ms);
-            return held->write(" ends", 5) && held->close() ? 0 : 2;
-        });
-        EXPECT_EQ(code, 0);
+    testing::ChildRun other_run([&] {
+        ChannelPtr held = channel_or_null(open_locked_file(path, OpenMode::append, [] {}));
+        if (!held || ::write(ready[1], "x", 1) != 1) return 1;
+        std::this_thread::sleep_for(300ms);
+        return held->write(" ends", 5) && held->close() ? 0 : 2;
     });
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
@@ -92,7 +89,7 @@ TEST(LockedFile, SecondRunSaysOnceThatItWaitsThenGetsTheFileWhole) {
         ++notes;
         seen_while_waiting = testing::read_file(path);
     }));
-    other_run.join();
+    EXPECT_EQ(other_run.exit_code(), 0);
     ::close(ready[0]);
     ::close(ready[1]);
     ASSERT_TRUE(mine);

@@ -31,6 +31,7 @@ BinaryProcess::BinaryProcess(const std::string& directory, const std::vector<std
                              const std::function<void()>& prepare) {
     const std::string out_path = capture_.file("stdout");
     const std::string err_path = capture_.file("stderr");
+    const ProgramCall call(binary_path(), words, environment);
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ != 0) return;
@@ -43,7 +44,7 @@ BinaryProcess::BinaryProcess(const std::string& directory, const std::vector<std
         _exit(kNotStarted);
     }
     if (prepare) prepare();
-    exec_program(binary_path(), words, environment);
+    call.exec();
     _exit(kNotStarted);
 }
 

@@ -14,8 +14,9 @@ namespace jetlist::testing {
 
 // The built jetlist running in directory, with no controlling terminal, standard input on
 // /dev/null and its standard output and standard error kept. prepare runs in the child just
-// before the program starts, to close or redirect standard descriptors. The child is killed
-// if the test leaves it running.
+// before the program starts, to close or redirect standard descriptors with system calls
+// alone (the child of a process with threads must not allocate). The child is killed if the
+// test leaves it running.
 class BinaryProcess {
   public:
     BinaryProcess(const std::string& directory, const std::vector<std::string>& words,

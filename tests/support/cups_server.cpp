@@ -132,7 +132,10 @@ bool CupsServer::start(const std::string& cupsd) {
     if (port_ == 0) return false;
     root_.write("conf/cups-files.conf", files_configuration(root_.path()));
     root_.write("conf/cupsd.conf", server_configuration(port_));
+    // Made before the fork: the child of a process with threads must not allocate.
     const std::string output = root_.file("log/cupsd.out");
+    const std::string server_file = root_.file("conf/cupsd.conf");
+    const std::string files_file = root_.file("conf/cups-files.conf");
     const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child < 0) return false;
@@ -146,8 +149,6 @@ bool CupsServer::start(const std::string& cupsd) {
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(out, 2);
-        const std::string server_file = root_.file("conf/cupsd.conf");
-        const std::string files_file = root_.file("conf/cups-files.conf");
         ::execl(cupsd.c_str(), "cupsd", "-f", "-c", server_file.c_str(), "-s", files_file.c_str(),
                 static_cast<char*>(nullptr));
         ::_exit(127);

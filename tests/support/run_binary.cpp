@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "support/temp_dir.h"
 
@@ -47,19 +48,19 @@ std::string find_program(const std::string& name) {
     return "";
 }
 
-void exec_program(const std::string& program_path, const std::vector<std::string>& words,
-                  const std::map<std::string, std::string>& environment) {
-    std::string program = program_path;
-    std::vector<std::string> copies = words;
-    std::vector<char*> argv{program.data()};
-    for (std::string& word : copies) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> entries;
-    for (const auto& [name, value] : environment) entries.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& entry : entries) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    execve(program.c_str(), argv.data(), envp.data());
+ProgramCall::ProgramCall(std::string program_path, const std::vector<std::string>& words,
+                         const std::map<std::string, std::string>& environment)
+    : program_path_(std::move(program_path)), words_(words) {
+    argv_.push_back(program_path_.data());
+    for (std::string& word : words_) argv_.push_back(word.data());
+    argv_.push_back(nullptr);
+    for (const auto& [name, value] : environment) entries_.push_back(name + "=" + value);
+    for (std::string& entry : entries_) envp_.push_back(entry.data());
+    envp_.push_back(nullptr);
+}
+
+void ProgramCall::exec() const {
+    execve(program_path_.c_str(), argv_.data(), envp_.data());
 }
 
 BinaryResult run_binary(const std::string& directory, const std::vector<std::string>& words,
@@ -76,6 +77,7 @@ BinaryResult run_with_input(const std::string& program_path, const std::string& 
     TempDir capture;
     const std::string out_path = capture.file("stdout");
     const std::string err_path = capture.file("stderr");
+    const ProgramCall call(program_path, words, environment);
     const pid_t child = fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
@@ -87,7 +89,7 @@ BinaryResult run_with_input(const std::string& program_path, const std::string& 
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        exec_program(program_path, words, environment);
+        call.exec();
         _exit(kNotStarted);
     }
     int raw_status = 0;

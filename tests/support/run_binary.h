@@ -36,10 +36,28 @@ BinaryResult run_binary_reading(const std::string& directory, const std::vector<
 // The status of a child that could not start the program.
 inline constexpr int kNotStarted = 127;
 
-// Replaces the calling process with the program, given the words after its path and only the
-// given environment; returns only when that failed.
-void exec_program(const std::string& program_path, const std::vector<std::string>& words,
-                  const std::map<std::string, std::string>& environment);
+// A call of a program, given the words after its path and only the given environment, made
+// ready before a fork. After a fork in a process that has threads (a printer stand-in serving
+// its connection) the child must not allocate: another thread may have held the allocator's
+// lock at the fork, and the child would wait for it for ever. So the child only calls exec.
+class ProgramCall {
+  public:
+    ProgramCall(std::string program_path, const std::vector<std::string>& words,
+                const std::map<std::string, std::string>& environment);
+    // The pointers of the argument and environment lists point into the call itself.
+    ProgramCall(const ProgramCall&) = delete;
+    ProgramCall& operator=(const ProgramCall&) = delete;
+
+    // Replaces the calling process with the program; returns only when that failed.
+    void exec() const;
+
+  private:
+    std::string program_path_;
+    std::vector<std::string> words_;
+    std::vector<std::string> entries_;
+    std::vector<char*> argv_;
+    std::vector<char*> envp_;
+};
 
 // The path of the built jetlist.
 std::string binary_path();

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <memory>
+
 #include "support/run_binary.h"
 
 namespace jetlist::testing {
@@ -31,12 +33,14 @@ std::function<int()> binary_on_terminal(const std::string& directory,
                                         const std::vector<std::string>& words,
                                         const StreamFiles& files,
                                         const std::map<std::string, std::string>& environment) {
-    return [directory, words, files, environment] {
+    // Everything the child needs is made here, before the fork: the child only calls the system.
+    const auto call = std::make_shared<const ProgramCall>(binary_path(), words, environment);
+    return [directory, files, call] {
         if (::chdir(directory.c_str()) != 0 || !redirect(STDOUT_FILENO, files.standard_output) ||
             !redirect(STDERR_FILENO, files.standard_error)) {
             return kNotStarted;
         }
-        exec_program(binary_path(), words, environment);
+        call->exec();
         return kNotStarted;
     };
 }
