@@ -3,7 +3,9 @@
 #include <optional>
 
 #include "platform/path.h"
+#include "runtime/format.h"
 #include "runtime/read_error.h"
+#include "runtime/visible.h"
 
 namespace jetlist {
 
@@ -54,36 +56,60 @@ FileRead read_option_lines(runtime::TextStream& stream, std::string_view path,
     return stream.failed() ? FileRead::failed : FileRead::to_its_end;
 }
 
+// An option file that is there but cannot be opened: its standing options are unknown.
+constexpr std::string_view kUnopenedOptionFileMessage =
+    "\a\n Could not read the option file %s: %s\a\n";
+
+// Opens the file by its path; nothing when there is no such file, or when it is there but
+// cannot be opened (reported, and refused set).
+std::optional<runtime::TextStream> open_if_there(const std::string& path, printer::RunIo& io,
+                                                 bool& refused) {
+    printer::OpenedStream stream = io.open_destination(path, platform::OpenMode::read);
+    if (stream) return std::move(*stream);
+    if (stream.error().missing) return std::nullopt;
+    const bool on_terminal = io.on_terminal(printer::StandardStream::error);
+    const std::string shown = on_terminal ? runtime::visible_controls(path) : path;
+    io.standard_error().write(
+        runtime::format(kUnopenedOptionFileMessage, {shown, stream.error().reason}));
+    refused = true;
+    return std::nullopt;
+}
+
 // The file in the current directory, else in the program's directory; nothing when neither
-// opens. path becomes the name it was opened by.
+// is there, or when the one found cannot be opened (refused set). path becomes the name it was
+// opened by.
 std::optional<runtime::TextStream> open_option_file(std::string_view name,
                                                     const std::optional<std::string>& directory,
-                                                    printer::RunIo& io, std::string& path) {
+                                                    printer::RunIo& io, std::string& path,
+                                                    bool& refused) {
     path = std::string(name);
-    std::optional<runtime::TextStream> stream = io.open(path, platform::OpenMode::read);
-    if (stream || !directory) return stream;
+    std::optional<runtime::TextStream> stream = open_if_there(path, io, refused);
+    if (stream || refused || !directory) return stream;
     path = *directory + path;
-    return io.open(path, platform::OpenMode::read);
+    return open_if_there(path, io, refused);
 }
 
 }  // namespace
 
-bool load_option_files(const std::string& program_path, printer::RunIo& io,
-                       const ApplyOptionLine& apply) {
-    bool all_read = true;
+OptionFilesRead load_option_files(const std::string& program_path, printer::RunIo& io,
+                                  const ApplyOptionLine& apply) {
+    OptionFilesRead outcome = OptionFilesRead::whole;
     const std::optional<std::string> directory = program_directory(program_path);
     for (const std::string_view name : {kOptionsFileName, kCharsetFileName}) {
         std::string path;
-        std::optional<runtime::TextStream> stream = open_option_file(name, directory, io, path);
+        bool refused = false;
+        std::optional<runtime::TextStream> stream =
+            open_option_file(name, directory, io, path, refused);
+        if (refused) return OptionFilesRead::not_opened;
         if (!stream) continue;
         const FileRead read = read_option_lines(*stream, path, apply);
-        if (read == FileRead::stopped) return all_read;
+        if (read == FileRead::stopped) return outcome;
         if (read == FileRead::failed) {
             runtime::report_read_error(io.standard_error(), path);
-            all_read = false;
+            outcome = OptionFilesRead::read_failed;
         }
     }
-    return all_read;
+    return outcome;
 }
 
 }  // namespace jetlist
