@@ -75,18 +75,23 @@ std::optional<runtime::TextStream> open_if_there(const std::string& path, printe
     return std::nullopt;
 }
 
-// The file in the current directory, else in the program's directory; nothing when neither
-// is there, or when the one found cannot be opened (refused set). path becomes the name it was
-// opened by.
-std::optional<runtime::TextStream> open_option_file(std::string_view name,
-                                                    const std::optional<std::string>& directory,
-                                                    printer::RunIo& io, std::string& path,
-                                                    bool& refused) {
-    path = std::string(name);
-    std::optional<runtime::TextStream> stream = open_if_there(path, io, refused);
-    if (stream || refused || !directory) return stream;
-    path = *directory + path;
-    return open_if_there(path, io, refused);
+// An option file looked for: the stream when one opened, and the name it was opened by.
+struct FoundOptionFile {
+    std::optional<runtime::TextStream> stream;
+    std::string path;
+    bool refused = false;  // one is there but could not be opened (reported)
+};
+
+// The file in the current directory, else in the program's directory; no stream when neither
+// is there, or when the one found cannot be opened.
+FoundOptionFile open_option_file(std::string_view name, const std::optional<std::string>& directory,
+                                 printer::RunIo& io) {
+    FoundOptionFile found{std::nullopt, std::string(name)};
+    found.stream = open_if_there(found.path, io, found.refused);
+    if (found.stream || found.refused || !directory) return found;
+    found.path = *directory + found.path;
+    found.stream = open_if_there(found.path, io, found.refused);
+    return found;
 }
 
 }  // namespace
@@ -96,16 +101,13 @@ OptionFilesRead load_option_files(const std::string& program_path, printer::RunI
     OptionFilesRead outcome = OptionFilesRead::whole;
     const std::optional<std::string> directory = program_directory(program_path);
     for (const std::string_view name : {kOptionsFileName, kCharsetFileName}) {
-        std::string path;
-        bool refused = false;
-        std::optional<runtime::TextStream> stream =
-            open_option_file(name, directory, io, path, refused);
-        if (refused) return OptionFilesRead::not_opened;
-        if (!stream) continue;
-        const FileRead read = read_option_lines(*stream, path, apply);
+        FoundOptionFile file = open_option_file(name, directory, io);
+        if (file.refused) return OptionFilesRead::not_opened;
+        if (!file.stream) continue;
+        const FileRead read = read_option_lines(*file.stream, file.path, apply);
         if (read == FileRead::stopped) return outcome;
         if (read == FileRead::failed) {
-            runtime::report_read_error(io.standard_error(), path);
+            runtime::report_read_error(io.standard_error(), file.path);
             outcome = OptionFilesRead::read_failed;
         }
     }
