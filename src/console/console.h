@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/terminal_line.h"
 #include "runtime/text_stream.h"
 
 namespace jetlist::console {
@@ -50,7 +51,9 @@ void console_print(Console& console, std::string_view text);
 // Shows the message on a row of its own, waits for a key and reads it; the key is dropped.
 void prompt_and_wait(Console& console, std::string_view message);
 
-// The controlling terminal when the run has one, else the standard error form.
-std::unique_ptr<Console> open_console(runtime::TextStream& standard_error);
+// The controlling terminal when the run has one (its writes noted on the line, when one is
+// given), else the standard error form.
+std::unique_ptr<Console> open_console(runtime::TextStream& standard_error,
+                                      platform::TerminalLine* line = nullptr);
 
 }  // namespace jetlist::console

@@ -10,6 +10,7 @@
 #include "job/option_files.h"
 #include "job/options.h"
 #include "platform/broken_pipe.h"
+#include "platform/clock.h"
 #include "platform/interruption.h"
 #include "platform/standard_descriptors.h"
 #include "printer/listing.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr std::string_view kNothingToPrintPrompt =
     "\a I thought you wanted to print something?\a\n Press a key to continue";
 constexpr std::string_view kNotFoundMessage = "\a\n %s was not found ! \a";
+constexpr std::string_view kDirectoryMessage = "\a\n %s is a directory, not a file ! \a";
 constexpr std::string_view kOwnOutputMessage = "\a\n %s is the output of this run\a\n";
 constexpr std::string_view kOptionLineMessage = " (%s, line %d)\n";
 constexpr std::string_view kUnlistedDirectoryMessage =
@@ -38,6 +40,9 @@ constexpr std::string_view kWaitingMessage =
 constexpr std::string_view kCancelledMessage = "\a\n The job was cancelled\a\n";
 constexpr std::string_view kCancelledFileMessage =
     "\a\n The job was cancelled - %s is incomplete\a\n";
+constexpr std::string_view kBadSourceDateMessage =
+    "\a\n SOURCE_DATE_EPOCH \"%s\" is not a number of seconds from 0 to %d - program "
+    "aborted!\a\n";
 constexpr std::string_view kVersionFormat = "jetlist version %s\n";
 constexpr std::string_view kHelpWord = "--help";
 constexpr std::string_view kVersionWord = "--version";
@@ -46,6 +51,14 @@ constexpr int kSuccess = 0;
 constexpr int kFailure = -1;
 // An interrupted run ends as the shell reports a process that a signal ended.
 constexpr int kSignalStatusBase = 128;
+
+// Standard input, looked at once: whether it is the run's own output, and if not, the stream
+// with its first read made (kept for the listing).
+struct StandardInput {
+    bool own_output = false;
+    bool taken = false;  // by its first word: standard input is read once
+    runtime::TextStream stream;
+};
 
 // One run: its words, its input and output, its settings.
 struct Run {
@@ -58,6 +71,10 @@ struct Run {
     std::vector<platform::FileIdentity> outputs;
     // What the run was writing when it was interrupted; it may be a file left incomplete.
     std::string writing;
+    // The time every page header shows.
+    std::string timestamp;
+    // Standard input once it has been looked at.
+    std::optional<StandardInput> standard_input;
 };
 
 // A word or name as a message repeats it: where the message shows on a terminal, control
@@ -160,14 +177,16 @@ void report_option_place(Run& run, const OptionLinePlace& place) {
 // with when a word ends it.
 std::optional<int> read_options(Run& run, const std::vector<std::string_view>& option_words) {
     std::optional<int> ended;
-    const bool files_read = load_option_files(
+    const OptionFilesRead files_read = load_option_files(
         run.arguments.front(), run.io, [&](std::string_view line, const OptionLinePlace& place) {
             ended = apply_option(run, line);
             if (ended == kFailure) report_option_place(run, place);
             return !ended.has_value();
         });
     if (ended) return ended;
-    if (!files_read) run.failed = true;
+    // Standing options that are unknown (a destination, /F) would send the job elsewhere.
+    if (files_read == OptionFilesRead::not_opened) return kFailure;
+    if (files_read == OptionFilesRead::read_failed) run.failed = true;
     for (std::string_view word : option_words) {
         if (std::optional<int> status = apply_option(run, word)) return status;
     }
@@ -178,10 +197,13 @@ std::optional<int> read_options(Run& run, const std::vector<std::string_view>& o
 constexpr std::string_view kStandardInputWord = "-";
 constexpr std::string_view kStandardInputName = "stdin";
 
-// The one place a file word is opened for reading.
-std::optional<runtime::TextStream> open_source(Run& run, std::string_view file) {
-    if (file == kStandardInputWord) return run.io.open_standard_input();
-    return run.io.open(std::string(file), platform::OpenMode::read);
+bool is_own_output(const Run& run, const std::optional<platform::FileIdentity>& identity) {
+    return identity &&
+           std::find(run.outputs.begin(), run.outputs.end(), *identity) != run.outputs.end();
+}
+
+bool is_own_output(Run& run, std::string_view file) {
+    return is_own_output(run, run.io.file_identity(std::string(file)));
 }
 
 // Notes the identities of the files the run writes that exist by now.
@@ -201,51 +223,85 @@ void note_outputs(Run& run) {
     }
 }
 
-bool is_own_output(Run& run, std::string_view file) {
-    if (file == kStandardInputWord) return false;
-    const std::optional<platform::FileIdentity> identity = run.io.file_identity(std::string(file));
-    return identity &&
-           std::find(run.outputs.begin(), run.outputs.end(), *identity) != run.outputs.end();
+// Standard input is looked at before anything of it is printed: its first read is made then
+// (it waits for no more than that read brings), so that one that cannot be read, a directory
+// say, prints no header. Standard input that is the run's own output is never read.
+StandardInput& look_at_standard_input(Run& run) {
+    if (!run.standard_input) {
+        StandardInput& input = run.standard_input.emplace();
+        input.stream = run.io.open_standard_input();
+        input.own_output = is_own_output(run, input.stream.identity());
+        if (!input.own_output) static_cast<void>(input.stream.peek(1));
+    }
+    return *run.standard_input;
 }
 
-// Opens a file word to be listed; one that cannot be, or that is the run's own output, is
-// reported and the run goes on.
+bool is_standard_input_listable(Run& run) {
+    const StandardInput& input = look_at_standard_input(run);
+    return !input.own_output && !input.stream.failed();
+}
+
+// Standard input to be listed; one that cannot be is reported and the run goes on. Only its
+// first word takes it: a second "-" lists nothing.
+std::optional<runtime::TextStream> open_standard_input(Run& run) {
+    StandardInput& input = look_at_standard_input(run);
+    if (std::exchange(input.taken, true)) return std::nullopt;
+    if (input.own_output) {
+        report_error(run, kOwnOutputMessage, kStandardInputName);
+    } else if (input.stream.failed()) {
+        report_error(run, runtime::kReadErrorMessage, kStandardInputName);
+    } else {
+        return std::move(input.stream);
+    }
+    run.failed = true;
+    return std::nullopt;
+}
+
+// Opens a file word to be listed; one that cannot be (a directory, a missing file), or that is
+// the run's own output, is reported and the run goes on. The one place a file word is opened.
 std::optional<runtime::TextStream> open_listed_file(Run& run, std::string_view file) {
+    if (file == kStandardInputWord) return open_standard_input(run);
+    const std::string name(file);
     std::optional<runtime::TextStream> source;
     if (is_own_output(run, file)) {
         report_error(run, kOwnOutputMessage, file);
-    } else if (source = open_source(run, file); !source) {
+    } else if (run.io.is_directory(name)) {
+        report_error(run, kDirectoryMessage, file);
+    } else if (source = run.io.open(name, platform::OpenMode::read); !source) {
         report_error(run, kNotFoundMessage, file);
     }
     if (!source) run.failed = true;
     return source;
 }
 
-// Whether a file word can be listed. Only an ordinary file is opened to find out: opening a
-// named pipe would wait for its writer and take its data from the listing.
-bool is_listable(Run& run, std::string_view file) {
-    // Standard input is read once, by the listing.
-    if (file == kStandardInputWord) return true;
+// Whether a file word other than standard input can be listed. Only an ordinary file is
+// opened to find out: opening a named pipe would wait for its writer and take its data from
+// the listing.
+bool is_file_listable(Run& run, std::string_view file) {
     const std::string name(file);
-    if (is_own_output(run, name)) return false;
+    if (is_own_output(run, name) || run.io.is_directory(name)) return false;
     if (run.io.exists(name) && !run.io.file_identity(name)) return true;
-    return open_source(run, file).has_value();
+    return run.io.open(name, platform::OpenMode::read).has_value();
 }
 
-// Whether any file word can be listed: a job is begun only when one can.
+// Whether any file word can be listed: a job is begun only when one can. Standard input is
+// looked at last, only when no other word can be listed, so that the job need not wait for it.
 bool any_file_listable(Run& run, const std::vector<std::string_view>& files) {
-    return std::any_of(files.begin(), files.end(),
-                       [&](std::string_view file) { return is_listable(run, file); });
+    const auto is_standard_input = [](std::string_view file) { return file == kStandardInputWord; };
+    if (std::any_of(files.begin(), files.end(), [&](std::string_view file) {
+            return !is_standard_input(file) && is_file_listable(run, file);
+        })) {
+        return true;
+    }
+    return std::any_of(files.begin(), files.end(), is_standard_input) &&
+           is_standard_input_listable(run);
 }
 
 // Lists every file word; one that cannot be opened or read is reported and the run goes on.
-// Standard input is read once: a second "-" lists nothing.
 void print_files(Run& run, const std::vector<std::string_view>& files,
                  const printer::ListingFormat& format, runtime::TextStream& printer) {
-    bool standard_input_read = false;
     for (std::string_view file : files) {
         if (interrupted()) return;
-        if (file == kStandardInputWord && std::exchange(standard_input_read, true)) continue;
         std::optional<runtime::TextStream> source = open_listed_file(run, file);
         if (!source) continue;
         const std::string_view name = file == kStandardInputWord ? kStandardInputName : file;
@@ -281,11 +337,10 @@ int print_listings(Run& run, const std::vector<std::string_view>& files) {
     note_outputs(run);
     const printer::PageGeometry geometry =
         printer::compute_page_geometry(settings, run.io.console());
-    const std::string timestamp = runtime::header_timestamp(run.io.run_time());
     run.writing = printer::destination_name(settings);
 
     printer::SelectedTextSet selected_set = printer::SelectedTextSet::job;
-    print_files(run, files, {settings, geometry, timestamp, selected_set}, *printer);
+    print_files(run, files, {settings, geometry, run.timestamp, selected_set}, *printer);
 
     if (interrupted()) {
         printer->abort();
@@ -320,6 +375,20 @@ int cancel_run(Run& run, int signal_number) {
     return kSignalStatusBase + signal_number;
 }
 
+// The time the headers show; a SOURCE_DATE_EPOCH they cannot show is reported: the run ends
+// before anything is opened.
+bool take_run_time(Run& run) {
+    const platform::Expected<int64_t, std::string> time = run.io.run_time();
+    if (!time) {
+        const std::string value = shown(run, printer::StandardStream::error, time.error());
+        run.io.standard_error().write(
+            runtime::format(kBadSourceDateMessage, {value, platform::kLatestSourceDate}));
+        return false;
+    }
+    run.timestamp = runtime::header_timestamp(*time);
+    return true;
+}
+
 int run_words(Run& run) {
     const std::vector<std::string>& arguments = run.arguments;
     if (arguments.size() <= 1) {
@@ -333,6 +402,7 @@ int run_words(Run& run) {
         show_usage(run);
         return kFailure;
     }
+    if (!take_run_time(run)) return kFailure;
     const int status = print_job(run, words.files);
     return run.failed ? kFailure : status;
 }
@@ -340,7 +410,7 @@ int run_words(Run& run) {
 }  // namespace
 
 int run_job(const std::vector<std::string>& arguments, printer::RunIo& io) {
-    Run run{arguments, io, {}, false, {}, {}};
+    Run run{arguments, io, {}, false, {}, {}, {}, {}};
     int status = run_words(run);
     if (const int signal_number = platform::interrupted_signal(); signal_number != 0) {
         status = cancel_run(run, signal_number);
@@ -365,6 +435,7 @@ int run_program(int argc, char** argv) {
             kUnlistedDirectoryMessage, {runtime::visible_controls(failure.word), failure.reason}));
     }
     const int status = run_job(arguments, io);
+    io.end_open_line();
     if (status == kSuccess && !(descriptors_ready && interruptions_caught)) return kFailure;
     return status;
 }

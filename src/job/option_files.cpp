@@ -3,7 +3,9 @@
 #include <optional>
 
 #include "platform/path.h"
+#include "runtime/format.h"
 #include "runtime/read_error.h"
+#include "runtime/visible.h"
 
 namespace jetlist {
 
@@ -54,36 +56,62 @@ FileRead read_option_lines(runtime::TextStream& stream, std::string_view path,
     return stream.failed() ? FileRead::failed : FileRead::to_its_end;
 }
 
-// The file in the current directory, else in the program's directory; nothing when neither
-// opens. path becomes the name it was opened by.
-std::optional<runtime::TextStream> open_option_file(std::string_view name,
-                                                    const std::optional<std::string>& directory,
-                                                    printer::RunIo& io, std::string& path) {
-    path = std::string(name);
-    std::optional<runtime::TextStream> stream = io.open(path, platform::OpenMode::read);
-    if (stream || !directory) return stream;
-    path = *directory + path;
-    return io.open(path, platform::OpenMode::read);
+// An option file that is there but cannot be opened: its standing options are unknown.
+constexpr std::string_view kUnopenedOptionFileMessage =
+    "\a\n Could not read the option file %s: %s\a\n";
+
+// Opens the file by its path; nothing when there is no such file, or when it is there but
+// cannot be opened (reported, and refused set).
+std::optional<runtime::TextStream> open_if_there(const std::string& path, printer::RunIo& io,
+                                                 bool& refused) {
+    printer::OpenedStream stream = io.open_destination(path, platform::OpenMode::read);
+    if (stream) return std::move(*stream);
+    if (stream.error().missing) return std::nullopt;
+    const bool on_terminal = io.on_terminal(printer::StandardStream::error);
+    const std::string shown = on_terminal ? runtime::visible_controls(path) : path;
+    io.standard_error().write(
+        runtime::format(kUnopenedOptionFileMessage, {shown, stream.error().reason}));
+    refused = true;
+    return std::nullopt;
+}
+
+// An option file looked for: the stream when one opened, and the name it was opened by.
+struct FoundOptionFile {
+    std::optional<runtime::TextStream> stream;
+    std::string path;
+    bool refused = false;  // one is there but could not be opened (reported)
+};
+
+// The file in the current directory, else in the program's directory; no stream when neither
+// is there, or when the one found cannot be opened.
+FoundOptionFile open_option_file(std::string_view name, const std::optional<std::string>& directory,
+                                 printer::RunIo& io) {
+    FoundOptionFile found{std::nullopt, std::string(name)};
+    found.stream = open_if_there(found.path, io, found.refused);
+    if (found.stream || found.refused || !directory) return found;
+    found.path = *directory + found.path;
+    found.stream = open_if_there(found.path, io, found.refused);
+    return found;
 }
 
 }  // namespace
 
-bool load_option_files(const std::string& program_path, printer::RunIo& io,
-                       const ApplyOptionLine& apply) {
-    bool all_read = true;
+OptionFilesRead load_option_files(const std::string& program_path, printer::RunIo& io,
+                                  const ApplyOptionLine& apply) {
+    OptionFilesRead outcome = OptionFilesRead::whole;
     const std::optional<std::string> directory = program_directory(program_path);
     for (const std::string_view name : {kOptionsFileName, kCharsetFileName}) {
-        std::string path;
-        std::optional<runtime::TextStream> stream = open_option_file(name, directory, io, path);
-        if (!stream) continue;
-        const FileRead read = read_option_lines(*stream, path, apply);
-        if (read == FileRead::stopped) return all_read;
+        FoundOptionFile file = open_option_file(name, directory, io);
+        if (file.refused) return OptionFilesRead::not_opened;
+        if (!file.stream) continue;
+        const FileRead read = read_option_lines(*file.stream, file.path, apply);
+        if (read == FileRead::stopped) return outcome;
         if (read == FileRead::failed) {
-            runtime::report_read_error(io.standard_error(), path);
-            all_read = false;
+            runtime::report_read_error(io.standard_error(), file.path);
+            outcome = OptionFilesRead::read_failed;
         }
     }
-    return all_read;
+    return outcome;
 }
 
 }  // namespace jetlist

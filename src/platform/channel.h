@@ -22,6 +22,11 @@ class Channel {
     virtual bool write(const char* data, std::size_t size) = 0;
     // A character device (a terminal, a printer port); pipes, sockets and files are not.
     virtual bool is_device() const = 0;
+    // An ordinary file: its data is all there, where a pipe, a terminal or a connection may
+    // bring it slowly.
+    virtual bool is_ordinary_file() const { return false; }
+    // A terminal: what is written there shows on a screen.
+    virtual bool is_terminal() const { return false; }
     // Releases the channel; false when the close, or the command behind it, failed.
     virtual bool close() = 0;
     // Cancels what was sent: the receiver must not take a cut job for a whole one. A spooler

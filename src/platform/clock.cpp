@@ -1,19 +1,37 @@
 #include "platform/clock.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <string_view>
+
+#include "platform/ascii.h"
 
 namespace jetlist::platform {
 
-int64_t run_time() {
-    if (const char* fixed = std::getenv("SOURCE_DATE_EPOCH"); fixed != nullptr && *fixed != '\0') {
-        char* end = nullptr;
-        errno = 0;
-        const long long value = std::strtoll(fixed, &end, 10);
-        if (errno == 0 && *end == '\0') return value;
+namespace {
+
+constexpr int64_t kDecimalBase = 10;
+
+// Decimal digits only, no sign or blank, up to kLatestSourceDate.
+std::optional<int64_t> source_date(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    int64_t value = 0;
+    for (const char digit : text) {
+        if (!is_ascii_digit(digit)) return std::nullopt;
+        value = value * kDecimalBase + (digit - '0');
+        if (value > kLatestSourceDate) return std::nullopt;
     }
-    return static_cast<int64_t>(std::time(nullptr));
+    return value;
+}
+
+}  // namespace
+
+Expected<int64_t, std::string> run_time() {
+    const char* fixed = std::getenv(kSourceDateVariable);
+    if (fixed == nullptr || *fixed == '\0') return static_cast<int64_t>(std::time(nullptr));
+    if (const std::optional<int64_t> value = source_date(fixed)) return *value;
+    return unexpected(std::string(fixed));
 }
 
 LocalTime local_time(int64_t seconds_since_epoch) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "platform/expected.h"
 
 namespace jetlist::platform {
 
@@ -12,9 +15,15 @@ struct LocalTime {
     int hour, minute, second;
 };
 
-// The time of the run: SOURCE_DATE_EPOCH when it holds a number (reproducible output),
-// else the clock.
-int64_t run_time();
+// The variable that fixes the time of a run, for output that is the same on every run.
+inline constexpr const char* kSourceDateVariable = "SOURCE_DATE_EPOCH";
+// The last second a header can show: 9999-12-31 23:59:59 UTC.
+inline constexpr int64_t kLatestSourceDate = 253402300799;
+
+// The time of the run: SOURCE_DATE_EPOCH when it is set and not empty, else the clock (an
+// empty value counts as unset, as the shell's ${SOURCE_DATE_EPOCH:-...} takes it). The value
+// as it stands when it is anything but decimal digits for 0 to kLatestSourceDate.
+Expected<int64_t, std::string> run_time();
 
 // The broken-down local time (TZ honoured).
 LocalTime local_time(int64_t seconds_since_epoch);

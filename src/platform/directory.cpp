@@ -21,7 +21,8 @@ bool is_ordinary_file(DIR* directory, const dirent& entry) {
 }
 
 Unexpected<ListingFailure> listing_failure(bool while_reading, int error_number) {
-    return unexpected(ListingFailure{while_reading, std::strerror(error_number)});
+    const bool missing = !while_reading && (error_number == ENOENT || error_number == ENOTDIR);
+    return unexpected(ListingFailure{while_reading, missing, std::strerror(error_number)});
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ struct ListingFailure {
     // Opened, but an error came part of the way through: a listing that is not whole, which
     // the run must report rather than take for all there is.
     bool while_reading = false;
+    // Nothing is there, or what is there is no directory: a name that matches nothing.
+    bool missing = false;
     std::string reason;
 };
 

@@ -67,6 +67,15 @@ bool FdChannel::write(const char* data, std::size_t size) {
     return write_all(fd_, data, size);
 }
 
+bool FdChannel::is_ordinary_file() const {
+    struct stat info {};
+    return fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool FdChannel::is_terminal() const {
+    return ::isatty(fd_) == 1;
+}
+
 bool FdChannel::close() {
     if (!owned_ || fd_ < 0) return true;
     const int result = ::close(fd_);

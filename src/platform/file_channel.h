@@ -19,6 +19,8 @@ class FdChannel : public Channel {
     long read(char* data, std::size_t size) override;
     bool write(const char* data, std::size_t size) override;
     bool is_device() const override { return device_; }
+    bool is_ordinary_file() const override;
+    bool is_terminal() const override;
     bool close() override;
     std::optional<FileIdentity> identity() const override { return identity_; }
 

@@ -25,6 +25,9 @@ std::optional<FileIdentity> identity_of_descriptor(int fd);
 // A path that leads to an ordinary file (a link to one counts).
 bool is_ordinary_file(const std::string& path);
 
+// A path that leads to a directory (a link to one counts).
+bool is_directory(const std::string& path);
+
 // A descriptor open on a terminal.
 bool is_terminal(int fd);
 

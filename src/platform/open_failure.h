@@ -12,6 +12,9 @@ namespace jetlist::platform {
 struct OpenFailure {
     std::string target;
     std::string reason;
+    // Nothing is at the path: a file that may be left out, where one that is there but cannot
+    // be opened may not.
+    bool missing = false;
 
     bool operator==(const OpenFailure&) const = default;
 };

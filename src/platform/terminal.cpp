@@ -53,7 +53,9 @@ Terminal::~Terminal() {
 }
 
 bool Terminal::write(std::string_view bytes) {
-    return write_all(fd_, bytes.data(), bytes.size());
+    const bool written = write_all(fd_, bytes.data(), bytes.size());
+    if (written && line_ != nullptr) line_->note(TerminalWriter::console, bytes);
+    return written;
 }
 
 bool Terminal::install_handlers() {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/ready_wait.h"
+#include "platform/terminal_line.h"
 
 namespace jetlist::platform {
 
@@ -27,6 +28,8 @@ class Terminal {
 
     // Hands every byte to the terminal; false when not all of them could be written.
     bool write(std::string_view bytes);
+    // From now on every write is noted on the line, as the console's.
+    void note_writes_on(TerminalLine& line) { line_ = &line; }
 
     // Key mode: non-canonical input without echo, one byte at a time. While it is set, an
     // interrupting signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) sets the saved mode again before
@@ -51,6 +54,7 @@ class Terminal {
     bool restore_handlers();
 
     int fd_;
+    TerminalLine* line_ = nullptr;
     bool in_key_mode_ = false;
     struct termios saved_mode_ {};
     std::array<struct sigaction, kInterruptSignals.size()> previous_actions_{};

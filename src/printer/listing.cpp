@@ -10,6 +10,7 @@
 #include "printer/sheet_layout.h"
 #include "runtime/format.h"
 #include "runtime/utf8.h"
+#include "runtime/visible.h"
 
 namespace jetlist::printer {
 
@@ -378,9 +379,10 @@ void print_lines(Listing& listing, runtime::TextStream& source) {
 
 bool print_listing(const SourceFile& source, const ListingFormat& format,
                    runtime::TextStream& printer, runtime::TextStream& standard_output) {
-    standard_output.write(runtime::format(kProgressFormat, {source.path}));
-    const TextEncoding encoding =
-        file_encoding(format.settings.text_encoding, source.stream.peek(kEncodingSampleSize));
+    standard_output.write(runtime::format(
+        kProgressFormat, {standard_output.is_terminal() ? runtime::visible_controls(source.path)
+                                                        : std::string(source.path)}));
+    const TextEncoding encoding = file_encoding(format.settings.text_encoding, source.stream);
     TextHandling handling{open_file_text(encoding, format.settings), {}, {}, {}, {}};
     if (format.settings.manual_duplex) {
         handling.page_set_escape = text_set_escape(handling.text.encoding, format.settings);

@@ -6,10 +6,17 @@
 
 namespace jetlist::printer {
 
+namespace {
+
+constexpr std::string_view kLineEnd = "\n";
+constexpr std::string_view kConsoleLineEnd = "\r\n";
+
+}  // namespace
+
 SystemRunIo::SystemRunIo()
-    : standard_output_(runtime::standard_stream(1)),
-      standard_error_(runtime::standard_stream(2)),
-      console_(console::open_console(standard_error_)) {}
+    : standard_output_(runtime::standard_stream(1, &terminal_line_)),
+      standard_error_(runtime::standard_stream(2, &terminal_line_)),
+      console_(console::open_console(standard_error_, &terminal_line_)) {}
 
 std::optional<runtime::TextStream> SystemRunIo::open(const std::string& name,
                                                      platform::OpenMode mode) {
@@ -25,6 +32,10 @@ OpenedStream SystemRunIo::open_destination(const std::string& name, platform::Op
 
 bool SystemRunIo::exists(const std::string& path) const {
     return platform::identity_of_path(path).has_value();
+}
+
+bool SystemRunIo::is_directory(const std::string& path) const {
+    return platform::is_directory(path);
 }
 
 std::optional<platform::FileIdentity> SystemRunIo::file_identity(const std::string& name) {
@@ -49,8 +60,25 @@ runtime::TextStream SystemRunIo::open_standard_input() {
     return {platform::standard_channel(0), platform::OpenMode::read};
 }
 
-int64_t SystemRunIo::run_time() {
+platform::Expected<int64_t, std::string> SystemRunIo::run_time() {
     return platform::run_time();
+}
+
+void SystemRunIo::end_open_line() {
+    switch (terminal_line_.open_line_writer()) {
+        case platform::TerminalWriter::standard_output:
+            standard_output_.write(kLineEnd);
+            break;
+        case platform::TerminalWriter::standard_error:
+            standard_error_.write(kLineEnd);
+            break;
+        case platform::TerminalWriter::console:
+            // The console's LF keeps the column.
+            console_->write(kConsoleLineEnd);
+            break;
+        case platform::TerminalWriter::none:
+            break;
+    }
 }
 
 }  // namespace jetlist::printer

@@ -39,6 +39,8 @@ class RunIo {
     virtual OpenedStream open_destination(const std::string& name, platform::OpenMode mode) = 0;
     // Whether anything (a file, a directory, a device, a pipe) is at the path.
     virtual bool exists(const std::string& path) const = 0;
+    // Whether a directory is at the path.
+    virtual bool is_directory(const std::string& path) const = 0;
     // The ordinary file a name reads or writes (for a printer name, the file its variable
     // names); nothing when there is no such file.
     virtual std::optional<platform::FileIdentity> file_identity(const std::string& name) = 0;
@@ -51,8 +53,9 @@ class RunIo {
     virtual bool on_terminal(StandardStream stream) = 0;
     // The run's standard input, for reading.
     virtual runtime::TextStream open_standard_input() = 0;
-    // The time the page headers show, in seconds since the epoch.
-    virtual int64_t run_time() = 0;
+    // The time the page headers show, in seconds since the epoch; SOURCE_DATE_EPOCH's value
+    // when it holds no such time.
+    virtual platform::Expected<int64_t, std::string> run_time() = 0;
 };
 
 // The process's own: the standard streams, the terminal (or, without one, standard error),
@@ -70,14 +73,21 @@ class SystemRunIo final : public RunIo {
                                             platform::OpenMode mode) override;
     OpenedStream open_destination(const std::string& name, platform::OpenMode mode) override;
     bool exists(const std::string& path) const override;
+    bool is_directory(const std::string& path) const override;
     std::optional<platform::FileIdentity> file_identity(const std::string& name) override;
     [[nodiscard]] bool hold_lock(const std::string& name,
                                  const std::function<void()>& on_busy) override;
     bool on_terminal(StandardStream stream) override;
     runtime::TextStream open_standard_input() override;
-    int64_t run_time() override;
+    platform::Expected<int64_t, std::string> run_time() override;
+
+    // Ends the line the run left open on its terminal, so that the shell's prompt starts on a
+    // line of its own; a file or a pipe keeps its bytes as they are.
+    void end_open_line();
 
   private:
+    // Where the run left its terminal's cursor; before the streams that note on it.
+    platform::TerminalLine terminal_line_;
     runtime::TextStream standard_output_;
     runtime::TextStream standard_error_;
     std::unique_ptr<console::Console> console_;  // may write to standard_error_

@@ -22,6 +22,11 @@ TextEncoding file_encoding(TextEncoding wanted, std::string_view sample) {
     return runtime::looks_like_utf8(sample) ? TextEncoding::utf8 : TextEncoding::eight_bit;
 }
 
+TextEncoding file_encoding(TextEncoding wanted, runtime::TextStream& source) {
+    if (wanted != TextEncoding::automatic) return wanted;
+    return file_encoding(wanted, source.peek(kEncodingSampleSize));
+}
+
 FileText open_file_text(TextEncoding encoding, const JobSettings& settings) {
     if (encoding == TextEncoding::unicode) {
         return {encoding, runtime::Utf8Transcoder::open(runtime::kUtf8Charset),

@@ -36,6 +36,10 @@ struct FileText {
 // The encoding of one file: the /U word's, or when there is none, UTF-8 for a start of the
 // file that reads as UTF-8 and 8-bit for any other.
 TextEncoding file_encoding(TextEncoding wanted, std::string_view sample);
+// The same for a source about to be read: its start is looked at, as far as it is at hand (a
+// pipe's or a terminal's first read, a file's first kEncodingSampleSize bytes), only when there
+// is no /U word.
+TextEncoding file_encoding(TextEncoding wanted, runtime::TextStream& source);
 
 // The conversion for a file of that encoding. A UTF-8 file whose character set has no
 // converter on this system goes as bytes.

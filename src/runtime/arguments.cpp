@@ -14,8 +14,9 @@ namespace {
 constexpr char kOptionLead = '/';
 constexpr char kHiddenLead = '.';
 
-// Appends the files that the pattern word matches; false when there are none, or when its
-// directory part cannot be read or itself holds a wildcard.
+// Appends the files that the pattern word matches; false when there are none, when its
+// directory part names no directory or cannot be read (only that is reported), or itself holds
+// a wildcard.
 bool append_matches(const std::string& word, std::vector<std::string>& out,
                     std::vector<UnlistedDirectory>& unlisted) {
     const platform::PathParts parts = platform::split_path(word);
@@ -26,7 +27,7 @@ bool append_matches(const std::string& word, std::vector<std::string>& out,
     std::replace(listed.begin(), listed.end(), '\\', '/');
     const auto entries = platform::list_directory(listed);
     if (!entries) {
-        unlisted.push_back({word, entries.error().reason});
+        if (!entries.error().missing) unlisted.push_back({word, entries.error().reason});
         return false;
     }
     bool found = false;

@@ -32,7 +32,8 @@ TextStream::TextStream(TextStream&& other) noexcept
       count_(std::exchange(other.count_, 0)),
       end_of_file_(other.end_of_file_),
       failed_(other.failed_),
-      marker_held_(other.marker_held_) {
+      marker_held_(other.marker_held_),
+      data_ended_(other.data_ended_) {
     other.buffer_.clear();
 }
 
@@ -49,6 +50,7 @@ TextStream& TextStream::operator=(TextStream&& other) noexcept {
         end_of_file_ = other.end_of_file_;
         failed_ = other.failed_;
         marker_held_ = other.marker_held_;
+        data_ended_ = other.data_ended_;
     }
     return *this;
 }
@@ -60,6 +62,15 @@ TextStream::~TextStream() {
 
 bool TextStream::is_device() const {
     return is_open() && channel_->is_device();
+}
+
+bool TextStream::is_terminal() const {
+    return is_open() && channel_->is_terminal();
+}
+
+std::optional<platform::FileIdentity> TextStream::identity() const {
+    if (!is_open()) return std::nullopt;
+    return channel_->identity();
 }
 
 void TextStream::hand_over() {
@@ -119,7 +130,7 @@ std::size_t TextStream::clean_input(char* data, std::size_t size) {
 // A Ctrl-Z that ends a read is kept back: it is delivered in front of the next read's bytes,
 // and dropped when no more come. False when the data has ended or the read failed.
 bool TextStream::read_more() {
-    while (is_open() && !failed_) {
+    while (is_open() && !failed_ && !data_ended_) {
         // An interrupted run stops reading: the job is being cancelled.
         if (platform::interrupted_signal() != 0) return false;
         std::size_t at = count_;
@@ -131,6 +142,7 @@ bool TextStream::read_more() {
         }
         if (got == 0) {
             marker_held_ = false;
+            data_ended_ = true;
             return false;
         }
         std::size_t size = static_cast<std::size_t>(got);
@@ -158,7 +170,11 @@ std::string_view TextStream::peek(std::size_t size) {
         std::memmove(buffer_.data(), buffer_.data() + position_, count_ - position_);
         count_ -= position_;
         position_ = 0;
-        while (count_ < size && read_more()) {
+        // Data that may come slowly is taken as far as one read brings it.
+        const bool wait_for_all = channel_ != nullptr && channel_->is_ordinary_file();
+        if (count_ == 0 || wait_for_all) {
+            while (read_more() && count_ < size && wait_for_all) {
+            }
         }
     }
     return {buffer_.data() + position_, std::min(size, count_ - position_)};
@@ -249,8 +265,14 @@ std::optional<TextStream> open_stream(const std::string& name, platform::OpenMod
     return TextStream(std::move(channel), mode);
 }
 
-TextStream standard_stream(int fd) {
-    TextStream stream(platform::standard_channel(fd), platform::OpenMode::write);
+TextStream standard_stream(int fd, platform::TerminalLine* line) {
+    platform::ChannelPtr channel = platform::standard_channel(fd);
+    if (line != nullptr && channel->is_terminal()) {
+        const platform::TerminalWriter writer = fd == 2 ? platform::TerminalWriter::standard_error
+                                                        : platform::TerminalWriter::standard_output;
+        channel = platform::noting_channel(std::move(channel), *line, writer);
+    }
+    TextStream stream(std::move(channel), platform::OpenMode::write);
     if (fd == 2 || stream.is_device()) stream.set_buffering(Buffering::none);
     return stream;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/channel.h"
 #include "platform/destination.h"
+#include "platform/terminal_line.h"
 
 namespace jetlist::runtime {
 
@@ -47,6 +48,10 @@ class TextStream {
     // A read needed a byte and the data had ended.
     bool at_end_of_file() const { return end_of_file_; }
     bool is_device() const;
+    // Whether what is written shows on a terminal.
+    bool is_terminal() const;
+    // The file, device or pipe the stream reads or writes; nothing for a connection.
+    std::optional<platform::FileIdentity> identity() const;
 
     // Changes when collected bytes are handed over; called before the first transfer.
     void set_buffering(Buffering buffering) { buffering_ = buffering; }
@@ -60,7 +65,9 @@ class TextStream {
     // The next byte (0 to 255), or -1 at the end of the data.
     int read_char();
     // The next bytes, up to `size` of them (at most kStreamBufferSize), without consuming
-    // them: fewer only when the data ends first. Valid until the next read.
+    // them, as far as they are at hand: from an ordinary file fewer only when the data ends
+    // first; from a pipe, a terminal or a connection the bytes held, or when none are, what
+    // one read brings, never waiting for more. Valid until the next read.
     std::string_view peek(std::size_t size);
 
     void write(std::string_view text);
@@ -93,6 +100,8 @@ class TextStream {
     bool end_of_file_ = false;  // a read needed a byte and the data had ended
     bool failed_ = false;       // a system read or write failed
     bool marker_held_ = false;  // the last byte read was Ctrl-Z: kept back until more comes
+    // A read found the end of the data: a terminal's Ctrl-D ends it once, not once per reader.
+    bool data_ended_ = false;
 };
 
 // Opens a file or printer destination by name; nothing when the system refuses.
@@ -100,7 +109,8 @@ std::optional<TextStream> open_stream(const std::string& name, platform::OpenMod
                                       platform::OpenedDestinations& destinations);
 
 // Standard output (1): unbuffered on a character device, fully buffered otherwise.
-// Standard error (2): always unbuffered.
-TextStream standard_stream(int fd);
+// Standard error (2): always unbuffered. On a terminal, its writes are noted on the line when
+// one is given.
+TextStream standard_stream(int fd, platform::TerminalLine* line = nullptr);
 
 }  // namespace jetlist::runtime

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -316,11 +317,21 @@ TEST(SafeRuns, NamesShowTheirControlBytesOnATerminalOnly) {
 TEST(SafeRuns, AWildcardDirectoryThatCannotBeListedIsReported) {
     TempDir dir;
     dir.write("a.txt", "alpha\n");
-    const BinaryResult result = testing::run_binary(dir.path(), {"a.txt/*.txt"});
+    std::filesystem::create_symlink("loop", dir.file("loop"));
+    const BinaryResult result = testing::run_binary(dir.path(), {"loop/*.txt"});
     EXPECT_EQ(result.status, kFailureStatus);
     EXPECT_EQ(result.standard_error,
-              "\a\r\n Could not list the files of a.txt/*.txt: Not a directory\a\r\n"
-              "\a\r\n a.txt/*.txt was not found ! \a");
+              "\a\r\n Could not list the files of loop/*.txt: Too many levels of symbolic "
+              "links\a\r\n\a\r\n loop/*.txt was not found ! \a");
+    // A directory that is not there, or is a file, holds no match: the word is looked for as it
+    // stands, at its turn.
+    const BinaryResult missing =
+        testing::run_binary(dir.path(), {"/F", "sub/*.txt", "a.txt", "a.txt/*.txt"});
+    EXPECT_EQ(missing.status, kFailureStatus);
+    EXPECT_EQ(missing.standard_error, kGeometryReport +
+                                          "\a\r\n sub/*.txt was not found ! \a"
+                                          "\a\r\n a.txt/*.txt was not found ! \a");
+    EXPECT_EQ(dir.read("testPRN"), testing::test_file_listing("a.txt", "alpha\n"));
 }
 
 TEST(SafeRuns, AnAbsolutePathToAFileIsAFileWord) {

@@ -46,6 +46,13 @@ constexpr std::string_view kPauseShown = "\033D\r press any key";
 using testing::kPortraitSetup;
 using testing::kReloadPrompts;
 
+// A run ends the line it leaves open on the terminal: on standard output with CR LF (to which
+// the terminal adds a CR), on the console with CR and the index control.
+constexpr std::string_view kOutputLineEnd = "\r\r\n";
+constexpr std::string_view kConsoleLineEnd =
+    "\r\033"
+    "D";
+
 // Standard output text as the terminal receives it: the stream has made each LF CR LF, and the
 // terminal's own output processing (ONLCR, left as a fresh terminal has it) puts one more CR
 // before every LF.
@@ -88,7 +95,7 @@ TEST(TerminalEndToEnd, GeometryReportOnTheTerminalWhileBothStreamsGoToFiles) {
     dir.write("demo.txt", "alpha\nbeta\n");
     TerminalChild child(
         binary_on_terminal(dir.path(), {"demo.txt"}, {dir.file("out.txt"), dir.file("err.txt")}));
-    EXPECT_EQ(child.read_all(), kGeometryReport);
+    EXPECT_EQ(child.read_all(), std::string(kGeometryReport) + std::string(kConsoleLineEnd));
     EXPECT_EQ(exit_code(child.wait_end()), 0);
     EXPECT_EQ(dir.read("out.txt"), "\r\nNow printing file demo.txt");
     EXPECT_EQ(dir.read("err.txt"), "");
@@ -112,7 +119,7 @@ TEST(TerminalEndToEnd, NothingToPrintPromptAndUsagePauseEachWaitForAKey) {
                   on_terminal(usage_before_pause()) + std::string(kPauseShown));
         ASSERT_TRUE(waits_for_a_key(child));
         child.type("y");
-        EXPECT_EQ(child.read_all(), on_terminal(usage_after_pause()));
+        EXPECT_EQ(child.read_all(), on_terminal(usage_after_pause()) + std::string(kOutputLineEnd));
         EXPECT_EQ(exit_code(child.wait_end()), kFailureStatus);
         EXPECT_TRUE(same_mode(child.initial_mode(), child.mode()));
         EXPECT_FALSE(dir.exists("prn.out"));
@@ -128,7 +135,7 @@ TEST(TerminalEndToEnd, UsageScreenToAFileWhileThePauseWaitsOnTheTerminal) {
     EXPECT_EQ(child.read_until(kPauseShown), kPauseShown);
     ASSERT_TRUE(waits_for_a_key(child));
     child.type("y");
-    EXPECT_EQ(child.read_all(), "");
+    EXPECT_EQ(child.read_all(), kConsoleLineEnd);
     EXPECT_EQ(exit_code(child.wait_end()), kFailureStatus);
     EXPECT_EQ(dir.read("out.txt"), usage_before_pause() + usage_after_pause());
 }
@@ -171,7 +178,7 @@ TEST(TerminalEndToEnd, ManualDuplexWaitsForTheReloadBetweenOddAndEvenPages) {
         }
         child.type("x");
         EXPECT_EQ(exit_code(child.wait_end()), 0);
-        EXPECT_EQ(child.read_all(), "");
+        EXPECT_EQ(child.read_all(), to_file ? kConsoleLineEnd : kOutputLineEnd);
         EXPECT_EQ(
             dir.read("testPRN2"),
             crlf(job.odd_pages + "\f" + std::string(kPortraitSetup) + job.even_pages.substr(1) +

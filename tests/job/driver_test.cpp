@@ -116,6 +116,13 @@ const RunCase kRuns[] = {
      "",
      crlf("\a\n missing.txt was not found ! \a\a\n gone.txt was not found ! \a"),
      ""},
+    {"a directory is no file: nothing is begun",
+     {"sub"},
+     [](MemoryRunIo& io) { io.make_directory("sub"); },
+     kFailure,
+     "",
+     crlf("\a\n sub is a directory, not a file ! \a"),
+     ""},
     {"a file word that is the run's own output",
      {"/F", "testPRN", "a.txt"},
      [](MemoryRunIo& io) {

@@ -301,14 +301,14 @@ TEST_F(DestinationTest, FailureNamesTheTargetAndTheReason) {
         {dir.file("none/prn.out"),
          "PRN",
          OpenMode::write,
-         {dir.file("none/prn.out"), "No such file or directory"}},
+         {dir.file("none/prn.out"), "No such file or directory", true}},
         {"socket://" + refused, "PRN", OpenMode::write, {refused, "Connection refused"}},
         {"socket://[::1", "PRN", OpenMode::write, {"[::1", std::string(kMalformedAddressReason)}},
         {"/dev/null", "prn", OpenMode::read, {"prn", "a printer cannot be read from"}},
         {std::nullopt,
          dir.file("missing.txt"),
          OpenMode::read,
-         {dir.file("missing.txt"), "No such file or directory"}},
+         {dir.file("missing.txt"), "No such file or directory", true}},
         {std::nullopt, dir.file("folder"), OpenMode::read, {dir.file("folder"), "Is a directory"}},
     };
     for (const auto& c : cases) {

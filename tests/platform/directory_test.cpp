@@ -89,17 +89,21 @@ TEST(Directory, ListsEntriesAndTellsOrdinaryFiles) {
 TEST(Directory, MissingDirectoryGivesNothing) {
     testing::TempDir dir;
     dir.write("file", "x");
+    std::filesystem::create_symlink(dir.file("loop"), dir.file("loop"));
     const struct {
         std::string path;
         std::string reason;
+        bool missing;  // no directory there, as against one that cannot be read
     } cases[] = {
-        {dir.file("none"), "No such file or directory"},
-        {dir.file("file"), "Not a directory"},
+        {dir.file("none"), "No such file or directory", true},
+        {dir.file("file"), "Not a directory", true},
+        {dir.file("loop"), "Too many levels of symbolic links", false},
     };
     for (const auto& c : cases) {
         const auto listing = list_directory(c.path);
         ASSERT_FALSE(listing.has_value()) << c.path;
         EXPECT_FALSE(listing.error().while_reading) << c.path;
+        EXPECT_EQ(listing.error().missing, c.missing) << c.path;
         EXPECT_EQ(listing.error().reason, c.reason) << c.path;
     }
 }
@@ -120,6 +124,7 @@ TEST(Directory, ErrorPartWayThroughIsAFailureNotAShortList) {
         const auto listing = list_directory(dir.path());
         ASSERT_FALSE(listing.has_value()) << c.name;
         EXPECT_TRUE(listing.error().while_reading) << c.name;
+        EXPECT_FALSE(listing.error().missing) << c.name;
         EXPECT_EQ(listing.error().reason,
                   std::strerror(c.fault.readdir_error != 0 ? c.fault.readdir_error
                                                            : c.fault.closedir_error))

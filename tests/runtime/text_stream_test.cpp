@@ -227,3 +227,31 @@ TEST(TextStreamRead, PeekShowsTheNextBytesCleanedWithoutTakingThem) {
 }
 
 }  // namespace jetlist::runtime
+
+namespace jetlist::runtime {
+namespace {
+
+TEST(TextStreamRead, APipesPeekTakesOneReadAndItsEndIsMetOnce) {
+    // A pipe that brings its data a line at a time: a peek shows what is held, or what one read
+    // brings, and never waits for the size asked.
+    std::shared_ptr<MemoryFile> file;
+    TextStream stream = reading_stream("one\ntwo\n", 1 << 20, &file);
+    file->ordinary_file = false;
+    file->pieces = {4, 4};
+    EXPECT_EQ(stream.peek(100), "one\n");
+    EXPECT_EQ(file->reads, 1u);
+    std::string line;
+    ASSERT_TRUE(stream.read_line(line, 100));
+    EXPECT_EQ(line, "one\n");
+    EXPECT_EQ(stream.peek(100), "two\n");
+    ASSERT_TRUE(stream.read_line(line, 100));
+    // A keyboard's Ctrl-D ends the data once: later reads ask the system no more.
+    EXPECT_EQ(stream.peek(100), "");
+    const std::size_t reads = file->reads;
+    EXPECT_FALSE(stream.read_line(line, 100));
+    EXPECT_TRUE(stream.at_end_of_file());
+    EXPECT_EQ(file->reads, reads);
+}
+
+}  // namespace
+}  // namespace jetlist::runtime

@@ -18,9 +18,10 @@ struct MemoryFile {
     std::size_t reads = 0;            // reads asked so far
     std::string output;               // what writes handed over
     bool device = false;
-    bool fail_reads = false;   // every read fails
-    bool fail_at_end = false;  // the read after the last byte fails instead of ending
-    bool fail_writes = false;  // every write fails
+    bool ordinary_file = true;  // false: reads stand for a pipe's, which may bring data slowly
+    bool fail_reads = false;    // every read fails
+    bool fail_at_end = false;   // the read after the last byte fails instead of ending
+    bool fail_writes = false;   // every write fails
     bool closed = false;
 };
 
@@ -30,6 +31,7 @@ class MemoryChannel : public platform::Channel {
     long read(char* data, std::size_t size) override;
     bool write(const char* data, std::size_t size) override;
     bool is_device() const override { return file_->device; }
+    bool is_ordinary_file() const override { return file_->ordinary_file; }
     bool close() override;
 
   private:

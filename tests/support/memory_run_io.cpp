@@ -1,5 +1,6 @@
 #include "support/memory_run_io.h"
 
+#include <cerrno>
 #include <functional>
 #include <utility>
 
@@ -40,7 +41,7 @@ std::optional<runtime::TextStream> MemoryRunIo::open(const std::string& name,
         return std::nullopt;
     }
     if (mode == platform::OpenMode::read) {
-        if (!exists(name)) return std::nullopt;
+        if (!files_.contains(name)) return std::nullopt;
         // A reader of its own over the content, with the file's failure switches.
         auto reader = std::make_shared<MemoryFile>(file(name));
         reader->input = reader->output;
@@ -56,13 +57,17 @@ std::optional<runtime::TextStream> MemoryRunIo::open(const std::string& name,
 
 printer::OpenedStream MemoryRunIo::open_destination(const std::string& name,
                                                     platform::OpenMode mode) {
+    if (mode == platform::OpenMode::read && !exists(name) && !refused_.contains(name) &&
+        !platform::is_printer_name(name)) {
+        return platform::system_failure(name, ENOENT);
+    }
     std::optional<runtime::TextStream> stream = open(name, mode);
     if (!stream) return platform::open_failure(name, "refused");
     return std::move(*stream);
 }
 
 std::optional<platform::FileIdentity> MemoryRunIo::file_identity(const std::string& name) {
-    if (!exists(name)) return std::nullopt;
+    if (!files_.contains(name)) return std::nullopt;
     return platform::FileIdentity{0, static_cast<ino_t>(std::hash<std::string>{}(name))};
 }
 

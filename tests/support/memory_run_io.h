@@ -57,7 +57,7 @@ class MemoryRunIo : public printer::RunIo {
     bool on_terminal(printer::StandardStream /*stream*/) override { return false; }
     // The file named kStandardInputFile.
     runtime::TextStream open_standard_input() override;
-    int64_t run_time() override { return kFixedTime; }
+    platform::Expected<int64_t, std::string> run_time() override { return kFixedTime; }
 
     // The names the run has held locks on.
     const std::set<std::string>& locks() const { return locks_; }
@@ -66,7 +66,14 @@ class MemoryRunIo : public printer::RunIo {
     // its failure switches hold for every later open.
     MemoryFile& file(const std::string& name);
     void write_file(const std::string& name, const std::string& content);
-    bool exists(const std::string& name) const override { return files_.contains(name); }
+    bool exists(const std::string& name) const override {
+        return files_.contains(name) || directories_.contains(name);
+    }
+    bool is_directory(const std::string& name) const override {
+        return directories_.contains(name);
+    }
+    // A directory of that name: it exists, and opens as no file.
+    void make_directory(const std::string& name) { directories_.insert(name); }
     // Every later open of the name fails.
     void refuse(const std::string& name) { refused_.insert(name); }
 
@@ -84,6 +91,7 @@ class MemoryRunIo : public printer::RunIo {
     RecordingConsole console_;
     std::map<std::string, std::shared_ptr<MemoryFile>> files_;
     std::set<std::string> refused_;
+    std::set<std::string> directories_;
     std::set<std::string> printers_opened_;
     std::set<std::string> locks_;
 };

@@ -116,6 +116,12 @@ BinaryResult run_binary_reading(const std::string& directory, const std::vector<
                           input_path);
 }
 
+BinaryResult run_binary_reading(const std::string& directory, const std::vector<std::string>& words,
+                                const std::string& input_path,
+                                const std::map<std::string, std::string>& environment) {
+    return run_with_input(binary_path(), directory, words, environment, input_path);
+}
+
 BinaryResult run_binary(const std::string& directory, const std::vector<std::string>& words) {
     return run_binary(directory, words, fixed_environment(directory));
 }

@@ -32,6 +32,10 @@ BinaryResult run_binary(const std::string& directory, const std::vector<std::str
 // The same with the file input_path as standard input.
 BinaryResult run_binary_reading(const std::string& directory, const std::vector<std::string>& words,
                                 const std::string& input_path);
+// The same with the given environment.
+BinaryResult run_binary_reading(const std::string& directory, const std::vector<std::string>& words,
+                                const std::string& input_path,
+                                const std::map<std::string, std::string>& environment);
 
 // The status of a child that could not start the program.
 inline constexpr int kNotStarted = 127;
