@@ -2,7 +2,8 @@
 // always ends with a form feed, every form feed it writes begins a page with its header or
 // ends the listing, and no page holds more lines than a page has. On two-up sheets a page also
 // ends where the move to the right half begins the next one, and a sheet holds at most two
-// pages.
+// pages. Unless the text's controls go as they are, every ESC begins an escape of the listing's
+// own.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -50,9 +51,13 @@ Layout layout_from(FuzzedDataProvider& in) {
     Layout layout;
     layout.geometry.chars_per_line = in.ConsumeIntegralInRange<int32_t>(1, 300);
     layout.geometry.lines_per_page = in.ConsumeIntegralInRange<int32_t>(3, 200);
+    layout.geometry.printable_columns = layout.geometry.chars_per_line + printer::kPrefixColumns +
+                                        in.ConsumeIntegralInRange<int32_t>(0, 100);
     JobSettings& s = layout.settings;
     s.first_line = in.ConsumeIntegralInRange<int32_t>(0, 40);
-    s.last_line = in.ConsumeBool() ? in.ConsumeIntegralInRange<int32_t>(1, 200) : INT32_MAX;
+    s.last_line = in.ConsumeBool()
+                      ? std::optional<int32_t>(in.ConsumeIntegralInRange<int32_t>(1, 200))
+                      : std::nullopt;
     s.first_page = in.ConsumeIntegralInRange<int32_t>(0, INT32_MAX);
     s.no_line_numbers = in.ConsumeBool();
     s.print_quality =
@@ -65,15 +70,10 @@ Layout layout_from(FuzzedDataProvider& in) {
         in.PickValueInArray({jetlist::TextEncoding::automatic, jetlist::TextEncoding::eight_bit,
                              jetlist::TextEncoding::utf8, jetlist::TextEncoding::unicode});
     s.manual_duplex = in.ConsumeBool();
+    s.send_controls = in.ConsumeBool();
+    // A header shows the comment's line ends, form feeds and escapes in caret form.
     s.comment_text = text_from(in);
     s.break_text = text_from(in);
-    // A comment of several lines would make the first header taller than two lines; the page
-    // checks below count the lines of a header as two. Nor may it hold an escape that could
-    // pass for the move to a right half.
-    if (s.comment_text.has_value()) {
-        std::erase_if(*s.comment_text,
-                      [](char c) { return c == '\n' || c == '\f' || c == '\x1b'; });
-    }
     return layout;
 }
 
@@ -98,9 +98,6 @@ std::string listing_of(const Layout& layout, const std::string& source_bytes) {
 // where blank headers are allowed.
 bool begins_with_header(const Layout& layout, std::string_view page) {
     if (jetlist::headers_blank(layout.settings) && page.starts_with("\r\n\r\n")) return true;
-    const std::string plain_header =
-        "        File: " + std::string(kPath) + "  " + std::string(kStamp) + "  Page:";
-    if (!layout.settings.two_up) return page.starts_with(plain_header);
     const std::string_view line = page.substr(0, page.find("\r\n"));
     const std::size_t label = line.find("File: ");
     return label != std::string_view::npos && label <= 8 &&
@@ -128,7 +125,7 @@ void check_pages(const Layout& layout, std::string_view printed) {
     require(!printed.empty() && printed.back() == printer::kFormFeed,
             "the listing ends with a form feed");
     // What a two-up listing writes between the halves of a sheet.
-    printer::SheetLayout sheet(true, layout.geometry.chars_per_line);
+    printer::SheetLayout sheet(true, layout.geometry);
     const std::string to_right =
         layout.settings.two_up ? std::string(sheet.next_page()) : std::string();
     std::size_t page_start = 0;
@@ -152,15 +149,34 @@ void check_pages(const Layout& layout, std::string_view printed) {
     }
 }
 
+// Every ESC of the listing begins one of the escapes that the listing writes itself.
+void check_escapes(const Layout& layout, std::string_view printed) {
+    printer::SheetLayout sheet(true, layout.geometry);
+    const std::string to_right(sheet.next_page());
+    const std::string end_of_sheet(sheet.next_page());
+    const std::string_view own[] = {to_right, end_of_sheet, kLatin1Selection, kUnicodeSelection,
+                                    printer::kEightBitTextParsingEscape};
+    for (std::size_t at = printed.find('\x1b'); at != std::string_view::npos;
+         at = printed.find('\x1b', at)) {
+        const std::string_view rest = printed.substr(at);
+        const auto known = std::find_if(std::begin(own), std::end(own),
+                                        [rest](std::string_view e) { return rest.starts_with(e); });
+        require(known != std::end(own), "every ESC begins an escape of the listing");
+        at += known->size();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     const Layout layout = layout_from(in);
     std::string source = in.ConsumeRemainingBytesAsString();
-    // A form feed in the text begins a page like any other; but the text holds no escape that
-    // could pass for the move to a right half.
-    if (layout.settings.two_up) std::erase(source, '\x1b');
-    check_pages(layout, listing_of(layout, source));
+    // A form feed in the text begins a page like any other; but a text that goes as it is
+    // holds no escape that could pass for the move to a right half.
+    if (layout.settings.send_controls && layout.settings.two_up) std::erase(source, '\x1b');
+    const std::string printed = listing_of(layout, source);
+    check_pages(layout, printed);
+    if (!layout.settings.send_controls) check_escapes(layout, printed);
     return 0;
 }

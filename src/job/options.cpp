@@ -5,12 +5,14 @@
 #include <optional>
 
 #include "platform/ascii.h"
+#include "runtime/utf8.h"
 
 namespace jetlist {
 
 namespace {
 
 constexpr char kQuote = '"';
+constexpr std::size_t kLongestUtf8 = 4;  // bytes of one UTF-8 character
 
 using platform::ascii_upper;
 using platform::equal_ignoring_case;
@@ -70,15 +72,31 @@ bool apply_proportional_word(std::string_view rest, JobSettings& settings) {
     return true;
 }
 
+// The length of a text cut to kTextLimit bytes: a UTF-8 character that the limit would split
+// goes whole.
+std::size_t limited_length(std::string_view text) {
+    if (text.size() <= kTextLimit) return text.size();
+    for (std::size_t start = kTextLimit; start > 0 && kTextLimit - start < kLongestUtf8;) {
+        --start;
+        const runtime::DecodedCharacter c = runtime::decode_character(text.substr(start));
+        if (c.status == runtime::DecodedCharacter::Status::complete &&
+            start + c.length > kTextLimit) {
+            return start;
+        }
+        if (!runtime::is_continuation(static_cast<unsigned char>(text[start]))) break;
+    }
+    return kTextLimit;
+}
+
 // The text of /B and /C: the word from its third character on, or, when that is a double
-// quote, from its fourth with its last character dropped; cut to kTextLimit characters.
+// quote, from its fourth with its last character dropped; cut to kTextLimit bytes.
 std::string quoted_text(std::string_view word) {
     std::string_view text = word.size() > 2 ? word.substr(2) : std::string_view();
     if (!text.empty() && text.front() == kQuote) {
         text.remove_prefix(1);
         if (!text.empty()) text.remove_suffix(1);
     }
-    return std::string(text.substr(0, kTextLimit));
+    return std::string(text.substr(0, limited_length(text)));
 }
 
 // The /C words: the colour cartridge, a pitch, or else a comment.
@@ -158,7 +176,8 @@ OptionOutcome apply_m_word(std::string_view word, JobSettings& settings) {
 }
 
 // /H, /I and /T: H and T take no 0.
-OptionOutcome apply_number_word(std::string_view word, bool zero_allowed, int32_t& field) {
+template <typename Field>
+OptionOutcome apply_number_word(std::string_view word, bool zero_allowed, Field& field) {
     const std::optional<int32_t> value = digits_value(word);
     if (!value || (*value == 0 && !zero_allowed)) return OptionOutcome::rejected;
     field = *value;
@@ -210,8 +229,8 @@ bool apply_symbol_set_word(std::string_view word, JobSettings& settings) {
     return false;
 }
 
-// /B, /F, /L, /R and /S, whose rest (apart from the text of /B) is not looked at; false for
-// any other letter.
+// /B, /F, /L, /R, /S and /X, whose rest (apart from the text of /B) is not looked at; false
+// for any other letter.
 bool apply_switch_word(char letter, std::string_view word, JobSettings& settings) {
     switch (letter) {
         case 'B':
@@ -228,6 +247,9 @@ bool apply_switch_word(char letter, std::string_view word, JobSettings& settings
             return true;
         case 'S':
             settings.lpi_8 = true;
+            return true;
+        case 'X':
+            settings.send_controls = true;
             return true;
         default:
             return false;

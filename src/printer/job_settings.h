@@ -60,7 +60,7 @@ struct JobSettings {
 
     // Listing.
     int32_t first_line = 0;                   // first source line printed
-    int32_t last_line = 9999;                 // last source line printed
+    std::optional<int32_t> last_line;         // last source line printed; none: every line
     int32_t first_page = 1;                   // number shown on each file's first page
     bool no_line_numbers = false;             // blanks in place of the line number
     bool double_space = false;                // an empty line after each printed line
@@ -68,11 +68,13 @@ struct JobSettings {
     std::optional<std::string> break_text;    // a new page after a line that holds it
     int32_t tab_distance = 8;                 // columns between tab stops; 0 sends TABs as they are
     TextEncoding text_encoding = TextEncoding::automatic;
+    // /X: the text's control bytes and terminal sequences go to the printer as they are.
+    bool send_controls = false;
 
     bool operator==(const JobSettings&) const = default;
 };
 
-// The /B and /C texts are cut to this many characters.
+// The /B and /C texts are cut to this many bytes at most, never inside a UTF-8 character.
 inline constexpr std::size_t kTextLimit = 255;
 
 // The widest tab stop distance /E takes: a printed line is never wider.

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 
 #include "platform/ascii.h"
+#include "printer/control_filter.h"
 #include "printer/sheet_layout.h"
 #include "runtime/format.h"
 #include "runtime/utf8.h"
@@ -29,8 +30,9 @@ struct ListingState {
 // it needs another column: the listing writes one for every printed line.
 struct NumberedPrefix {
     int64_t line_number = -1;
-    std::string text;          // the prefix of the line's first piece
-    std::string continuation;  // the prefix of its later pieces; made when first needed
+    std::string text;            // the prefix of the line's first piece
+    std::string continuation;    // the prefix of its later pieces; made when first needed
+    std::size_t text_width = 1;  // the columns of a piece behind this prefix
 };
 
 // Where the printing of the current source line stands.
@@ -41,6 +43,7 @@ struct LineState {
     bool printed = false;    // a piece is printed: the next one is a continuation
     bool form_feed = false;  // the line held a form feed
     bool has_bytes = false;  // bytes of the line were read
+    bool breaks = false;     // the line holds the break text: a new page follows it
 };
 
 // The texts of one file on their way to the printer.
@@ -49,9 +52,13 @@ struct TextHandling {
     // Written after each form feed of the file: manual duplex sends the even pages as a job
     // of their own, which must select the file's set again.
     std::string page_set_escape;
-    std::string converted;     // a piece of a line after conversion
-    std::string expanded;      // a piece after tab expansion
-    std::string printed_text;  // the printed line so far, when a break text is looked for
+    ControlFilter filter;   // unless the text's controls go as they are
+    std::string shown;      // a piece of a line with its controls shown
+    std::string converted;  // a piece of a line after conversion
+    std::string expanded;   // a piece after tab expansion
+    // The end of the source line's printed text, one byte shorter than the break text: a
+    // break text that the next piece completes is found across the cut.
+    std::string break_window;
 };
 
 struct Listing {
@@ -63,6 +70,7 @@ struct Listing {
     SheetLayout sheet;
     TextHandling& handling;
     LineState line;
+    std::size_t blank_prefix_width;  // the columns of a piece behind an unnumbered prefix
     bool page_has_body = false;      // a body line is printed on the current page
     bool form_feed_pending = false;  // the text asked for a new page before its next line
 };
@@ -85,19 +93,13 @@ void write_header(Listing& listing, PageStart start) {
         start == PageStart::first_of_file && settings.comment_text.has_value();
     if (start != PageStart::break_text && headers_blank(settings)) {
         listing.printer.write(kBlankHeader);
-    } else if (listing.sheet.two_up()) {
-        const HeaderFields fields{
-            listing.path, timestamp,
-            with_comment ? std::optional<std::string_view>(*settings.comment_text) : std::nullopt,
-            page_number};
-        listing.printer.write(half_header(fields, listing.sheet.header_width()));
-    } else if (with_comment) {
-        listing.printer.write(runtime::format(
-            kCommentHeaderFormat, {listing.path, timestamp, *settings.comment_text, page_number}));
-    } else {
-        listing.printer.write(
-            runtime::format(kPlainHeaderFormat, {listing.path, timestamp, page_number}));
+        return;
     }
+    const HeaderFields fields{
+        listing.path, timestamp,
+        with_comment ? std::optional<std::string_view>(*settings.comment_text) : std::nullopt,
+        page_number};
+    listing.printer.write(fitted_header(fields, listing.sheet.header_width()));
 }
 
 // Every page opens here. A file's first page counts its header as one line, a later page as
@@ -143,6 +145,37 @@ bool count_up(std::string& text) {
     }
 }
 
+// The columns of a piece behind a prefix: as many as the geometry gives a line, fewer when
+// a long line number would push the piece past the page or half.
+std::size_t text_width(const ListingFormat& format, const SheetLayout& sheet,
+                       std::size_t prefix_columns) {
+    const auto chars = static_cast<std::size_t>(std::max(format.geometry.chars_per_line, 1));
+    const std::size_t width = sheet.line_width();
+    const std::size_t room = width > prefix_columns ? width - prefix_columns : 1;
+    return std::max<std::size_t>(std::min(chars, room), 1);
+}
+
+// The prefixes of the source line being printed, brought up to its number.
+NumberedPrefix& current_prefix(Listing& listing) {
+    NumberedPrefix& prefix = listing.prefix;
+    const int64_t number = listing.state.line_number;
+    if (prefix.line_number != number) {
+        if (prefix.line_number + 1 != number || !count_up(prefix.text)) {
+            runtime::format_into(prefix.text, kNumberedPrefixFormat, {number});
+            prefix.text_width = text_width(listing.format, listing.sheet, prefix.text.size());
+        }
+        prefix.line_number = number;
+        prefix.continuation.clear();
+    }
+    return prefix;
+}
+
+// The columns a piece of the current source line fills at most.
+std::size_t line_width(Listing& listing) {
+    if (listing.format.settings.no_line_numbers) return listing.blank_prefix_width;
+    return current_prefix(listing).text_width;
+}
+
 void write_prefix(Listing& listing) {
     const bool continuation = listing.state.continuation_pending;
     listing.state.continuation_pending = false;
@@ -150,15 +183,7 @@ void write_prefix(Listing& listing) {
         listing.printer.write(continuation ? kBlankContinuationPrefix : kBlankPrefix);
         return;
     }
-    NumberedPrefix& prefix = listing.prefix;
-    const int64_t number = listing.state.line_number;
-    if (prefix.line_number != number) {
-        if (prefix.line_number + 1 != number || !count_up(prefix.text)) {
-            runtime::format_into(prefix.text, kNumberedPrefixFormat, {number});
-        }
-        prefix.line_number = number;
-        prefix.continuation.clear();
-    }
+    NumberedPrefix& prefix = current_prefix(listing);
     if (!continuation) {
         listing.printer.write(prefix.text);
         return;
@@ -176,6 +201,7 @@ void start_new_page(Listing& listing, PageStart start) {
     listing.printer.write(listing.handling.page_set_escape);
     begin_page(listing, start);
     listing.page_has_body = false;
+    listing.form_feed_pending = false;
 }
 
 // Begins a printed line: a new page first when the page is full or a form feed asked for
@@ -192,29 +218,50 @@ void open_printed_line(Listing& listing) {
     listing.line.open = true;
     listing.line.printed = true;
     listing.line.filled = 0;
-    listing.handling.printed_text.clear();
 }
 
-// Ends a printed line (its line end written unless the text brought it), then the break
-// text and double spacing.
-void close_printed_line(Listing& listing, bool line_end_written = false) {
+// Looks for the break text in printed text of the source line, continuing the text printed
+// before it.
+void look_for_break(Listing& listing, std::string_view printed) {
+    const std::optional<std::string>& break_text = listing.format.settings.break_text;
+    if (!break_text || listing.line.breaks) return;
+    std::string& window = listing.handling.break_window;
+    window.append(printed);
+    if (window.find(*break_text) != std::string::npos) {
+        listing.line.breaks = true;
+        window.clear();
+        return;
+    }
+    const std::size_t keep = break_text->size() - 1;
+    if (window.size() > keep) window.erase(0, window.size() - keep);
+}
+
+// A source line that held the break text ends its page.
+void break_after_line(Listing& listing) {
+    listing.handling.break_window.clear();
+    if (listing.line.breaks) start_new_page(listing, PageStart::break_text);
+}
+
+// How a printed line ends.
+enum class PieceEnd {
+    cut,               // more of its source line follows
+    line_end,          // the source line ends
+    line_end_written,  // the source line ends with the line end the text brought
+};
+
+// Ends a printed line (its line end written unless the text brought it), then, after a
+// source line's last piece, its break, then double spacing.
+void close_printed_line(Listing& listing, PieceEnd end = PieceEnd::cut) {
     const JobSettings& settings = listing.format.settings;
     ListingState& state = listing.state;
-    if (!line_end_written) listing.printer.write('\n');
+    if (end != PieceEnd::line_end_written) listing.printer.write('\n');
     listing.line.open = false;
-    if (settings.break_text.has_value() &&
-        listing.handling.printed_text.find(*settings.break_text) != std::string::npos) {
-        start_new_page(listing, PageStart::break_text);
-    }
+    if (end != PieceEnd::cut) break_after_line(listing);
     if (settings.double_space &&
         state.page_line_count < listing.format.geometry.lines_per_page - 1) {
         listing.printer.write('\n');
         ++state.page_line_count;
     }
-}
-
-std::size_t line_width(const Listing& listing) {
-    return static_cast<std::size_t>(std::max(listing.format.geometry.chars_per_line, 1));
 }
 
 // Prints text that holds no TAB to expand, no form feed and no line end, cut into printed
@@ -223,14 +270,13 @@ std::size_t line_width(const Listing& listing) {
 void put_text(Listing& listing, std::string_view text) {
     const std::size_t width = line_width(listing);
     LineState& line = listing.line;
-    const bool breaks = listing.format.settings.break_text.has_value();
     while (!text.empty()) {
         if (line.open && line.filled >= width) close_printed_line(listing);
         if (!line.open) open_printed_line(listing);
         const ColumnSpan span = take_columns(text, width - line.filled, listing.handling.text.unit);
         const std::string_view part = text.substr(0, span.bytes);
         listing.printer.write(part);
-        if (breaks) listing.handling.printed_text.append(part);
+        look_for_break(listing, part);
         line.filled += span.columns;
         text.remove_prefix(span.bytes);
     }
@@ -281,8 +327,8 @@ bool needs_conversion(const TextHandling& handling, std::string_view text) {
            runtime::ascii_prefix_length(text) != text.size();
 }
 
-// A piece of a source line as read, without its line end.
-void put_read_text(Listing& listing, std::string_view text) {
+// Text of a source line as shown, without its line end.
+void put_shown_text(Listing& listing, std::string_view text) {
     TextHandling& handling = listing.handling;
     if (!needs_conversion(handling, text)) {
         put_converted(listing, text);
@@ -293,41 +339,72 @@ void put_read_text(Listing& listing, std::string_view text) {
     put_converted(listing, handling.converted);
 }
 
+// A piece of a source line as read, without its line end: its controls are shown, unless
+// they go as they are.
+void put_read_text(Listing& listing, std::string_view text) {
+    TextHandling& handling = listing.handling;
+    if (listing.format.settings.send_controls ||
+        (!handling.filter.pending() && !scan_text(text).control)) {
+        put_shown_text(listing, text);
+        return;
+    }
+    handling.shown.clear();
+    handling.filter.filter(text, handling.shown);
+    put_shown_text(listing, handling.shown);
+}
+
 // The end of a source line: a line that printed nothing and held no form feed prints as an
 // empty line.
 void end_source_line(Listing& listing) {
     TextHandling& handling = listing.handling;
+    if (handling.filter.pending()) {
+        handling.shown.clear();
+        handling.filter.finish_line(handling.shown);
+        put_shown_text(listing, handling.shown);
+    }
     if (handling.text.transcoder) {
         handling.converted.clear();
         handling.text.transcoder->finish(handling.converted);
         put_converted(listing, handling.converted);
     }
     if (listing.line.open) {
-        close_printed_line(listing);
+        close_printed_line(listing, PieceEnd::line_end);
     } else if (!listing.line.printed && !listing.line.form_feed) {
         open_printed_line(listing);
-        close_printed_line(listing);
+        close_printed_line(listing, PieceEnd::line_end);
+    } else {
+        break_after_line(listing);  // its last piece ended at a form feed
     }
     listing.line = {};
     ++listing.state.line_number;
 }
 
+// ASCII text that the set holds as it is needs no conversion; what the scan of a line found
+// stands for its own look.
+bool line_needs_conversion(const TextHandling& handling, const TextScan& scan) {
+    const std::optional<runtime::Utf8Transcoder>& transcoder = handling.text.transcoder;
+    if (!transcoder) return false;
+    return !transcoder->keeps_ascii() || transcoder->has_pending() || scan.non_ascii;
+}
+
 // A whole line as it prints, its line end included: converted and with its TABs expanded;
-// nothing when it holds a form feed or must be cut. The line ends with its line end.
+// nothing when it holds a form feed or another control byte, or must be cut. The line ends
+// with its line end.
 const std::string* printable_line(Listing& listing, const std::string& line) {
     TextHandling& handling = listing.handling;
     const std::string* whole = &line;
-    if (needs_conversion(handling, std::string_view(line.data(), line.size() - 1))) {
+    const TextScan scan = scan_text(std::string_view(line.data(), line.size() - 1));
+    if (scan.control) return nullptr;
+    if (line_needs_conversion(handling, scan)) {
         // The line end follows the last character, so nothing is left pending.
         handling.converted.clear();
         handling.text.transcoder->convert(line, handling.converted);
         whole = &handling.converted;
     }
     std::string_view text(whole->data(), whole->size() - 1);
-    if (std::memchr(text.data(), kFormFeed, text.size()) != nullptr) return nullptr;
     const auto distance = static_cast<std::size_t>(listing.format.settings.tab_distance);
     const ColumnUnit unit = handling.text.unit;
-    if (distance != 0 && std::memchr(text.data(), kTab, text.size()) != nullptr) {
+    if (distance != 0 && scan.tab) {
         handling.expanded.clear();
         expand_tabs(text, 0, {distance, unit}, handling.expanded);
         handling.expanded.push_back('\n');
@@ -345,10 +422,8 @@ bool put_plain_line(Listing& listing, const std::string& line) {
     if (whole == nullptr) return false;
     open_printed_line(listing);
     listing.printer.write(*whole);
-    if (listing.format.settings.break_text.has_value()) {
-        listing.handling.printed_text.assign(*whole, 0, whole->size() - 1);
-    }
-    close_printed_line(listing, true);
+    look_for_break(listing, std::string_view(whole->data(), whole->size() - 1));
+    close_printed_line(listing, PieceEnd::line_end_written);
     listing.line = {};
     ++listing.state.line_number;
     return true;
@@ -360,7 +435,9 @@ void print_lines(Listing& listing, runtime::TextStream& source) {
     const JobSettings& settings = listing.format.settings;
     ListingState& state = listing.state;
     std::string piece;
-    while (state.line_number <= settings.last_line && source.read_line(piece, kReadLimit)) {
+    const int64_t last_line =
+        settings.last_line ? int64_t{*settings.last_line} : std::numeric_limits<int64_t>::max();
+    while (state.line_number <= last_line && source.read_line(piece, kReadLimit)) {
         const bool line_ends = piece.back() == '\n';
         if (state.line_number < settings.first_line) {
             if (line_ends) ++state.line_number;
@@ -375,6 +452,16 @@ void print_lines(Listing& listing, runtime::TextStream& source) {
     if (listing.line.has_bytes) end_source_line(listing);
 }
 
+// The break text as the text prints: its controls shown like the text's, then converted.
+std::string shown_break_text(TextHandling& handling, const JobSettings& settings) {
+    if (settings.send_controls) return convert_text(handling.text, *settings.break_text);
+    std::string shown;
+    ControlFilter filter;
+    filter.filter(*settings.break_text, shown);
+    filter.finish_line(shown);
+    return convert_text(handling.text, shown);
+}
+
 }  // namespace
 
 bool print_listing(const SourceFile& source, const ListingFormat& format,
@@ -383,7 +470,7 @@ bool print_listing(const SourceFile& source, const ListingFormat& format,
         kProgressFormat, {standard_output.is_terminal() ? runtime::visible_controls(source.path)
                                                         : std::string(source.path)}));
     const TextEncoding encoding = file_encoding(format.settings.text_encoding, source.stream);
-    TextHandling handling{open_file_text(encoding, format.settings), {}, {}, {}, {}};
+    TextHandling handling{open_file_text(encoding, format.settings), {}, {}, {}, {}, {}, {}};
     if (format.settings.manual_duplex) {
         handling.page_set_escape = text_set_escape(handling.text.encoding, format.settings);
     }
@@ -394,13 +481,16 @@ bool print_listing(const SourceFile& source, const ListingFormat& format,
     const std::string path = convert_text(handling.text, source.path);
     if (settings.comment_text)
         settings.comment_text = convert_text(handling.text, *settings.comment_text);
-    if (settings.break_text)
-        settings.break_text = convert_text(handling.text, *settings.break_text);
+    if (settings.break_text) settings.break_text = shown_break_text(handling, settings);
+    // An empty break text breaks nowhere.
+    if (settings.break_text && settings.break_text->empty()) settings.break_text.reset();
     const ListingFormat file_format{settings, format.geometry, format.timestamp,
                                     format.selected_set};
 
-    const SheetLayout sheet(settings.two_up, format.geometry.chars_per_line);
-    Listing listing{path, file_format, printer, {}, {}, sheet, handling, {}};
+    const SheetLayout sheet(settings.two_up, format.geometry);
+    Listing listing{path,     file_format, printer,
+                    {},       {},          sheet,
+                    handling, {},          text_width(file_format, sheet, kBlankPrefix.size())};
     listing.state.page_number = settings.first_page;
     begin_page(listing, PageStart::first_of_file);
     print_lines(listing, source.stream);

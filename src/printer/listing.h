@@ -11,9 +11,7 @@ namespace jetlist::printer {
 
 inline constexpr std::string_view kProgressFormat = "\nNow printing file %s";
 
-// Page headers: two printed lines each.
-inline constexpr std::string_view kCommentHeaderFormat = "        File: %s  %s   %s  Page:%03d\n\n";
-inline constexpr std::string_view kPlainHeaderFormat = "        File: %s  %s  Page:%03d\n\n";
+// Page headers are two printed lines each (sheet_layout.h); without headers, two empty ones.
 inline constexpr std::string_view kBlankHeader = "\n\n";
 
 // Line prefixes: the first piece of a source line and the pieces it was cut into.

@@ -12,6 +12,9 @@ namespace jetlist::printer {
 struct PageGeometry {
     int32_t chars_per_line;  // longest piece of a source line on one printed line
     int32_t lines_per_page;  // printed lines per page, the two header lines included
+    // Columns that fit whole across the printable area of a one-up page at the pitch: a
+    // printed line, its prefix included, and a header end there at the latest.
+    int32_t printable_columns;
 
     bool operator==(const PageGeometry&) const = default;
 };

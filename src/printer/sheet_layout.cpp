@@ -7,6 +7,7 @@
 #include "printer/page_geometry.h"
 #include "runtime/format.h"
 #include "runtime/utf8.h"
+#include "runtime/visible.h"
 
 namespace jetlist::printer {
 
@@ -23,12 +24,12 @@ constexpr std::string_view kHeaderPageFormat = "  Page:%03d\n\n";
 constexpr std::string_view kHeaderLineEnd = "\n\n";
 constexpr std::string_view kCutMark = "...";
 
-// What a header line keeps of its fields.
+// What a header line keeps of its fields, in the form it is shown.
 struct HeaderForm {
     std::string_view indent = kHeaderIndent;
     std::string name;
     bool timestamp = true;
-    std::optional<std::string_view> comment;
+    std::optional<std::string> comment;
 };
 
 std::string compose(const HeaderFields& fields, const HeaderForm& form) {
@@ -52,31 +53,46 @@ std::size_t line_width(const std::string& header) {
     return header.size() - kHeaderLineEnd.size();
 }
 
-// Byte positions that do not split a UTF-8 character.
-std::size_t character_start(std::string_view text, std::size_t position) {
-    while (position < text.size() &&
-           runtime::is_continuation(static_cast<unsigned char>(text[position]))) {
-        ++position;
-    }
-    return position;
+// The columns a byte of a name or comment takes: a control byte shows as a caret form.
+std::size_t shown_columns(char byte) {
+    return runtime::is_control(static_cast<unsigned char>(byte)) ? 2 : 1;
 }
 
-// The text, or the cut mark and as much of its end as fits in room columns.
+std::size_t shown_columns(std::string_view text) {
+    std::size_t columns = 0;
+    for (const char byte : text) columns += shown_columns(byte);
+    return columns;
+}
+
+bool inside_character(std::string_view text, std::size_t position) {
+    return position > 0 && position < text.size() &&
+           runtime::is_continuation(static_cast<unsigned char>(text[position]));
+}
+
+// The text shown, or the cut mark and as much of its end as fits in room columns; the cut
+// splits no character and no caret form.
 std::string keep_end(std::string_view text, std::size_t room) {
-    if (text.size() <= room) return std::string(text);
+    if (shown_columns(text) <= room) return runtime::visible_controls(text);
     const std::size_t kept = room > kCutMark.size() ? room - kCutMark.size() : 0;
-    return std::string(kCutMark) +
-           std::string(text.substr(character_start(text, text.size() - kept)));
+    std::size_t start = text.size();
+    std::size_t columns = 0;
+    while (start > 0 && columns + shown_columns(text[start - 1]) <= kept) {
+        columns += shown_columns(text[--start]);
+    }
+    while (inside_character(text, start)) ++start;
+    return std::string(kCutMark) + runtime::visible_controls(text.substr(start));
 }
 
-// The comment's beginning in room columns; the character cut last is not split.
-std::string_view keep_beginning(std::string_view text, std::size_t room) {
-    std::size_t end = std::min(room, text.size());
-    while (end > 0 && end < text.size() &&
-           runtime::is_continuation(static_cast<unsigned char>(text[end]))) {
-        --end;
+// The comment's beginning shown in room columns; the cut splits no character and no caret
+// form.
+std::string keep_beginning(std::string_view text, std::size_t room) {
+    std::size_t end = 0;
+    std::size_t columns = 0;
+    while (end < text.size() && columns + shown_columns(text[end]) <= room) {
+        columns += shown_columns(text[end++]);
     }
-    return text.substr(0, end);
+    while (inside_character(text, end)) --end;
+    return runtime::visible_controls(text.substr(0, end));
 }
 
 // Room for the name in a form without it; negative widths count as none.
@@ -84,6 +100,16 @@ std::size_t name_room(const HeaderFields& fields, HeaderForm form, std::size_t w
     form.name.clear();
     const std::size_t fixed = line_width(compose(fields, form));
     return width > fixed ? width - fixed : 0;
+}
+
+// The header with the comment cut to fit, when one character of it fits.
+std::optional<std::string> with_short_comment(const HeaderFields& fields, HeaderForm form,
+                                              std::size_t width) {
+    form.comment = std::string();
+    const std::size_t fixed = line_width(compose(fields, form));
+    if (fixed >= width) return std::nullopt;
+    form.comment = keep_beginning(*fields.comment, width - fixed);
+    return compose(fields, form);
 }
 
 }  // namespace
@@ -113,14 +139,18 @@ std::string sheet_setup(const JobSettings& settings) {
     return out;
 }
 
-SheetLayout::SheetLayout(bool two_up, int32_t half_chars)
+SheetLayout::SheetLayout(bool two_up, const PageGeometry& geometry)
     : two_up_(two_up),
-      header_width_(static_cast<std::size_t>(left_half_end(half_chars))),
-      to_right_half_(runtime::format(kToRightHalfFormat, {int64_t{right_half_start(half_chars)},
-                                                          int64_t{right_half_end(half_chars)},
-                                                          int64_t{right_half_start(half_chars)}})),
-      end_of_sheet_(runtime::format(kEndOfSheetFormat, {int64_t{left_half_end(half_chars)}}) +
-                    std::string(kFormFeedText)) {}
+      header_width_(static_cast<std::size_t>(two_up ? left_half_end(geometry.chars_per_line)
+                                                    : geometry.printable_columns)),
+      line_width_(two_up ? header_width_ + 1 : header_width_),
+      to_right_half_(runtime::format(kToRightHalfFormat,
+                                     {int64_t{right_half_start(geometry.chars_per_line)},
+                                      int64_t{right_half_end(geometry.chars_per_line)},
+                                      int64_t{right_half_start(geometry.chars_per_line)}})),
+      end_of_sheet_(
+          runtime::format(kEndOfSheetFormat, {int64_t{left_half_end(geometry.chars_per_line)}}) +
+          std::string(kFormFeedText)) {}
 
 std::string_view SheetLayout::next_page() {
     if (!two_up_) return kFormFeedText;
@@ -134,21 +164,19 @@ std::string_view SheetLayout::end_of_file() {
     return right ? std::string_view(end_of_sheet_) : kFormFeedText;
 }
 
-std::string half_header(const HeaderFields& fields, std::size_t width) {
-    HeaderForm form{kHeaderIndent, std::string(fields.path), true, fields.comment};
+std::string fitted_header(const HeaderFields& fields, std::size_t width) {
+    HeaderForm form{kHeaderIndent, runtime::visible_controls(fields.path), true, std::nullopt};
+    if (fields.comment) form.comment = runtime::visible_controls(*fields.comment);
     std::string header = compose(fields, form);
     if (line_width(header) <= width) return header;
     if (form.comment) {
-        form.comment = std::string_view();
-        const std::size_t fixed = line_width(compose(fields, form));
-        if (fixed < width) {
-            form.comment = keep_beginning(*fields.comment, width - fixed);
-            return compose(fields, form);
-        }
         form.comment.reset();
+        std::optional<std::string> cut = with_short_comment(fields, form, width);
+        if (cut) return *std::move(cut);
     }
     const std::string_view own_name = platform::split_path(fields.path).name;
-    const std::size_t shortest = std::min(fields.path.size(), own_name.size() + kCutMark.size());
+    const std::size_t shortest =
+        std::min(shown_columns(fields.path), shown_columns(own_name) + kCutMark.size());
     for (const bool timestamp : {true, false}) {
         form.timestamp = timestamp;
         const std::size_t room = name_room(fields, form, width);

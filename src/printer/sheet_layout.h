@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "printer/job_settings.h"
+#include "printer/page_geometry.h"
 
 namespace jetlist::printer {
 
@@ -18,8 +19,9 @@ inline constexpr int32_t kGutterColumns = 3;
 // Source characters on a line of one half, from those of a one-up landscape line.
 int32_t half_chars_per_line(int32_t one_up_chars_per_line);
 
-// The right margin of the left half, a column: a prefix and a full piece end on it (a
-// four-digit line number included), so the two columns after it stay blank.
+// The right margin of the left half, a column, the last one that prints: a prefix and a
+// full piece end on it (a four-digit line number included), so the two columns after it
+// stay blank.
 int32_t left_half_end(int32_t half_chars);
 
 // The left margin of the right half, a column.
@@ -56,7 +58,8 @@ std::string sheet_setup(const JobSettings& settings);
 // sheet; one-up listings have one page per sheet.
 class SheetLayout {
   public:
-    SheetLayout(bool two_up, int32_t half_chars);
+    // The geometry of a page: of a half on a two-up sheet.
+    SheetLayout(bool two_up, const PageGeometry& geometry);
 
     // The bytes that end a page when another page of the same file follows.
     std::string_view next_page();
@@ -66,13 +69,19 @@ class SheetLayout {
 
     [[nodiscard]] bool two_up() const { return two_up_; }
 
-    // The widest header line that stays in a half.
+    // The widest header line that stays on the page: the printable width one-up, a half's
+    // margins two-up, the margin's own column left blank.
     [[nodiscard]] std::size_t header_width() const { return header_width_; }
+
+    // The widest printed line, its prefix included: the printable width one-up, a half's
+    // margins two-up.
+    [[nodiscard]] std::size_t line_width() const { return line_width_; }
 
   private:
     bool two_up_;
     bool on_right_half_ = false;
     std::size_t header_width_;
+    std::size_t line_width_;
     std::string to_right_half_;
     std::string end_of_sheet_;  // a right half's end, then the form feed
 };
@@ -85,11 +94,12 @@ struct HeaderFields {
     int64_t page_number;
 };
 
-// The header line of a half, with the empty line after it. A header that fits the width is
-// the one-up header. A longer one gives up, in this order, until it fits: the comment from
-// its end (its three blanks with its last character); the path from its left, marked
-// "...", down to the file's own name; the timestamp and its two blanks; the eight leading
-// blanks; the file's own name from its left. "  Page:" and the number are never cut.
-std::string half_header(const HeaderFields& fields, std::size_t width);
+// A page's header line in a width, with the empty line after it. Control bytes of the path
+// and comment (a line end or a form feed too) show in caret form, "^[", two columns each. A
+// longer header gives up, in this order, until it fits: the comment from its end (its three
+// blanks with its last character); the path from its left, marked "...", down to the file's
+// own name; the timestamp and its two blanks; the eight leading blanks; the file's own name
+// from its left. "  Page:" and the number are never cut, nor a character or a caret form.
+std::string fitted_header(const HeaderFields& fields, std::size_t width);
 
 }  // namespace jetlist::printer

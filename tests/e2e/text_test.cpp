@@ -219,11 +219,7 @@ TEST(TextEndToEnd, CtrlZEndsTheTextOnlyAsTheLastByte) {
         {{},
          "a\x1a"
          "b\nc\n",
-         page_one(numbered(1,
-                           "a\x1a"
-                           "b\n") +
-                  numbered(2, "c\n")) +
-             "\f"},
+         page_one(numbered(1, "a^Zb\n") + numbered(2, "c\n")) + "\f"},
         {{}, "a\nb\n\x1a", page_one(numbered(1, "a\n") + numbered(2, "b\n")) + "\f"},
     });
 }

@@ -56,7 +56,8 @@ TEST(ParseOption, LetterBranches) {
         {{"/?"}, OptionOutcome::usage_wanted, nullptr},
         {{"/?anything"}, OptionOutcome::usage_wanted, nullptr},
         {{"/"}, rejected, nullptr},
-        {{"/X"}, rejected, nullptr},
+        {{"/X"}, applied, [](JobSettings& s) { s.send_controls = true; }},
+        {{"/xanything"}, applied, [](JobSettings& s) { s.send_controls = true; }},
         {{"not an option"}, applied, nullptr},
         {{"/D"}, applied, [](JobSettings& s) { s.double_space = true; }},
         {{"/du"}, applied, [](JobSettings& s) { s.manual_duplex = true; }},
@@ -192,6 +193,16 @@ TEST(ParseOption, LongTextsAreCutTo255Characters) {
     EXPECT_EQ(settings.comment_text, std::string(255, 'c'));
     EXPECT_EQ(parse_option("/B\"" + text + "\"", settings), applied);
     EXPECT_EQ(settings.break_text, std::string(255, 'c'));
+    // The cut never splits a UTF-8 character: one that the 255th byte would split goes whole.
+    const std::string accented = std::string(254, 'c') + "\xc3\xa9" + "xyz";
+    EXPECT_EQ(parse_option("/C" + accented, settings), applied);
+    EXPECT_EQ(settings.comment_text, std::string(254, 'c'));
+    EXPECT_EQ(parse_option("/B" + std::string(252, 'c') + "\xe2\x82\xac" + "xyz", settings),
+              applied);
+    EXPECT_EQ(settings.break_text, std::string(252, 'c') + "\xe2\x82\xac");
+    // Bytes that are no UTF-8 are cut where they stand.
+    EXPECT_EQ(parse_option("/B" + std::string(254, 'c') + "\xa9\xa9", settings), applied);
+    EXPECT_EQ(settings.break_text, std::string(254, 'c') + "\xa9");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Generated files listed and read back: taking away what the listing adds (page headers, form
 // feeds, line prefixes and the line ends of cut lines) gives the file again, with a line end
-// after an unterminated last line.
+// after an unterminated last line, and its control bytes in caret form unless they go as they
+// are.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <string_view>
 
 #include "printer/listing.h"
+#include "printer/sheet_layout.h"
+#include "runtime/visible.h"
 #include "support/expected_bytes.h"
 #include "support/memory_channel.h"
 
@@ -38,8 +41,9 @@ std::string listed(const JobSettings& settings, PageGeometry geometry,
     return printer_file->output;
 }
 
-// A file of lines of random bytes (no LF, CR, form feed or Ctrl-Z inside a line), some of them
-// empty, some right at the line width, some several widths long.
+// A file of lines of random bytes (no LF, CR, form feed or Ctrl-Z inside a line, no ESC "[",
+// which may begin a terminal sequence), some of them empty, some right at the line width, some
+// several widths long.
 std::string generated_file(std::mt19937& random, int width, bool many_lines) {
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<int> kind(0, 9);
@@ -70,7 +74,8 @@ std::string generated_file(std::mt19937& random, int width, bool many_lines) {
         }
         while (length-- > 0) {
             int c = byte(random);
-            while (c == '\n' || c == '\r' || c == '\f' || c == runtime::kEndMarker)
+            while (c == '\n' || c == '\r' || c == '\f' || c == runtime::kEndMarker ||
+                   (c == '[' && !text.empty() && text.back() == '\x1b'))
                 c = byte(random);
             text += static_cast<char>(c);
         }
@@ -85,10 +90,33 @@ struct Recovered {
     std::string fault;  // empty when the listing had the expected shape throughout
 };
 
+// The file as its listing shows it: each control byte but TAB and LF in caret form.
+std::string shown(std::string_view file) {
+    std::string out;
+    for (const char c : file) {
+        if (c == '\t' || c == '\n' || !runtime::is_control(static_cast<unsigned char>(c))) {
+            out += c;
+        } else {
+            runtime::append_caret_form(static_cast<unsigned char>(c), out);
+        }
+    }
+    return out;
+}
+
+// The columns of a full piece of a line: the line width, less what a number wider than four
+// digits takes from the room of the page.
+std::size_t piece_width(int64_t number, const PageGeometry& geometry) {
+    const auto digits = static_cast<int>(std::to_string(number).size());
+    const int prefix = std::max(4, digits + 1) + static_cast<int>(kPrefixTail);
+    return static_cast<std::size_t>(
+        std::min(geometry.chars_per_line, geometry.printable_columns - prefix));
+}
+
 // Reads the listing page by page: a header, at most lines_per_page - 2 body lines, then a form
 // feed that either begins the next page or ends the listing. A body line is its prefix, its
 // text and one line end.
-Recovered recover(std::string_view printed, int width, int lines_per_page) {
+Recovered recover(std::string_view printed, const PageGeometry& geometry) {
+    const int lines_per_page = geometry.lines_per_page;
     Recovered r;
     std::string lf_only;
     for (std::size_t i = 0; i < printed.size(); ++i) {
@@ -136,7 +164,7 @@ Recovered recover(std::string_view printed, int width, int lines_per_page) {
         if (!continuation && tail != "      ") {
             r.fault = "a prefix neither first nor continuation";
         } else if (continuation &&
-                   (number != line_number || piece.size() != static_cast<std::size_t>(width) + 1)) {
+                   (number != line_number || piece.size() != piece_width(number, geometry) + 1)) {
             r.fault = "a continuation that follows no cut piece of its line";
         } else if (!continuation && number != line_number + 1) {
             r.fault = "line numbers out of step";
@@ -163,13 +191,17 @@ TEST(ListingProperty, TakingAwayWhatTheListingAddsGivesTheFileBack) {
         const int lines_per_page = kPageLengths[(round / 3) % std::size(kPageLengths)];
         const std::string file = generated_file(random, width, round % 60 == 17);
         JobSettings settings;
-        settings.last_line = std::numeric_limits<int32_t>::max();
+        settings.last_line.reset();
         settings.tab_distance = 0;  // TABs go as they are
         settings.text_encoding = TextEncoding::eight_bit;
+        settings.send_controls = round % 7 % 2 == 1;
+        // Room for the header; a wide line has just the room of a four-digit line's prefix,
+        // so a five-digit number takes a column from its pieces.
+        const PageGeometry geometry{width, lines_per_page,
+                                    std::max(width + kPrefixColumns + 1, 64)};
 
-        const Recovered recovered =
-            recover(listed(settings, {width, lines_per_page}, file), width, lines_per_page);
-        std::string expected = file;
+        const Recovered recovered = recover(listed(settings, geometry, file), geometry);
+        std::string expected = settings.send_controls ? file : shown(file);
         if (!expected.empty() && expected.back() != '\n') expected += '\n';
         SCOPED_TRACE("round " + std::to_string(round) + ", width " + std::to_string(width) +
                      ", lines per page " + std::to_string(lines_per_page));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "job/options.h"
+#include "printer/sheet_layout.h"
 #include "support/expected_bytes.h"
 #include "support/memory_channel.h"
 
@@ -48,9 +49,14 @@ Printed list(const Layout& layout, const std::string& source_bytes,
     return {printer_file->output, out_file->output, read};
 }
 
+// The page is as wide as the settings' printable width, or for a wider line as a line with
+// a four-digit number and its prefix, a column wider than kPrefixColumns.
 Layout settings_for(const std::vector<std::string_view>& words, int32_t chars = 115,
                     int32_t lines = 59) {
-    return {testing::settings_with(words), {chars, lines}};
+    const JobSettings settings = testing::settings_with(words);
+    return {settings,
+            {chars, lines,
+             std::max(page_geometry(settings).printable_columns, chars + kPrefixColumns + 1)}};
 }
 
 TEST(Listing, WorkedExample) {
@@ -105,7 +111,7 @@ TEST(Listing, BreakTextBeginsANewPageWithThePlainHeader) {
                    "          three\n\f"));
     // With double spacing the new page starts with an empty line.
     EXPECT_EQ(
-        list(settings_for({"/D", "/B"}), "a\n").printer,
+        list(settings_for({"/D", "/Ba"}), "a\n").printer,
         crlf(header("demo.txt", 1) + numbered(1, "a\n") + "\f" + header("demo.txt", 2) + "\n\f"));
 }
 
@@ -159,14 +165,16 @@ TEST(Listing, LastLineWithoutLineEndIsPrintedAndEnded) {
               crlf(header("demo.txt", 1) + numbered(1, "abcd\n") + "   1+     ef\n\f"));
 }
 
-TEST(Listing, ControlBytesAndNulArePrintedAsTheyCome) {
-    // With /E0 a TAB goes as it is; a NUL, ESC and Ctrl-Z inside the text too.
+TEST(Listing, ControlBytesShowInCaretFormUnlessTheyGoAsTheyAre) {
+    // With /E0 a TAB goes as it is; a NUL, ESC and Ctrl-Z inside the text show.
     const std::string source(
         "a\tb\x1b"
         "c\0d\x1a"
         "e\n",
         10);
     EXPECT_EQ(list(settings_for({"/E0"}), source).printer,
+              crlf(header("demo.txt", 1) + numbered(1, "a\tb^[c^@d^Ze\n") + "\f"));
+    EXPECT_EQ(list(settings_for({"/E0", "/X"}), source).printer,
               crlf(header("demo.txt", 1) + numbered(1, source) + "\f"));
 }
 

@@ -61,15 +61,15 @@ TEST(PageGeometry, LinesPerPageForEverySpacingAndPaper) {
 
 TEST(PageGeometry, TheLaterWordWins) {
     // One paper and one pitch: the geometry cuts lines for what the printer was last told.
-    EXPECT_EQ(page_geometry(settings_with({"/L", "/PL", "/PA"})), (PageGeometry{164, 41}));
-    EXPECT_EQ(page_geometry(settings_with({"/L", "/PA", "/PL"})), (PageGeometry{202, 44}));
-    EXPECT_EQ(page_geometry(settings_with({"/PL", "/PA"})), (PageGeometry{111, 63}));
+    EXPECT_EQ(page_geometry(settings_with({"/L", "/PL", "/PA"})), (PageGeometry{164, 41, 186}));
+    EXPECT_EQ(page_geometry(settings_with({"/L", "/PA", "/PL"})), (PageGeometry{202, 44, 224}));
+    EXPECT_EQ(page_geometry(settings_with({"/PL", "/PA"})), (PageGeometry{111, 63, 128}));
     EXPECT_EQ(page_geometry(settings_with({"/CPI12", "/CPI20"})).chars_per_line, 140);
     EXPECT_EQ(page_geometry(settings_with({"/CPI20", "/CPI12"})).chars_per_line, 80);
     // /NO cuts at the 12-pitch width.
     EXPECT_EQ(page_geometry(settings_with({"/NO"})).chars_per_line, 80);
     EXPECT_EQ(page_geometry(settings_with({"/L", "/PL", "/S", "/cpitest"})),
-              (PageGeometry{300, 100}));
+              (PageGeometry{300, 100, 311}));
 }
 
 struct Reported {
@@ -89,7 +89,7 @@ Reported report_for(const std::vector<std::string_view>& words) {
 TEST(PageGeometry, ReportCountsSourceLinesUnderTheHeaders) {
     const Reported plain = report_for({});
     EXPECT_EQ(plain.report, " source characters per line 115, source lines per page 57 ");
-    EXPECT_EQ(plain.geometry, (PageGeometry{115, 59}));
+    EXPECT_EQ(plain.geometry, (PageGeometry{115, 59, 132}));
     EXPECT_EQ(report_for({"/cpipq"}).report,
               " source characters per line 116, source lines per page 59 ");
     EXPECT_EQ(report_for({"/cpipi", "/L"}).report,

@@ -56,7 +56,7 @@ TEST(SheetLayout, HalfGeometryForEveryPitchAndPaper) {
 TEST(SheetLayout, PortraitWordsStillPrintTwoUpLandscape) {
     EXPECT_EQ(page_geometry(settings_with({"/M2"})), page_geometry(settings_with({"/L", "/M2"})));
     EXPECT_EQ(page_geometry(settings_with({"/M2", "/M1"})), page_geometry(settings_with({})));
-    EXPECT_EQ(page_geometry(settings_with({"/cpitest", "/M2"})), (PageGeometry{143, 100}));
+    EXPECT_EQ(page_geometry(settings_with({"/cpitest", "/M2"})), (PageGeometry{143, 100, 311}));
 }
 
 TEST(SheetLayout, SetUpIsLandscapeWithTheGuardLast) {
@@ -70,12 +70,15 @@ TEST(SheetLayout, SetUpIsLandscapeWithTheGuardLast) {
 }
 
 TEST(SheetLayout, PagesAlternateBetweenHalvesAndFilesEndTheirSheet) {
-    SheetLayout one_up(false, 152);
+    SheetLayout one_up(false, {152, 44, 174});
+    EXPECT_EQ(one_up.header_width(), 174U);
+    EXPECT_EQ(one_up.line_width(), 174U);
     EXPECT_EQ(one_up.next_page(), "\f");
     EXPECT_EQ(one_up.end_of_file(), "\f");
 
-    SheetLayout two_up(true, 69);
+    SheetLayout two_up(true, {69, 44, 174});
     EXPECT_EQ(two_up.header_width(), 79U);
+    EXPECT_EQ(two_up.line_width(), 80U);
     EXPECT_EQ(two_up.end_of_file(), "\f");
     EXPECT_EQ(two_up.next_page(),
               "\x1b"
@@ -89,7 +92,7 @@ TEST(SheetLayout, PagesAlternateBetweenHalvesAndFilesEndTheirSheet) {
 }
 
 std::string line_of(const HeaderFields& fields, std::size_t width) {
-    std::string header = half_header(fields, width);
+    std::string header = fitted_header(fields, width);
     EXPECT_TRUE(header.ends_with("\n\n"));
     header.resize(header.size() - 2);
     EXPECT_LE(header.size(), width) << header;
@@ -98,13 +101,14 @@ std::string line_of(const HeaderFields& fields, std::size_t width) {
 
 TEST(SheetLayout, HeadersThatFitAreTheOneUpHeaders) {
     const HeaderFields plain{"a.txt", kStamp, std::nullopt, 7};
-    EXPECT_EQ(half_header(plain, 79), runtime::format(kPlainHeaderFormat, {"a.txt", kStamp, 7}));
+    EXPECT_EQ(fitted_header(plain, 79),
+              "        File: a.txt  Thu Jan 01 00:00:00 1970  Page:007\n\n");
     const HeaderFields commented{"a.txt", kStamp, "note", 1000};
-    EXPECT_EQ(half_header(commented, 79),
-              runtime::format(kCommentHeaderFormat, {"a.txt", kStamp, "note", 1000}));
+    EXPECT_EQ(fitted_header(commented, 79),
+              "        File: a.txt  Thu Jan 01 00:00:00 1970   note  Page:1000\n\n");
     const HeaderFields empty_comment{"a.txt", kStamp, "", 1};
-    EXPECT_EQ(half_header(empty_comment, 79),
-              runtime::format(kCommentHeaderFormat, {"a.txt", kStamp, "", 1}));
+    EXPECT_EQ(fitted_header(empty_comment, 79),
+              "        File: a.txt  Thu Jan 01 00:00:00 1970     Page:001\n\n");
 }
 
 TEST(SheetLayout, LongHeadersGiveUpCommentPathTimestampIndentAndName) {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace jetlist::printer {
+
+// What one pass over a text found.
+struct TextScan {
+    bool tab = false;        // a TAB
+    bool control = false;    // a control byte other than TAB: a form feed, ESC, DEL, ...
+    bool non_ascii = false;  // a byte from 80 on
+};
+
+// One pass over the text, without a branch per byte: the common line is looked at once.
+TextScan scan_text(std::string_view text);
+
+// The longest terminal sequence that is dropped; a longer one shows in caret form.
+inline constexpr std::size_t kLongestTerminalSequence = 128;
+
+// Keeps a file's text from commanding the printer, piece by piece of a source line, on the
+// bytes as read (a control byte is one byte in every set): a terminal sequence (ESC "[",
+// parameter bytes 30 to 3F, intermediate bytes 20 to 2F, a final byte 40 to 7E), colours
+// mostly, is dropped whole; ESC, DEL and the C0 controls other than TAB, LF, CR and form
+// feed show in caret form ("^[", "^?", "^@"). An ESC "[" that the line does not complete
+// shows in caret form too.
+class ControlFilter {
+  public:
+    // Appends what is shown of a piece of a line.
+    void filter(std::string_view piece, std::string& out);
+
+    // Ends the line: the beginning of a sequence that it left open is shown.
+    void finish_line(std::string& out);
+
+    // A sequence began in an earlier piece of the line.
+    [[nodiscard]] bool pending() const { return !held_.empty(); }
+
+  private:
+    void put(unsigned char byte, std::string& out);
+    void release(std::string& out);
+
+    std::string held_;  // ESC, or ESC "[" and what followed of the sequence so far
+};
+
+}  // namespace jetlist::printer
