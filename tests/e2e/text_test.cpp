@@ -116,8 +116,9 @@ TEST(TextEndToEnd, Utf8InTheSetOfTheSymbolSetWord) {
              {"/PC-8", "\x1b(10U", "\x82\x81\xe1"},
              {"/PC 850", "\x1b(12U", "\x82\x81\xe1"},
              {"/ECMA-94", "\x1b(0N", "\xe9\xfc\xdf"},
-             {"/German", "\x1b(1G", "?}~"},
-             {"/ANSI ACSII", "\x1b(0U", "??ss"},
+             // é lacks its accent where the set has no é.
+             {"/German", "\x1b(1G", "e}~"},
+             {"/ANSI ACSII", "\x1b(0U", "euss"},
          }) {
         dir.write("options.djp", c.word + "\n");
         const BinaryResult result = run_binary(dir.path(), {"/U1", "t.txt"});
