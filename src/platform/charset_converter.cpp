@@ -20,10 +20,11 @@ iconv_t to_iconv(void* handle) {
 
 }  // namespace
 
-std::optional<CharsetConverter> CharsetConverter::open(std::string_view charset) {
+std::optional<CharsetConverter> CharsetConverter::open(std::string_view charset, Missing missing) {
     // A name that already asks for a conversion mode would change what the converter does.
     if (charset.empty() || charset.find('/') != std::string_view::npos) return std::nullopt;
-    const std::string target = std::string(charset) + std::string(kTransliterate);
+    std::string target(charset);
+    if (missing == Missing::transliterate) target += kTransliterate;
     const iconv_t handle = iconv_open(target.c_str(), kSourceCharset);
     if (handle == kNoHandle) return std::nullopt;
     return CharsetConverter(handle);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "runtime/unaccented_forms.h"
 #include "runtime/utf8.h"
 
 namespace jetlist::runtime {
@@ -32,15 +33,19 @@ std::optional<char32_t> two_byte_character(std::string_view text) {
 }  // namespace
 
 std::optional<Utf8Transcoder> Utf8Transcoder::open(std::string_view charset) {
+    using platform::CharsetConverter;
     if (charset == kUtf8Charset) return Utf8Transcoder(std::nullopt);
-    std::optional<platform::CharsetConverter> converter = platform::CharsetConverter::open(charset);
-    if (!converter) return std::nullopt;
-    return Utf8Transcoder(std::move(converter));
+    std::optional<CharsetConverter> exact =
+        CharsetConverter::open(charset, CharsetConverter::Missing::refuse);
+    std::optional<CharsetConverter> transliterating =
+        CharsetConverter::open(charset, CharsetConverter::Missing::transliterate);
+    if (!exact || !transliterating) return std::nullopt;
+    return Utf8Transcoder(Converters{std::move(*exact), std::move(*transliterating)});
 }
 
-Utf8Transcoder::Utf8Transcoder(std::optional<platform::CharsetConverter> converter)
-    : converter_(std::move(converter)) {
-    if (converter_) {
+Utf8Transcoder::Utf8Transcoder(std::optional<Converters> converters)
+    : converters_(std::move(converters)) {
+    if (converters_) {
         basic_plane_.resize(kBasicPlaneSize);
         fill_ascii_table();
     }
@@ -54,7 +59,7 @@ void Utf8Transcoder::fill_ascii_table() {
     for (char32_t c = 0; c < kFirstNonAsciiByte; ++c) {
         const char byte = static_cast<char>(c);
         Entry& entry = basic_plane_[c];
-        learn(entry, std::string_view(&byte, 1));
+        learn(entry, std::string_view(&byte, 1), c);
         if (entry.length != 1) {
             unchanged = one_byte = false;
             continue;
@@ -67,9 +72,25 @@ void Utf8Transcoder::fill_ascii_table() {
                              : AsciiForm::table;
 }
 
-void Utf8Transcoder::learn(Entry& entry, std::string_view bytes) {
+// Appends the character's conversion to the pool; the order of preference is the class's.
+// Only a character that the set lacks is decomposed.
+bool Utf8Transcoder::convert_character(std::string_view bytes, char32_t code_point) {
+    if (converters_->exact.convert(bytes, pool_)) return true;
+    const std::vector<std::string> forms = unaccented_forms(code_point);
+    for (const std::string& form : forms) {
+        if (converters_->exact.convert(form, pool_)) return true;
+    }
     const std::size_t start = pool_.size();
-    if (!converter_->convert(bytes, pool_) || pool_.size() - start > UINT16_MAX) {
+    if (!converters_->transliterating.convert(bytes, pool_)) return false;
+    const bool replaced = pool_.size() - start == 1 && pool_.back() == kReplacementCharacter;
+    if (!replaced || forms.empty()) return true;
+    pool_.resize(start);
+    return converters_->transliterating.convert(forms.back(), pool_);
+}
+
+void Utf8Transcoder::learn(Entry& entry, std::string_view bytes, char32_t code_point) {
+    const std::size_t start = pool_.size();
+    if (!convert_character(bytes, code_point) || pool_.size() - start > UINT16_MAX) {
         pool_.resize(start);
         pool_.push_back(kReplacementCharacter);
     }
@@ -84,12 +105,12 @@ Utf8Transcoder::Entry& Utf8Transcoder::entry_for(char32_t code_point) {
 
 void Utf8Transcoder::append_character(std::string_view bytes, char32_t code_point,
                                       std::string& out) {
-    if (!converter_) {
+    if (!converters_) {
         out.append(bytes);
         return;
     }
     Entry& entry = entry_for(code_point);
-    if (!entry.known) learn(entry, bytes);
+    if (!entry.known) learn(entry, bytes, code_point);
     // Most characters become one byte: a push is cheaper than an append.
     if (entry.length == 1) {
         out.push_back(pool_[entry.offset]);
@@ -154,7 +175,7 @@ void Utf8Transcoder::append_ascii(std::string_view run, std::string& out) {
 void Utf8Transcoder::convert_complete(std::string_view piece, std::string& out) {
     out.reserve(out.size() + piece.size());
     while (!piece.empty()) {
-        if (converter_) {
+        if (converters_) {
             const std::size_t run = ascii_prefix_length(piece);
             append_ascii(piece.substr(0, run), out);
             piece.remove_prefix(run);

@@ -22,15 +22,18 @@ inline constexpr char kReplacementCharacter = '?';
 
 // Turns UTF-8 text, given in pieces of any size, into one character set.
 //
-// - Each character becomes what the C library's transliterating conversion makes of it,
-//   which may be more than one byte (€ as EUR in most 8-bit sets, … as ..., ½ as " 1/2 ")
-//   or none (a byte order mark); a listing counts the columns of the result.
+// - Each character becomes, in this order of preference: itself, when the set holds it; the
+//   closest of its unaccented forms that the set holds (ǖ as ü, else u; š as s), so that a
+//   letter keeps its letter; what the C library's transliterating conversion makes of it
+//   (ж as zh, € as EUR in most 8-bit sets, … as ..., ½ as " 1/2 ", a byte order mark as
+//   nothing); that of its plainest unaccented form (ѐ as e); "?". A listing counts the
+//   columns of the result.
 // - Each byte that is no part of a well-formed character becomes one "?", so "\xE2\x82A"
 //   gives "??A".
 // - A character cut off at the end of a piece waits for the next piece; finish() writes a
 //   character that the text leaves incomplete as one "?" per byte.
 //
-// Each distinct character goes to iconv once; later ones come from a table. A run of ASCII
+// Each distinct character is worked out once; later ones come from a table. A run of ASCII
 // bytes that the set holds as they are, and for UTF-8 a run of well-formed text, is copied
 // whole.
 class Utf8Transcoder {
@@ -57,16 +60,23 @@ class Utf8Transcoder {
         bool known = false;
     };
 
-    explicit Utf8Transcoder(std::optional<platform::CharsetConverter> converter);
+    // The same set twice: one that refuses missing characters, one that transliterates them.
+    struct Converters {
+        platform::CharsetConverter exact;
+        platform::CharsetConverter transliterating;
+    };
+
+    explicit Utf8Transcoder(std::optional<Converters> converters);
     void fill_ascii_table();
     void convert_complete(std::string_view piece, std::string& out);
     void append_ascii(std::string_view run, std::string& out);
     void append_character(std::string_view bytes, char32_t code_point, std::string& out);
     Entry& entry_for(char32_t code_point);
-    void learn(Entry& entry, std::string_view bytes);
+    void learn(Entry& entry, std::string_view bytes, char32_t code_point);
+    [[nodiscard]] bool convert_character(std::string_view bytes, char32_t code_point);
     void complete_pending(std::string_view& piece, std::string& out);
 
-    std::optional<platform::CharsetConverter> converter_;  // none: the text stays UTF-8
+    std::optional<Converters> converters_;  // none: the text stays UTF-8
     // How ASCII bytes convert: all unchanged (copied), each into one byte (ascii_bytes_), or
     // some into several (through the table).
     enum class AsciiForm { unchanged, one_byte, table };

@@ -116,8 +116,9 @@ TEST(TextEndToEnd, Utf8InTheSetOfTheSymbolSetWord) {
              {"/PC-8", "\x1b(10U", "\x82\x81\xe1"},
              {"/PC 850", "\x1b(12U", "\x82\x81\xe1"},
              {"/ECMA-94", "\x1b(0N", "\xe9\xfc\xdf"},
-             {"/German", "\x1b(1G", "?}~"},
-             {"/ANSI ACSII", "\x1b(0U", "??ss"},
+             // é lacks its accent where the set has no é.
+             {"/German", "\x1b(1G", "e}~"},
+             {"/ANSI ACSII", "\x1b(0U", "euss"},
          }) {
         dir.write("options.djp", c.word + "\n");
         const BinaryResult result = run_binary(dir.path(), {"/U1", "t.txt"});
@@ -126,6 +127,63 @@ TEST(TextEndToEnd, Utf8InTheSetOfTheSymbolSetWord) {
                        page_one(numbered(1, c.printed + "\n")) + "\f" + std::string(kReset)))
             << c.word;
     }
+}
+
+// Czech, Portuguese and a line of other scripts, found to be UTF-8 by their start. A letter
+// the set lacks prints without its accents, one column as any letter; what has no letter
+// form prints as "?".
+TEST(TextEndToEnd, LettersTheSetLacksPrintWithoutTheirAccents) {
+    const std::string czech =
+        "P\xc5\x99\xc3\xadli\xc5\xa1 \xc5\xbelu\xc5\xa5ou\xc4\x8dk\xc3\xbd "
+        "k\xc5\xaf\xc5\x88 \xc3\xbap\xc4\x9bl \xc4\x8f\xc3\xa1"
+        "belsk\xc3\xa9 "
+        "\xc3\xb3"
+        "dy.\n";  // Příliš žluťoučký kůň úpěl ďábelské ódy.
+    const std::string portuguese =
+        "N\xc3\xa3o h\xc3\xa1 a\xc3\xa7\xc3\xb5"
+        "es \xc3\xa0 m\xc3\xa3o; p\xc3\xb5"
+        "e-se \xc3\xa0s tr\xc3\xaas.\n";  // Não há ações à mão; põe-se às três.
+    // Привет “мир” λόγος 5 € 中文 שלום
+    const std::string mixed =
+        "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xe2\x80\x9c\xd0\xbc\xd0\xb8"
+        "\xd1\x80\xe2\x80\x9d \xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82 5 \xe2\x82\xac "
+        "\xe4\xb8\xad\xe6\x96\x87 \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d\n";
+    const std::string text = czech + portuguese + mixed;
+    const std::string latin1 = "\x1b(0N";
+    const std::string mixed_printed = "Privet \"mir\" logos 5 EUR ?? ????\n";
+    check_cases({
+        {{},
+         text,
+         latin1 +
+             page_one(numbered(1,
+                               "Pr\xedlis zlutouck\xfd kun \xfapel d\xe1"
+                               "belsk\xe9 \xf3"
+                               "dy.\n") +
+                      numbered(2,
+                               "N\xe3o h\xe1 a\xe7\xf5"
+                               "es \xe0 m\xe3o; p\xf5"
+                               "e-se \xe0s tr\xeas.\n") +
+                      numbered(3, mixed_printed)) +
+             "\f"},
+        {{"/U1"},
+         std::string(kWidth - 1, 'a') + "\xc5\xa1\xc4\x9b\n",
+         latin1 + page_one(numbered(1, std::string(kWidth - 1, 'a') + "s\n") + "   1+     e\n") +
+             "\f"},
+    });
+    // Under PC-8 the set's own letters differ; the plain ones do not.
+    TempDir dir;
+    dir.write("t.txt", text);
+    const BinaryResult result = run_binary(dir.path(), {"/PC-8", "t.txt"});
+    EXPECT_EQ(result.status, 0) << result.standard_error;
+    EXPECT_EQ(dir.read("prn.out"),
+              crlf("\x1b&l0O\x1b(10U\x1b(s16.5H" +
+                   page_one(numbered(1,
+                                     "Pr\xa1lis zlutoucky kun \xa3pel d\xa0"
+                                     "belsk\x82 \xa2"
+                                     "dy.\n") +
+                            numbered(2, "Nao h\xa0 a\x87oes \x85 mao; poe-se \x85s tr\x88s.\n") +
+                            numbered(3, mixed_printed)) +
+                   "\f" + std::string(kReset)));
 }
 
 TEST(TextEndToEnd, HeaderTextsFollowTheConversionAndEachFileSelectsItsSet) {

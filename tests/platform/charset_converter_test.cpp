@@ -7,8 +7,12 @@
 namespace jetlist::platform {
 namespace {
 
-std::string converted(std::string_view charset, std::string_view utf8) {
-    std::optional<CharsetConverter> converter = CharsetConverter::open(charset);
+constexpr CharsetConverter::Missing kRefuse = CharsetConverter::Missing::refuse;
+constexpr CharsetConverter::Missing kTransliterate = CharsetConverter::Missing::transliterate;
+
+std::string converted(std::string_view charset, std::string_view utf8,
+                      CharsetConverter::Missing missing = kTransliterate) {
+    std::optional<CharsetConverter> converter = CharsetConverter::open(charset, missing);
     if (!converter) return "<no such set>";
     std::string out = "<";
     if (!converter->convert(utf8, out)) return "<refused>";
@@ -39,10 +43,30 @@ TEST(CharsetConverter, ConvertsAndTransliterates) {
     }
 }
 
+// Without transliteration a character that the set lacks fails the whole text; what the set
+// holds converts as with it.
+TEST(CharsetConverter, RefusingConverterFailsOnMissingCharacters) {
+    struct Case {
+        std::string_view charset;
+        std::string_view utf8;
+        std::string expected;
+    } cases[] = {
+        {"CP437", "caf\xC3\xA9 \xCE\xB1", "<caf\x82 \xE0"},
+        {"ISO-8859-1", "\xC3\xA3", "<\xE3"},
+        {"CP437", "\xC3\xA3", "<refused>"},       // ã
+        {"CP437", "a\xE2\x80\x9C", "<refused>"},  // a“
+        {"ISO-8859-1", "\xC5\xA1", "<refused>"},  // š
+        {"ISO646-DE", "[", "<refused>"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(converted(c.charset, c.utf8, kRefuse), c.expected) << c.charset << " " << c.utf8;
+    }
+}
+
 TEST(CharsetConverter, LongTextGrowsTheOutput) {
     std::string utf8;
     for (int i = 0; i < 5000; ++i) utf8 += "\xE2\x84\xA2";  // ™, four bytes each as (TM)
-    std::optional<CharsetConverter> converter = CharsetConverter::open("CP437");
+    std::optional<CharsetConverter> converter = CharsetConverter::open("CP437", kTransliterate);
     ASSERT_TRUE(converter);
     std::string out;
     ASSERT_TRUE(converter->convert(utf8, out));
@@ -51,7 +75,8 @@ TEST(CharsetConverter, LongTextGrowsTheOutput) {
 }
 
 TEST(CharsetConverter, RefusesMalformedTextAndKeepsWorking) {
-    std::optional<CharsetConverter> converter = CharsetConverter::open("ISO-8859-1");
+    std::optional<CharsetConverter> converter =
+        CharsetConverter::open("ISO-8859-1", kTransliterate);
     ASSERT_TRUE(converter);
     std::string out = "kept";
     EXPECT_FALSE(
@@ -66,12 +91,13 @@ TEST(CharsetConverter, RefusesMalformedTextAndKeepsWorking) {
 
 TEST(CharsetConverter, UnknownSetsFailAsValues) {
     for (std::string_view name : {"NO-SUCH-SET", "", "CP437//IGNORE", "ISO-8859-1/"}) {
-        EXPECT_FALSE(CharsetConverter::open(name).has_value()) << name;
+        EXPECT_FALSE(CharsetConverter::open(name, kRefuse).has_value()) << name;
+        EXPECT_FALSE(CharsetConverter::open(name, kTransliterate).has_value()) << name;
     }
 }
 
 TEST(CharsetConverter, MovedConverterStillWorks) {
-    std::optional<CharsetConverter> first = CharsetConverter::open("CP850");
+    std::optional<CharsetConverter> first = CharsetConverter::open("CP850", kRefuse);
     ASSERT_TRUE(first);
     CharsetConverter moved = std::move(*first);
     std::string out;

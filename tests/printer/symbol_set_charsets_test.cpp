@@ -43,10 +43,10 @@ TEST(SymbolSetCharsets, LooksUpByEscape) {
 TEST(SymbolSetCharsets, AccentedLetterLandsWhereTheSetHasIt) {
     struct Case {
         std::string_view escape;
-        std::string expected;  // é
+        std::string expected;  // é, or e where the set has no é
     } cases[] = {
         {"\x1b(10U", "\x82"}, {"\x1b(8U", "\xC5"}, {"\x1b(0N", "\xE9"}, {"\x1b(1F", "{"},
-        {"\x1b(0I", "]"},     {"\x1b(0S", "`"},    {"\x1b(0U", "?"},    {"\x1b(17U", "\x82"},
+        {"\x1b(0I", "]"},     {"\x1b(0S", "`"},    {"\x1b(0U", "e"},    {"\x1b(17U", "\x82"},
     };
     for (const Case& c : cases) {
         std::optional<runtime::Utf8Transcoder> t =

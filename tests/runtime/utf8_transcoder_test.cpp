@@ -54,6 +54,24 @@ const Case kCases[] = {
     {"ISO646-DE", "\xC3\x84\xC3\xB6\xC3\x9F", "[|~"},
     {"ISO646-DE", "a[0] {x}", "a?0? ?x?"},  // the set holds umlauts where ASCII has these
     {"ISO646-SE2", "\xC3\x89\xC3\xA9", "@`"},
+    // The order of preference. What the set holds stays itself: ã in Latin 1.
+    {"ISO-8859-1", "\xC3\xA3\xC3\xA9", "\xE3\xE9"},
+    // A letter the set lacks loses its accents: š ř ě ã Š under PC-8, ň in ASCII.
+    {"CP437", "\xC5\xA1\xC5\x99\xC4\x9B\xC3\xA3\xC5\xA0", "sreaS"},
+    {"ANSI_X3.4-1968", "\xC5\x88", "n"},
+    // As few as it must: ǖ ế as ü ê where the set has them, as u e where not.
+    {"CP437", "\xC7\x96\xE1\xBA\xBF", "\x81\x88"},
+    {"ANSI_X3.4-1968", "\xC7\x96\xE1\xBA\xBF", "ue"},
+    // Before any transliteration: ά, the angstrom and ohm signs as α Å Ω under PC-8 ...
+    {"CP437", "\xCE\xAC\xE2\x84\xAB\xE2\x84\xA6", "\xE0\x8F\xEA"},
+    // ... and transliterated where the set lacks the letter too, the character's own
+    // transliteration before its unaccented letter's: the ohm sign as Ohm, not O (Ω); й as j,
+    // not i (и).
+    {"ISO-8859-1", "\xCE\xAC\xE2\x84\xA6\xD0\xB9\xD0\xB6", "aOhmjzh"},
+    // The unaccented letter transliterated where the character has none: ѐ ἀ.
+    {"ISO-8859-1", "\xD1\x90\xE1\xBC\x80", "ea"},
+    // No letter form at all: Hebrew, a Hangul syllable.
+    {"CP437", "\xD7\x90\xEA\xB0\x80", "??"},
     {"ANSI_X3.4-1968", "\t\f\x1b\x1a\x7f\n", "\t\f\x1b\x1a\x7f\n"},  // controls stay
     {"ISO646-FR", "\t\f\x1b\n", "\t\f\x1b\n"},
     // Invalid bytes: one "?" for each byte that is no part of a well-formed character.
