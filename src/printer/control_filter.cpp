@@ -1,5 +1,8 @@
 #include "printer/control_filter.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "runtime/visible.h"
 
 namespace jetlist::printer {
@@ -27,21 +30,81 @@ constexpr bool is_layout_control(unsigned char byte) {
     return byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f';
 }
 
+// Sixteen bytes at a time: the compiler's vector extension becomes SIMD compares on every
+// target, so a line costs about a memchr, whatever it holds.
+using ByteBlock = unsigned char __attribute__((vector_size(16)));
+using SignedBlock = signed char __attribute__((vector_size(16)));
+
+bool any_byte(ByteBlock block) {
+    uint64_t halves[2];
+    std::memcpy(halves, &block, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// What a block of text holds, accumulated into the masks of the scan.
+struct BlockMasks {
+    ByteBlock tab{};
+    ByteBlock control{};
+    ByteBlock high{};
+
+    void add(ByteBlock block) {
+        tab |= reinterpret_cast<ByteBlock>(block == kTabByte);
+        control |=
+            reinterpret_cast<ByteBlock>((block < runtime::kFirstPrintable) & (block != kTabByte));
+        control |= reinterpret_cast<ByteBlock>(block == runtime::kDelete);
+        high |= block;
+    }
+};
+
+ByteBlock load_block(const char* bytes) {
+    ByteBlock block;
+    std::memcpy(&block, bytes, sizeof block);
+    return block;
+}
+
+// Calls a function with every block of the text. A short text is padded with blanks, which
+// are none of the kinds looked for; the last block of a longer one overlaps the block before
+// it, and a byte looked at twice changes nothing.
+template <typename Visit>
+void for_each_block(std::string_view text, Visit visit) {
+    constexpr std::size_t kBlock = sizeof(ByteBlock);
+    if (text.size() < kBlock) {
+        char padded[kBlock];
+        std::memset(padded, ' ', kBlock);
+        std::memcpy(padded, text.data(), text.size());
+        visit(load_block(padded));
+        return;
+    }
+    std::size_t at = 0;
+    for (; at + kBlock <= text.size(); at += kBlock) visit(load_block(text.data() + at));
+    if (at < text.size()) visit(load_block(text.data() + text.size() - kBlock));
+}
+
+// TABs and any other byte that is not printable ASCII, in one pass: a byte plus one, as a
+// signed byte, is below the first printable byte plus one exactly for the controls, DEL and
+// the bytes from 80 on. Most lines hold nothing but printable ASCII and TABs, and need only
+// this pass.
+struct QuickMasks {
+    ByteBlock tab{};
+    ByteBlock other{};  // any byte that is neither printable ASCII nor a TAB
+
+    void add(ByteBlock block) {
+        const auto tabs = reinterpret_cast<ByteBlock>(block == kTabByte);
+        const auto shifted = reinterpret_cast<SignedBlock>(block + 1);
+        tab |= tabs;
+        other |= reinterpret_cast<ByteBlock>(shifted < runtime::kFirstPrintable + 1) & ~tabs;
+    }
+};
+
 }  // namespace
 
 TextScan scan_text(std::string_view text) {
-    unsigned char tab = 0;
-    unsigned char control = 0;
-    unsigned char high = 0;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        tab |= static_cast<unsigned char>(byte == kTabByte);
-        control |= static_cast<unsigned char>(static_cast<int>(byte < runtime::kFirstPrintable) &
-                                              static_cast<int>(byte != kTabByte));
-        control |= static_cast<unsigned char>(byte == runtime::kDelete);
-        high |= byte;
-    }
-    return {tab != 0, control != 0, (high & kHighBit) != 0};
+    QuickMasks quick;
+    for_each_block(text, [&](ByteBlock block) { quick.add(block); });
+    if (!any_byte(quick.other)) return {any_byte(quick.tab), false, false};
+    BlockMasks masks;
+    for_each_block(text, [&](ByteBlock block) { masks.add(block); });
+    return {any_byte(masks.tab), any_byte(masks.control), any_byte(masks.high & kHighBit)};
 }
 
 void ControlFilter::filter(std::string_view piece, std::string& out) {

@@ -222,18 +222,22 @@ void open_printed_line(Listing& listing) {
 
 // Looks for the break text in printed text of the source line, continuing the text printed
 // before it.
-void look_for_break(Listing& listing, std::string_view printed) {
-    const std::optional<std::string>& break_text = listing.format.settings.break_text;
-    if (!break_text || listing.line.breaks) return;
+void search_for_break(Listing& listing, std::string_view printed, const std::string& break_text) {
     std::string& window = listing.handling.break_window;
     window.append(printed);
-    if (window.find(*break_text) != std::string::npos) {
+    if (window.find(break_text) != std::string::npos) {
         listing.line.breaks = true;
         window.clear();
         return;
     }
-    const std::size_t keep = break_text->size() - 1;
+    const std::size_t keep = break_text.size() - 1;
     if (window.size() > keep) window.erase(0, window.size() - keep);
+}
+
+// Small enough to inline: most listings have no break text, and this runs for every line.
+void look_for_break(Listing& listing, std::string_view printed) {
+    const std::optional<std::string>& break_text = listing.format.settings.break_text;
+    if (break_text && !listing.line.breaks) search_for_break(listing, printed, *break_text);
 }
 
 // A source line that held the break text ends its page.
@@ -339,12 +343,11 @@ void put_shown_text(Listing& listing, std::string_view text) {
     put_converted(listing, handling.converted);
 }
 
-// A piece of a source line as read, without its line end: its controls are shown, unless
-// they go as they are.
-void put_read_text(Listing& listing, std::string_view text) {
+// A piece of a source line as read, without its line end, and what its scan found: its
+// controls are shown, unless they go as they are.
+void put_read_text(Listing& listing, std::string_view text, const TextScan& scan) {
     TextHandling& handling = listing.handling;
-    if (listing.format.settings.send_controls ||
-        (!handling.filter.pending() && !scan_text(text).control)) {
+    if (listing.format.settings.send_controls || (!handling.filter.pending() && !scan.control)) {
         put_shown_text(listing, text);
         return;
     }
@@ -389,11 +392,10 @@ bool line_needs_conversion(const TextHandling& handling, const TextScan& scan) {
 
 // A whole line as it prints, its line end included: converted and with its TABs expanded;
 // nothing when it holds a form feed or another control byte, or must be cut. The line ends
-// with its line end.
-const std::string* printable_line(Listing& listing, const std::string& line) {
+// with its line end; the scan is that of the text before it.
+const std::string* printable_line(Listing& listing, const std::string& line, const TextScan& scan) {
     TextHandling& handling = listing.handling;
     const std::string* whole = &line;
-    const TextScan scan = scan_text(std::string_view(line.data(), line.size() - 1));
     if (scan.control) return nullptr;
     if (line_needs_conversion(handling, scan)) {
         // The line end follows the last character, so nothing is left pending.
@@ -417,8 +419,8 @@ const std::string* printable_line(Listing& listing, const std::string& line) {
 
 // The common line, whole in one read, that fits the width and holds no form feed, goes to
 // the printer with its line end in one write.
-bool put_plain_line(Listing& listing, const std::string& line) {
-    const std::string* whole = printable_line(listing, line);
+bool put_plain_line(Listing& listing, const std::string& line, const TextScan& scan) {
+    const std::string* whole = printable_line(listing, line, scan);
     if (whole == nullptr) return false;
     open_printed_line(listing);
     listing.printer.write(*whole);
@@ -443,9 +445,12 @@ void print_lines(Listing& listing, runtime::TextStream& source) {
             if (line_ends) ++state.line_number;
             continue;
         }
-        if (!listing.line.has_bytes && line_ends && put_plain_line(listing, piece)) continue;
+        // One look at the piece serves both ways of printing it.
+        const std::string_view text(piece.data(), piece.size() - (line_ends ? 1 : 0));
+        const TextScan scan = scan_text(text);
+        if (!listing.line.has_bytes && line_ends && put_plain_line(listing, piece, scan)) continue;
         listing.line.has_bytes = true;
-        put_read_text(listing, std::string_view(piece.data(), piece.size() - (line_ends ? 1 : 0)));
+        put_read_text(listing, text, scan);
         if (line_ends) end_source_line(listing);
     }
     // The last line of a file that has no line end prints like the others.
