@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/interruption.h"
 #include "platform/path.h"
 #include "runtime/read_error.h"
 
@@ -78,7 +79,8 @@ bool load_option_files(const std::string& program_path, printer::RunIo& io,
         if (!stream) continue;
         const FileRead read = read_option_lines(*stream, path, apply);
         if (read == FileRead::stopped) return all_read;
-        if (read == FileRead::failed) {
+        // A read that an interruption cut short is no read error: the run is cancelled.
+        if (read == FileRead::failed && platform::interrupted_signal() == 0) {
             runtime::report_read_error(io.standard_error(), path);
             all_read = false;
         }
