@@ -3,6 +3,7 @@
 // survives Ctrl-Z and fg.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "platform/loopback_listener.h"
 #include "support/binary_process.h"
 #include "support/expected_bytes.h"
 #include "support/process_table.h"
@@ -81,6 +83,36 @@ TEST(JobControl, InterruptWhileACommandFinishesEndsItsWholeGroup) {
     EXPECT_EQ(run.standard_error(), std::string(testing::kDefaultGeometryReport) + kCancelled);
     // The shell and its sleep have gone.
     EXPECT_FALSE(testing::group_has_live_process(command)) << testing::states_in_group(command);
+}
+
+TEST(JobControl, APrinterThatStopsTakingDataIsToldOnTheConsoleAndTheWaitCanBeCancelled) {
+    // The one slow test of the notice: the run's own limit of ten seconds.
+    testing::LoopbackListener printer(AF_INET, testing::PeerBehaviour::stalled);
+    ASSERT_TRUE(printer.listening());
+    TempDir dir;
+    // More than the connection's buffers hold.
+    std::string text;
+    while (text.size() < (24u << 20))
+        text += "a line of a long listing that the printer will not take\n";
+    dir.write("big.txt", text);
+    BinaryProcess run(dir.path(), {"/T999999999", "big.txt"},
+                      environment_with(dir, "socket://" + printer.address()));
+    const std::string notice =
+        "\r\n\r waiting for " + printer.address() + " to take data; Ctrl-C cancels";
+    for (int waited = 0; run.standard_error().find(notice) == std::string::npos &&
+                         waited < 10000 + kRunStartLimitMs;
+         waited += 50) {
+        pause_ms(50);
+    }
+    run.send_signal(SIGINT);
+    const std::optional<int> status = run.wait_end(kPromptEndMs);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 128 + SIGINT);
+    EXPECT_EQ(run.standard_error(),
+              std::string(testing::kDefaultGeometryReport) + notice + kCancelled);
+    printer.resume_reading();
+    ASSERT_TRUE(printer.finished_within(std::chrono::seconds(5)));
+    EXPECT_EQ(printer.ending(), testing::ConnectionEnd::reset);
 }
 
 TEST(JobControl, InterruptWhileTheOptionFilesAreReadTouchesNothing) {
