@@ -27,7 +27,7 @@ namespace {
 // How long a cancelled command may take to end on SIGTERM before it is killed.
 constexpr std::chrono::milliseconds kEndGrace{1000};
 constexpr std::chrono::milliseconds kEndPoll{5};
-// How often a command that has the terminal is looked at for a stop (Ctrl-Z) while the run
+// How often a command that may ask for the terminal is looked at for a stop while the run
 // waits for it; also how often its end is looked for where the system offers no descriptor
 // for a process.
 constexpr int kStatusCheckMs = 100;
@@ -62,8 +62,8 @@ int process_descriptor(pid_t child) {
 
 // The write end of a pipe into a running program: not a device, so it is buffered like a file.
 // The program leads a process group of its own, so that a cancel reaches every process a
-// shell command line started. When the run stands in its terminal's foreground, that group is
-// the terminal's foreground while the program runs.
+// shell command line started. When the run stands in its terminal's foreground, the group is
+// watched for stops, and gets the terminal when it asks for it.
 class CommandChannel final : public Channel {
   public:
     CommandChannel(int fd, pid_t child, std::unique_ptr<TerminalLoan> loan)
@@ -117,7 +117,9 @@ bool CommandChannel::look_at_program() {
 void CommandChannel::program_ended(int status) {
     status_ = status;
     // The terminal's interrupt key reached the program, not the run: the user cancelled.
-    if (loan_ && WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) count_interruption(SIGINT);
+    if (loan_ && loan_->lent() && WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) {
+        count_interruption(SIGINT);
+    }
 }
 
 bool CommandChannel::write(const char* data, std::size_t size) {
@@ -207,14 +209,11 @@ int above_standard(int fd) {
     return moved;
 }
 
-// terminal: the controlling terminal whose foreground the program's group becomes, or -1.
-bool prepare(posix_spawn_file_actions_t& actions, posix_spawnattr_t& attributes, int input,
-             int terminal) {
+bool prepare(posix_spawn_file_actions_t& actions, posix_spawnattr_t& attributes, int input) {
     // This program ignores SIGPIPE; the command gets the usual behaviour back.
     sigset_t defaults;
     return sigemptyset(&defaults) == 0 && sigaddset(&defaults, SIGPIPE) == 0 &&
            posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO) == 0 &&
-           (terminal < 0 || posix_spawn_file_actions_addtcsetpgrp_np(&actions, terminal) == 0) &&
            posix_spawnattr_setsigdefault(&attributes, &defaults) == 0 &&
            posix_spawnattr_setpgroup(&attributes, 0) == 0 &&
            posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP) ==
@@ -223,9 +222,8 @@ bool prepare(posix_spawn_file_actions_t& actions, posix_spawnattr_t& attributes,
 
 // posix_spawn reports a failed exec as its result, and every descriptor this program holds
 // is close-on-exec, so the child gets only the pipe as its standard input. The child, or the
-// error number. The child joins its new group, and takes the terminal, before the program
-// starts.
-Expected<pid_t, int> spawn(const std::vector<std::string>& arguments, int input, int terminal) {
+// error number.
+Expected<pid_t, int> spawn(const std::vector<std::string>& arguments, int input) {
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments)
@@ -242,7 +240,7 @@ Expected<pid_t, int> spawn(const std::vector<std::string>& arguments, int input,
         return unexpected(error);
     }
     pid_t child = -1;
-    int error = prepare(actions, attributes, input, terminal) ? 0 : EINVAL;
+    int error = prepare(actions, attributes, input) ? 0 : EINVAL;
     if (error == 0) {
         error = posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
     }
@@ -278,13 +276,10 @@ OpenResult try_open_command(const std::vector<std::string>& arguments) {
         if (output >= 0) ::close(output);
         return system_failure(target, error);
     }
-    std::unique_ptr<TerminalLoan> loan = TerminalLoan::offer();
-    const Expected<pid_t, int> child = spawn(arguments, input, loan ? loan->fd() : -1);
+    const Expected<pid_t, int> child = spawn(arguments, input);
     ::close(input);
     if (!child) {
         ::close(output);
-        // The child may have taken the terminal before its exec failed.
-        if (loan) loan->take_back();
         if (child.error() == ENOENT) return open_failure(target, arguments.front() + " not found");
         return system_failure(target, child.error());
     }
@@ -292,7 +287,7 @@ OpenResult try_open_command(const std::vector<std::string>& arguments) {
     // leave; the program's end is a description of its own and stays blocking.
     const int flags = ::fcntl(output, F_GETFL);
     if (flags >= 0) static_cast<void>(::fcntl(output, F_SETFL, flags | O_NONBLOCK));
-    return ChannelPtr(std::make_unique<CommandChannel>(output, *child, std::move(loan)));
+    return ChannelPtr(std::make_unique<CommandChannel>(output, *child, TerminalLoan::offer()));
 }
 
 ChannelPtr open_command(const std::vector<std::string>& arguments) {

@@ -49,17 +49,27 @@ TerminalLoan::~TerminalLoan() {
     ::close(fd_);
 }
 
+void TerminalLoan::lend(pid_t group) {
+    lent_ = set_foreground(fd_, group);
+}
+
 void TerminalLoan::take_back() {
+    if (!lent_) return;
+    lent_ = false;
     if (!set_foreground(fd_, ::getpgrp())) return;
     while (::tcsetattr(fd_, TCSANOW, &mode_) != 0 && errno == EINTR) {
     }
 }
 
 void TerminalLoan::follow_stop(pid_t group, int stop_signal) {
-    take_back();
-    // The run stops here, and goes on once the shell continues its job.
-    ::kill(0, stop_signal);
-    if (in_foreground(fd_)) static_cast<void>(set_foreground(fd_, group));
+    const bool asks_for_terminal = stop_signal == SIGTTIN || stop_signal == SIGTTOU;
+    if (!lent_ && !asks_for_terminal) return;
+    if (lent_ || !in_foreground(fd_)) {
+        take_back();
+        // The run stops here, and goes on once the shell continues its job.
+        ::kill(0, stop_signal);
+    }
+    if (in_foreground(fd_)) lend(group);
     ::kill(-group, SIGCONT);
 }
 
