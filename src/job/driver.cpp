@@ -331,7 +331,8 @@ bool lock_test_file(Run& run) {
 // Opens the destination, lists the files and ends the job.
 int print_listings(Run& run, const std::vector<std::string_view>& files) {
     const JobSettings& settings = run.settings;
-    if (!lock_test_file(run)) return kFailure;
+    // Each step that creates or empties a file is taken only while the run goes on.
+    if (interrupted() || !lock_test_file(run) || interrupted()) return kFailure;
     std::optional<runtime::TextStream> printer = printer::open_output_channel(settings, run.io);
     if (!printer) return kFailure;
     note_outputs(run);
@@ -397,6 +398,8 @@ int run_words(Run& run) {
     }
     const Words words = split_words(arguments, run.io);
     if (const std::optional<int> ended = read_options(run, words.options)) return *ended;
+    // An interruption before the job begins ends the run with nothing touched.
+    if (interrupted()) return kFailure;
     if (words.files.empty()) {
         console::prompt_and_wait(run.io.console(), kNothingToPrintPrompt);
         show_usage(run);

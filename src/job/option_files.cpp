@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/interruption.h"
 #include "platform/path.h"
 #include "runtime/format.h"
 #include "runtime/read_error.h"
@@ -106,7 +107,8 @@ OptionFilesRead load_option_files(const std::string& program_path, printer::RunI
         if (!file.stream) continue;
         const FileRead read = read_option_lines(*file.stream, file.path, apply);
         if (read == FileRead::stopped) return outcome;
-        if (read == FileRead::failed) {
+        // A read that an interruption cut short is no read error: the run is cancelled.
+        if (read == FileRead::failed && platform::interrupted_signal() == 0) {
             runtime::report_read_error(io.standard_error(), file.path);
             outcome = OptionFilesRead::read_failed;
         }

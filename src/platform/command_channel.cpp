@@ -1,7 +1,9 @@
 #include "platform/command_channel.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,9 @@
 #include <thread>
 
 #include "platform/file_channel.h"
+#include "platform/interruption.h"
+#include "platform/ready_wait.h"
+#include "platform/terminal_loan.h"
 
 extern char** environ;
 
@@ -22,6 +27,11 @@ namespace {
 // How long a cancelled command may take to end on SIGTERM before it is killed.
 constexpr std::chrono::milliseconds kEndGrace{1000};
 constexpr std::chrono::milliseconds kEndPoll{5};
+// How often a command that may ask for the terminal is looked at for a stop while the run
+// waits for it; also how often its end is looked for where the system offers no descriptor
+// for a process.
+constexpr int kStatusCheckMs = 100;
+constexpr int kNoLimit = -1;
 
 // Waits for the program's end; its status, or nothing when it cannot be waited for.
 std::optional<int> reap(pid_t child) {
@@ -44,51 +54,148 @@ bool ended_within(pid_t child, std::chrono::milliseconds grace) {
     }
 }
 
+// A descriptor that becomes readable when the process ends, so that the wait for it is a poll
+// like every other wait of the run; -1 where the system has none.
+int process_descriptor(pid_t child) {
+    return static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+}
+
 // The write end of a pipe into a running program: not a device, so it is buffered like a file.
 // The program leads a process group of its own, so that a cancel reaches every process a
-// shell command line started.
+// shell command line started. When the run stands in its terminal's foreground, the group is
+// watched for stops, and gets the terminal when it asks for it.
 class CommandChannel final : public Channel {
   public:
-    CommandChannel(int fd, pid_t child) : fd_(fd), child_(child) {}
-    ~CommandChannel() override { static_cast<void>(close()); }
+    CommandChannel(int fd, pid_t child, std::unique_ptr<TerminalLoan> loan)
+        : fd_(fd), child_(child), process_fd_(process_descriptor(child)), loan_(std::move(loan)) {}
+    ~CommandChannel() override;
     CommandChannel(const CommandChannel&) = delete;
     CommandChannel& operator=(const CommandChannel&) = delete;
 
     // The job only flows towards the program.
     long read(char*, std::size_t) override { return -1; }
-    bool write(const char* data, std::size_t size) override { return write_all(fd_, data, size); }
+    bool write(const char* data, std::size_t size) override;
     bool is_device() const override { return false; }
     bool close() override;
     void abort() override;
 
   private:
+    int status_check_ms() const { return loan_ ? kStatusCheckMs : kNoLimit; }
+    [[nodiscard]] bool look_at_program();
+    void program_ended(int status);
+    std::optional<int> wait_for_end();
+    void end_group();
+
     int fd_;
     pid_t child_;
+    int process_fd_;
+    std::unique_ptr<TerminalLoan> loan_;
+    std::optional<int> status_;  // the program's wait status once it has ended
 };
+
+CommandChannel::~CommandChannel() {
+    static_cast<void>(close());
+    if (process_fd_ >= 0) ::close(process_fd_);
+}
+
+// Takes the program's end or a stop of its group, if either has come; false when the program
+// cannot be waited for.
+bool CommandChannel::look_at_program() {
+    if (status_) return true;
+    int status = 0;
+    const pid_t waited = ::waitpid(child_, &status, WNOHANG | (loan_ ? WUNTRACED : 0));
+    if (waited < 0) return errno == EINTR;
+    if (waited == 0) return true;
+    if (WIFSTOPPED(status)) {
+        loan_->follow_stop(child_, WSTOPSIG(status));
+    } else {
+        program_ended(status);
+    }
+    return true;
+}
+
+void CommandChannel::program_ended(int status) {
+    status_ = status;
+    // The terminal's interrupt key reached the program, not the run: the user cancelled.
+    if (loan_ && loan_->lent() && WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) {
+        count_interruption(SIGINT);
+    }
+}
+
+bool CommandChannel::write(const char* data, std::size_t size) {
+    const InterruptionWatch watch;
+    while (size > 0) {
+        const Readiness readiness = wait_until_ready(fd_, POLLOUT, status_check_ms(), watch);
+        if (readiness == Readiness::interrupted) return false;
+        if (readiness == Readiness::none) {
+            if (!look_at_program()) return false;
+            continue;
+        }
+        // The pipe does not block: a write takes what fits, and the wait above does the rest.
+        const ssize_t put = ::write(fd_, data, size);
+        if (put < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (put <= 0) {
+            static_cast<void>(look_at_program());
+            return false;
+        }
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// Waits for the program to end; nothing when the run was interrupted meanwhile, or the
+// program cannot be waited for.
+std::optional<int> CommandChannel::wait_for_end() {
+    const InterruptionWatch watch = InterruptionWatch::whole_run();
+    for (;;) {
+        if (!look_at_program()) return std::nullopt;
+        if (status_) return status_;
+        const int limit = process_fd_ < 0 ? kStatusCheckMs : status_check_ms();
+        const Readiness readiness = wait_until_ready(process_fd_, POLLIN, limit, watch);
+        if (readiness == Readiness::interrupted || readiness == Readiness::failed) {
+            return std::nullopt;
+        }
+    }
+}
 
 bool CommandChannel::close() {
     if (child_ < 0) return true;
     // Closing the pipe is the program's end of data; only then can it finish.
     const bool closed = ::close(fd_) == 0;
     fd_ = -1;
-    const std::optional<int> status = reap(child_);
+    const std::optional<int> status = wait_for_end();
+    // An interrupted wait ends the command; so does the interrupt key that ended its leader.
+    if (!status || interrupted_signal() != 0) {
+        end_group();
+        return false;
+    }
     child_ = -1;
-    return closed && status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+    if (loan_) loan_->take_back();
+    return closed && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }
 
-void CommandChannel::abort() {
-    if (child_ < 0) return;
-    // The group is ended while the pipe is still open, so no process in it can take the cut
-    // job for a whole one.
+// Ends every process of the group: SIGTERM (with SIGCONT, so that a stopped one can act on
+// it), then SIGKILL after the grace time; the terminal comes back to the run.
+void CommandChannel::end_group() {
     const pid_t group = -child_;
     ::kill(group, SIGTERM);
-    if (!ended_within(child_, kEndGrace)) {
+    ::kill(group, SIGCONT);
+    if (!status_ && !ended_within(child_, kEndGrace)) {
         ::kill(group, SIGKILL);
         static_cast<void>(reap(child_));
     }
     // The group's leader is gone; what it started and what ignored SIGTERM goes too.
     if (::kill(group, 0) == 0) ::kill(group, SIGKILL);
     child_ = -1;
+    if (loan_) loan_->take_back();
+}
+
+void CommandChannel::abort() {
+    if (child_ < 0) return;
+    // The group is ended while the pipe is still open, so no process in it can take the cut
+    // job for a whole one.
+    end_group();
     ::close(fd_);
     fd_ = -1;
 }
@@ -176,7 +283,11 @@ OpenResult try_open_command(const std::vector<std::string>& arguments) {
         if (child.error() == ENOENT) return open_failure(target, arguments.front() + " not found");
         return system_failure(target, child.error());
     }
-    return ChannelPtr(std::make_unique<CommandChannel>(output, *child));
+    // The run's end of the pipe never blocks, so that a wait for room is a poll the run can
+    // leave; the program's end is a description of its own and stays blocking.
+    const int flags = ::fcntl(output, F_GETFL);
+    if (flags >= 0) static_cast<void>(::fcntl(output, F_SETFL, flags | O_NONBLOCK));
+    return ChannelPtr(std::make_unique<CommandChannel>(output, *child, TerminalLoan::offer()));
 }
 
 ChannelPtr open_command(const std::vector<std::string>& arguments) {

@@ -1,5 +1,6 @@
 #include "platform/interruption.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +17,7 @@ namespace {
 struct RememberedMode {
     int fd = -1;
     struct termios mode {};
+    struct termios keys {};
     volatile std::sig_atomic_t active = 0;
 };
 RememberedMode remembered;
@@ -35,11 +37,12 @@ extern "C" void record_interruption(int signal_number) {
 
 }  // namespace
 
-void remember_mode_for_signals(int fd, const struct termios& mode) {
+void remember_mode_for_signals(int fd, const struct termios& mode, const struct termios& keys) {
     remembered.active = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     remembered.fd = fd;
     remembered.mode = mode;
+    remembered.keys = keys;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     remembered.active = 1;
 }
@@ -48,11 +51,23 @@ void forget_mode_for_signals() {
     remembered.active = 0;
 }
 
-void restore_remembered_mode() noexcept {
+namespace {
+
+void set_remembered(const struct termios& mode) noexcept {
     if (remembered.active == 0) return;
     // Retried like every tcsetattr: a second signal may interrupt this one.
-    while (::tcsetattr(remembered.fd, TCSANOW, &remembered.mode) != 0 && errno == EINTR) {
+    while (::tcsetattr(remembered.fd, TCSANOW, &mode) != 0 && errno == EINTR) {
     }
+}
+
+}  // namespace
+
+void restore_remembered_mode() noexcept {
+    set_remembered(remembered.mode);
+}
+
+void set_remembered_key_mode() noexcept {
+    set_remembered(remembered.keys);
 }
 
 bool catch_interruptions() {
@@ -84,6 +99,18 @@ bool interruptions_caught() {
 
 long interruption_count() {
     return signals_arrived;
+}
+
+void count_interruption(int signal_number) {
+    // The handler must not run in the middle of this, as it writes the same two fields.
+    sigset_t blocked;
+    sigset_t previous;
+    sigemptyset(&blocked);
+    for (const int each : kInterruptingSignals) sigaddset(&blocked, each);
+    const bool masked = pthread_sigmask(SIG_BLOCK, &blocked, &previous) == 0;
+    caught_signal = signal_number;
+    signals_arrived = signals_arrived + 1;
+    if (masked) static_cast<void>(pthread_sigmask(SIG_SETMASK, &previous, nullptr));
 }
 
 bool stop_after_interruption(int error_number) {

@@ -27,6 +27,10 @@ bool stop_after_interruption(int error_number);
 // How many interrupting signals have arrived so far.
 long interruption_count();
 
+// Counts an interrupting signal that reached a command the run had lent its terminal to (the
+// interrupt key ended it) as if it had reached the run itself.
+void count_interruption(int signal_number);
+
 // Whether an interrupting signal arrived since the watch began. A write that a signal cuts
 // short returns the bytes it took, not EINTR, so a loop of writes asks this before each one;
 // a message written after the run was interrupted still goes out whole.

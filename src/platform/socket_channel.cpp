@@ -18,6 +18,7 @@ namespace jetlist::platform {
 namespace {
 
 constexpr int kHighestPort = 65535;
+constexpr int kNoLimit = -1;
 
 using Clock = std::chrono::steady_clock;
 
@@ -37,8 +38,8 @@ Readiness wait_until(int fd, short events, Clock::time_point deadline) {
 
 class SocketChannel final : public Channel {
   public:
-    SocketChannel(int fd, std::chrono::milliseconds close_wait)
-        : fd_(fd), close_wait_(close_wait) {}
+    SocketChannel(int fd, std::string target, const SocketTimes& times)
+        : fd_(fd), target_(std::move(target)), times_(times) {}
     ~SocketChannel() override {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -56,19 +57,32 @@ class SocketChannel final : public Channel {
   private:
     bool wait_for_peer_close();
     int fd_;
-    std::chrono::milliseconds close_wait_;
+    std::string target_;
+    SocketTimes times_;
 };
 
 bool SocketChannel::write(const char* data, std::size_t size) {
     const InterruptionWatch watch;
+    const int stall_ms = static_cast<int>(times_.stall.count());
+    bool stall_told = false;
     while (size > 0) {
-        if (wait_until_ready(fd_, POLLOUT, -1, watch) == Readiness::interrupted) return false;
-        // A peer that has gone must give a failed write, never a SIGPIPE.
-        const ssize_t sent = ::send(fd_, data, size, MSG_NOSIGNAL);
+        // Told once, a stall is then waited out without a limit.
+        const Readiness readiness =
+            wait_until_ready(fd_, POLLOUT, stall_told ? kNoLimit : stall_ms, watch);
+        if (readiness == Readiness::interrupted) return false;
+        if (readiness == Readiness::none) {
+            if (times_.on_stall) times_.on_stall(target_);
+            stall_told = true;
+            continue;
+        }
+        // A peer that has gone must give a failed write, never a SIGPIPE. The send takes what
+        // fits, so that a printer that stops taking data is met in the wait above.
+        const ssize_t sent = ::send(fd_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR || errno == EAGAIN) continue;
             return false;
         }
+        if (sent > 0) stall_told = false;
         data += sent;
         size -= static_cast<std::size_t>(sent);
     }
@@ -77,7 +91,7 @@ bool SocketChannel::write(const char* data, std::size_t size) {
 
 // Reads and drops what the printer sends until it closes; false on a reset or error.
 bool SocketChannel::wait_for_peer_close() {
-    const Clock::time_point deadline = Clock::now() + close_wait_;
+    const Clock::time_point deadline = Clock::now() + times_.close_wait;
     char scratch[4096];
     for (;;) {
         const Readiness readiness = wait_until(fd_, POLLIN, deadline);
@@ -220,7 +234,7 @@ OpenResult try_open_socket(std::string_view text, const SocketTimes& times) {
     if (!address) return open_failure(std::string(text), std::string(kMalformedAddressReason));
     const Expected<int, OpenFailure> fd = connect_to(*address, times.connect);
     if (!fd) return unexpected(fd.error());
-    return ChannelPtr(std::make_unique<SocketChannel>(*fd, times.close_wait));
+    return ChannelPtr(std::make_unique<SocketChannel>(*fd, target_of(*address), times));
 }
 
 ChannelPtr open_socket(std::string_view text) {

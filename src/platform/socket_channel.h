@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,11 @@ struct SocketTimes {
     std::chrono::milliseconds connect{30000};
     // How long a close waits for the printer to close its side after the whole job was sent.
     std::chrono::milliseconds close_wait{5000};
+    // How long a printer may take no data (out of paper, a jam) before on_stall is told; the
+    // run goes on waiting for it, as printers expect, and can still be interrupted.
+    std::chrono::milliseconds stall{10000};
+    // Told the printer's host:port once for each stall; nothing is told when it is empty.
+    std::function<void(const std::string& target)> on_stall{};
 };
 
 // A TCP connection to a network printer (IPv4 or IPv6). On failure, the target (host:port,

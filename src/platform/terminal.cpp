@@ -28,6 +28,34 @@ extern "C" void restore_mode_and_end(int signal_number) {
     (void)std::raise(signal_number);
 }
 
+// Sets the saved mode, then stops the run as the signal's default action would; once the
+// run goes on, the handler is in place again. Only async-signal-safe calls.
+extern "C" void restore_mode_and_stop(int signal_number) {
+    const int saved_errno = errno;
+    restore_remembered_mode();
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    struct sigaction handler {};
+    sigset_t own;
+    // A handler has no one to tell if a call fails.
+    (void)sigemptyset(&stop.sa_mask);
+    (void)sigemptyset(&own);
+    (void)sigaddset(&own, signal_number);
+    (void)sigaction(signal_number, &stop, &handler);
+    (void)sigprocmask(SIG_UNBLOCK, &own, nullptr);
+    (void)raise(signal_number);
+    (void)sigprocmask(SIG_BLOCK, &own, nullptr);
+    (void)sigaction(signal_number, &handler, nullptr);
+    errno = saved_errno;
+}
+
+// The run goes on after a stop: a key wait still under way gets its key mode back.
+extern "C" void set_key_mode_again(int) {
+    const int saved_errno = errno;
+    set_remembered_key_mode();
+    errno = saved_errno;
+}
+
 bool set_mode(int fd, const struct termios& mode) {
     for (;;) {
         if (::tcsetattr(fd, TCSANOW, &mode) == 0) return true;
@@ -41,6 +69,13 @@ bool ends_the_run(int signal_number) {
     return !interruptions_caught() ||
            std::find(kInterruptingSignals.begin(), kInterruptingSignals.end(), signal_number) ==
                kInterruptingSignals.end();
+}
+
+// The handler key mode puts in place for the signal; null to leave the run's own.
+void (*handler_for(int signal_number))(int) {
+    if (signal_number == SIGTSTP) return restore_mode_and_stop;
+    if (signal_number == SIGCONT) return set_key_mode_again;
+    return ends_the_run(signal_number) ? restore_mode_and_end : nullptr;
 }
 
 }  // namespace
@@ -59,16 +94,19 @@ bool Terminal::write(std::string_view bytes) {
 }
 
 bool Terminal::install_handlers() {
-    struct sigaction action {};
-    action.sa_handler = restore_mode_and_end;
-    if (sigemptyset(&action.sa_mask) != 0) return false;
-    for (std::size_t i = 0; i < kInterruptSignals.size(); ++i) {
+    for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
         replaced_[i] = false;
-        if (!ends_the_run(kInterruptSignals[i])) continue;
-        if (sigaction(kInterruptSignals[i], nullptr, &previous_actions_[i]) != 0) return false;
+        const int signal_number = kHandledSignals[i];
+        struct sigaction action {};
+        action.sa_handler = handler_for(signal_number);
+        if (action.sa_handler == nullptr) continue;
+        // The stop and the continue leave every wait and read as it was.
+        if (signal_number == SIGTSTP || signal_number == SIGCONT) action.sa_flags = SA_RESTART;
+        if (sigemptyset(&action.sa_mask) != 0) return false;
+        if (sigaction(signal_number, nullptr, &previous_actions_[i]) != 0) return false;
         // A signal the run was told to ignore stays ignored.
         if (previous_actions_[i].sa_handler == SIG_IGN) continue;
-        if (sigaction(kInterruptSignals[i], &action, nullptr) != 0) return false;
+        if (sigaction(signal_number, &action, nullptr) != 0) return false;
         replaced_[i] = true;
     }
     return true;
@@ -76,8 +114,8 @@ bool Terminal::install_handlers() {
 
 bool Terminal::restore_handlers() {
     bool restored = true;
-    for (std::size_t i = 0; i < kInterruptSignals.size(); ++i) {
-        if (replaced_[i] && sigaction(kInterruptSignals[i], &previous_actions_[i], nullptr) != 0) {
+    for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
+        if (replaced_[i] && sigaction(kHandledSignals[i], &previous_actions_[i], nullptr) != 0) {
             restored = false;
         }
         replaced_[i] = false;
@@ -90,17 +128,17 @@ bool Terminal::enter_key_mode() {
     struct termios mode {};
     if (::tcgetattr(fd_, &mode) != 0) return false;
     saved_mode_ = mode;
-    remember_mode_for_signals(fd_, mode);
+    struct termios keys = mode;
+    keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    keys.c_cc[VMIN] = 1;
+    keys.c_cc[VTIME] = 0;
+    remember_mode_for_signals(fd_, mode, keys);
     if (!install_handlers()) {
         static_cast<void>(restore_handlers());
         forget_mode_for_signals();
         return false;
     }
     in_key_mode_ = true;
-    struct termios keys = mode;
-    keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    keys.c_cc[VMIN] = 1;
-    keys.c_cc[VTIME] = 0;
     return set_mode(fd_, keys);
 }
 

@@ -34,8 +34,10 @@ class Terminal {
     // Key mode: non-canonical input without echo, one byte at a time. While it is set, an
     // interrupting signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) sets the saved mode again before
     // it ends the run; when the run catches interruptions itself, SIGINT, SIGTERM and SIGHUP
-    // set the mode again and make the wait return instead. Set only for a key wait;
-    // leave_key_mode always follows. False when the mode or a handler could not be set.
+    // set the mode again and make the wait return instead. A stop (Ctrl-Z) sets the saved
+    // mode before the run stops, and key mode is set again when it goes on. Set only for a
+    // key wait; leave_key_mode always follows. False when the mode or a handler could not
+    // be set.
     bool enter_key_mode();
     bool leave_key_mode();
 
@@ -48,7 +50,10 @@ class Terminal {
     long read(char* data, std::size_t size);
 
   private:
-    static constexpr std::array<int, 4> kInterruptSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    // The signals whose handlers key mode replaces: those that end the run, then the stop of
+    // job control and the continue after it.
+    static constexpr std::array<int, 6> kHandledSignals = {SIGINT,  SIGTERM, SIGHUP,
+                                                           SIGQUIT, SIGTSTP, SIGCONT};
 
     bool install_handlers();
     bool restore_handlers();
@@ -57,8 +62,8 @@ class Terminal {
     TerminalLine* line_ = nullptr;
     bool in_key_mode_ = false;
     struct termios saved_mode_ {};
-    std::array<struct sigaction, kInterruptSignals.size()> previous_actions_{};
-    std::array<bool, kInterruptSignals.size()> replaced_{};
+    std::array<struct sigaction, kHandledSignals.size()> previous_actions_{};
+    std::array<bool, kHandledSignals.size()> replaced_{};
 };
 
 // The controlling terminal; null when the run has none.

@@ -1,5 +1,6 @@
 #include "printer/output_channel.h"
 
+#include "platform/interruption.h"
 #include "printer/sheet_layout.h"
 #include "runtime/format.h"
 
@@ -144,6 +145,8 @@ void end_job(runtime::TextStream& printer, const JobSettings& settings, JobEnd e
 
 bool close_output(runtime::TextStream& output, std::string_view name, RunIo& io) {
     if (output.close()) return true;
+    // A close that an interruption cut short is a cancelled job: the run says so itself.
+    if (platform::interrupted_signal() != 0) return false;
     io.standard_error().write(runtime::format(kPrintingFailedMessage, {name}));
     return false;
 }

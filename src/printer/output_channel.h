@@ -47,7 +47,7 @@ void begin_job(runtime::TextStream& printer, const JobSettings& settings);
 void end_job(runtime::TextStream& printer, const JobSettings& settings, JobEnd end);
 
 // Hands over and closes what a job or a work file was written to; a failed write or close
-// is reported once on standard error, with the name.
+// is reported once on standard error, with the name, unless the run was interrupted.
 [[nodiscard]] bool close_output(runtime::TextStream& output, std::string_view name, RunIo& io);
 
 }  // namespace jetlist::printer

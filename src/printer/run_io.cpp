@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/file_channel.h"
 #include "platform/locked_file.h"
+#include "runtime/format.h"
 
 namespace jetlist::printer {
 
@@ -23,9 +24,19 @@ std::optional<runtime::TextStream> SystemRunIo::open(const std::string& name,
     return runtime::open_stream(name, mode, destinations_);
 }
 
+namespace {
+
+// On the console when a network printer has taken no data for a while.
+constexpr std::string_view kStallNotice = "\n\r waiting for %s to take data; Ctrl-C cancels";
+
+}  // namespace
+
 OpenedStream SystemRunIo::open_destination(const std::string& name, platform::OpenMode mode) {
-    platform::OpenResult channel =
-        platform::try_open_channel(name, mode, destinations_, platform::SocketTimes{});
+    platform::SocketTimes times;
+    times.on_stall = [this](const std::string& target) {
+        console_->write(runtime::format(kStallNotice, {target}));
+    };
+    platform::OpenResult channel = platform::try_open_channel(name, mode, destinations_, times);
     if (!channel) return platform::unexpected(channel.error());
     return runtime::TextStream(std::move(*channel), mode);
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/command_channel.h"
 #include "platform/loopback_listener.h"
@@ -264,6 +265,31 @@ TEST_F(DestinationTest, NetworkPrinterThatStaysConnectedIsLeftAfterTheCloseWait)
     EXPECT_GE(waited, 90ms);
     EXPECT_LT(waited, 2s);
     EXPECT_EQ(printer.received(), "A");
+}
+
+TEST_F(DestinationTest, NetworkPrinterThatStopsTakingDataIsWaitedForAndToldOncePerStall) {
+    LoopbackListener printer(AF_INET, PeerBehaviour::stalled);
+    ASSERT_TRUE(printer.listening());
+    std::vector<std::string> told;
+    const SocketTimes times{.connect = 1s,
+                            .close_wait = 1s,
+                            .stall = 200ms,
+                            .on_stall = [&](const std::string& target) { told.push_back(target); }};
+    OpenResult opened = try_open_socket(printer.address(), times);
+    ASSERT_TRUE(opened);
+    // The printer takes data again after several times the limit: one stall, told once.
+    std::thread paper_loaded([&] {
+        std::this_thread::sleep_for(1s);
+        printer.resume_reading();
+    });
+    // Far more than the connection's buffers hold, so the write meets the stall.
+    const std::string job = large_job(32 << 20);
+    const bool written = (*opened)->write(job.data(), job.size());
+    paper_loaded.join();
+    EXPECT_TRUE(written);
+    EXPECT_TRUE((*opened)->close());
+    EXPECT_EQ(told, std::vector<std::string>{printer.address()});
+    EXPECT_EQ(printer.received().size(), job.size());
 }
 
 TEST_F(DestinationTest, NetworkPrinterThatResetsAtTheEndMakesTheCloseFail) {

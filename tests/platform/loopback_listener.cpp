@@ -54,6 +54,7 @@ LoopbackListener::LoopbackListener(int family, PeerBehaviour behaviour)
 }
 
 LoopbackListener::~LoopbackListener() {
+    resume_reading();
     // Wakes an accept that no connection came to.
     if (listening_fd_ >= 0) ::shutdown(listening_fd_, SHUT_RDWR);
     if (thread_.joinable()) thread_.join();
@@ -76,6 +77,14 @@ bool LoopbackListener::finished_within(std::chrono::milliseconds limit) {
     return finished_signal_.wait_for(lock, limit, [this] { return finished_; });
 }
 
+void LoopbackListener::resume_reading() {
+    {
+        const std::lock_guard lock(mutex_);
+        resumed_ = true;
+    }
+    finished_signal_.notify_all();
+}
+
 void LoopbackListener::serve() {
     take_connection();
     {
@@ -94,6 +103,10 @@ void LoopbackListener::take_connection() {
     if (behaviour_ == PeerBehaviour::close_at_once) {
         ::close(fd);
         return;
+    }
+    if (behaviour_ == PeerBehaviour::stalled) {
+        std::unique_lock lock(mutex_);
+        finished_signal_.wait(lock, [this] { return resumed_; });
     }
     char chunk[65536];
     for (;;) {

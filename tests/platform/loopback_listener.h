@@ -15,6 +15,7 @@ enum class PeerBehaviour {
     close_at_once,   // closes before reading anything
     stay_connected,  // reads everything, then keeps its side open until the listener goes
     reset_at_end,    // reads everything, then resets the connection instead of closing it
+    stalled,         // takes no data until resume_reading, then reads everything and closes
 };
 
 // How the connection that a listener served came to its end.
@@ -43,6 +44,8 @@ class LoopbackListener {
     bool finished_within(std::chrono::milliseconds limit);
     // How the connection ended, once finished_within or received has seen it end.
     ConnectionEnd ending() const { return ending_; }
+    // Lets a stalled peer take data again.
+    void resume_reading();
 
   private:
     void serve();
@@ -58,6 +61,7 @@ class LoopbackListener {
     std::mutex mutex_;
     std::condition_variable finished_signal_;
     bool finished_ = false;
+    bool resumed_ = false;
     std::thread thread_;
 };
 

@@ -140,6 +140,10 @@ void TerminalChild::send_signal(int signal_number) {
     ::kill(pid_, signal_number);
 }
 
+pid_t TerminalChild::foreground_group() const {
+    return ::tcgetpgrp(master_);
+}
+
 std::optional<int> TerminalChild::wait_end(int timeout_ms) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     while (!reap()) {

@@ -35,6 +35,8 @@ class TerminalChild {
 
     bool running();
     void send_signal(int signal_number);
+    // The terminal's foreground process group, as the child's side would see it.
+    pid_t foreground_group() const;
     // The child's end as a wait status, waiting up to timeout_ms; nothing while it still runs.
     std::optional<int> wait_end(int timeout_ms = 2000);
     // Processor time the child used, in milliseconds, once it has ended.

@@ -1,8 +1,11 @@
 #include "support/terminal_run.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <memory>
 
 #include "support/run_binary.h"
@@ -42,6 +45,43 @@ std::function<int()> binary_on_terminal(const std::string& directory,
         }
         call->exec();
         return kNotStarted;
+    };
+}
+
+namespace {
+
+// The job's side of binary_as_job: its own group, made the foreground (with SIGTTOU held back,
+// as the group is not the foreground yet), then the program.
+[[noreturn]] void start_job(const std::string& directory, const ProgramCall& call) {
+    sigset_t output_stop;
+    sigset_t previous;
+    sigemptyset(&output_stop);
+    sigaddset(&output_stop, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &output_stop, &previous);
+    if (::setpgid(0, 0) != 0 || ::tcsetpgrp(STDIN_FILENO, ::getpid()) != 0 ||
+        ::chdir(directory.c_str()) != 0) {
+        _exit(kNotStarted);
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    call.exec();
+    _exit(kNotStarted);
+}
+
+}  // namespace
+
+std::function<int()> binary_as_job(const std::string& directory,
+                                   const std::vector<std::string>& words,
+                                   const std::map<std::string, std::string>& environment) {
+    const auto call = std::make_shared<const ProgramCall>(binary_path(), words, environment);
+    return [directory, call] {
+        const pid_t job = ::fork();
+        if (job < 0) return kNotStarted;
+        if (job == 0) start_job(directory, *call);
+        int status = 0;
+        while (::waitpid(job, &status, 0) < 0) {
+            if (errno != EINTR) return kNotStarted;
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     };
 }
 

@@ -25,4 +25,12 @@ std::function<int()> binary_on_terminal(const std::string& directory,
                                         const StreamFiles& files,
                                         const std::map<std::string, std::string>& environment);
 
+// A body for TerminalChild that runs the built jetlist as a shell runs a foreground job: in a
+// process group of its own that is the terminal's foreground, under a parent in the same
+// session that waits for it, so that job control stops and continues it as it would under a
+// shell. The body's result is the run's exit status, or 128 + the signal that ended it.
+std::function<int()> binary_as_job(const std::string& directory,
+                                   const std::vector<std::string>& words,
+                                   const std::map<std::string, std::string>& environment);
+
 }  // namespace jetlist::testing
