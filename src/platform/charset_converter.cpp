@@ -1,6 +1,7 @@
 #include "platform/charset_converter.h"
 
 #include <iconv.h>
+#include <locale.h>
 
 #include <cerrno>
 #include <utility>
@@ -11,11 +12,17 @@ namespace {
 
 constexpr const char* kSourceCharset = "UTF-8";
 constexpr std::string_view kTransliterate = "//TRANSLIT";
+// The locale whose transliteration table drops the marks of Latin letters.
+constexpr const char* kLetterLocale = "C.UTF-8";
 // iconv_open's own failure value.
 const iconv_t kNoHandle = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
 
 iconv_t to_iconv(void* handle) {
     return static_cast<iconv_t>(handle);
+}
+
+locale_t to_locale(void* locale) {
+    return static_cast<locale_t>(locale);
 }
 
 }  // namespace
@@ -24,25 +31,46 @@ std::optional<CharsetConverter> CharsetConverter::open(std::string_view charset,
     // A name that already asks for a conversion mode would change what the converter does.
     if (charset.empty() || charset.find('/') != std::string_view::npos) return std::nullopt;
     std::string target(charset);
-    if (missing == Missing::transliterate) target += kTransliterate;
+    if (missing != Missing::refuse) target += kTransliterate;
+    locale_t locale = nullptr;
+    if (missing == Missing::transliterate_letters) {
+        locale = newlocale(LC_CTYPE_MASK, kLetterLocale, nullptr);
+        if (locale == nullptr) return std::nullopt;
+    }
     const iconv_t handle = iconv_open(target.c_str(), kSourceCharset);
-    if (handle == kNoHandle) return std::nullopt;
-    return CharsetConverter(handle);
+    if (handle == kNoHandle) {
+        if (locale != nullptr) freelocale(locale);
+        return std::nullopt;
+    }
+    return CharsetConverter(handle, locale);
 }
 
 CharsetConverter::CharsetConverter(CharsetConverter&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)) {}
+    : handle_(std::exchange(other.handle_, kNoHandle)),
+      locale_(std::exchange(other.locale_, nullptr)) {}
 
 CharsetConverter& CharsetConverter::operator=(CharsetConverter&& other) noexcept {
     std::swap(handle_, other.handle_);
+    std::swap(locale_, other.locale_);
     return *this;
 }
 
 CharsetConverter::~CharsetConverter() {
     if (to_iconv(handle_) != kNoHandle) iconv_close(to_iconv(handle_));
+    if (locale_ != nullptr) freelocale(to_locale(locale_));
 }
 
+// glibc transliterates by the calling thread's locale: the converter's own applies for the
+// conversion only.
 bool CharsetConverter::convert(std::string_view utf8, std::string& out) {
+    if (locale_ == nullptr) return convert_in_locale(utf8, out);
+    const locale_t previous = uselocale(to_locale(locale_));
+    const bool converted = convert_in_locale(utf8, out);
+    uselocale(previous);
+    return converted;
+}
+
+bool CharsetConverter::convert_in_locale(std::string_view utf8, std::string& out) {
     const iconv_t cd = to_iconv(handle_);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     const std::size_t start = out.size();

@@ -17,9 +17,14 @@ class CharsetConverter {
         // program never sets one, so they are those of the "C" locale, the same on every
         // machine.
         transliterate,
+        // It is written as the letter glibc's table of letters with marks gives it (ł as l,
+        // đ as d, ø as o), taken from the "C.UTF-8" locale while the conversion runs, or as
+        // "?". That table has no other scripts' letters, so it comes after the one above.
+        transliterate_letters,
     };
 
-    // Nothing when iconv knows no such set (the name as `iconv -l` lists it).
+    // Nothing when iconv knows no such set (the name as `iconv -l` lists it), or, for letters,
+    // when the system has no "C.UTF-8" locale.
     static std::optional<CharsetConverter> open(std::string_view charset, Missing missing);
 
     CharsetConverter(CharsetConverter&& other) noexcept;
@@ -35,8 +40,11 @@ class CharsetConverter {
 
   private:
     using Handle = void*;  // iconv_t, kept out of this header
-    explicit CharsetConverter(Handle handle) : handle_(handle) {}
+    using Locale = void*;  // locale_t, likewise
+    CharsetConverter(Handle handle, Locale locale) : handle_(handle), locale_(locale) {}
+    bool convert_in_locale(std::string_view utf8, std::string& out);
     Handle handle_;
+    Locale locale_;  // the locale whose transliterations apply; none for the program's own
 };
 
 }  // namespace jetlist::platform

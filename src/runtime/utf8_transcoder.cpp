@@ -40,7 +40,9 @@ std::optional<Utf8Transcoder> Utf8Transcoder::open(std::string_view charset) {
     std::optional<CharsetConverter> transliterating =
         CharsetConverter::open(charset, CharsetConverter::Missing::transliterate);
     if (!exact || !transliterating) return std::nullopt;
-    return Utf8Transcoder(Converters{std::move(*exact), std::move(*transliterating)});
+    return Utf8Transcoder(Converters{
+        std::move(*exact), std::move(*transliterating),
+        CharsetConverter::open(charset, CharsetConverter::Missing::transliterate_letters)});
 }
 
 Utf8Transcoder::Utf8Transcoder(std::optional<Converters> converters)
@@ -81,11 +83,22 @@ bool Utf8Transcoder::convert_character(std::string_view bytes, char32_t code_poi
         if (converters_->exact.convert(form, pool_)) return true;
     }
     const std::size_t start = pool_.size();
+    const auto replaced = [&] {
+        return pool_.size() - start == 1 && pool_.back() == kReplacementCharacter;
+    };
     if (!converters_->transliterating.convert(bytes, pool_)) return false;
-    const bool replaced = pool_.size() - start == 1 && pool_.back() == kReplacementCharacter;
-    if (!replaced || forms.empty()) return true;
+    if (!replaced()) return true;
     pool_.resize(start);
-    return converters_->transliterating.convert(forms.back(), pool_);
+    if (!forms.empty() && converters_->transliterating.convert(forms.back(), pool_) &&
+        !replaced()) {
+        return true;
+    }
+    pool_.resize(start);
+    // A letter with a stroke or a bar (ł, đ, ħ) has no decomposition; it may have a letter.
+    if (converters_->letters && converters_->letters->convert(bytes, pool_)) return true;
+    pool_.resize(start);
+    pool_.push_back(kReplacementCharacter);
+    return true;
 }
 
 void Utf8Transcoder::learn(Entry& entry, std::string_view bytes, char32_t code_point) {

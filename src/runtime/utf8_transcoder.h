@@ -26,8 +26,9 @@ inline constexpr char kReplacementCharacter = '?';
 //   closest of its unaccented forms that the set holds (ǖ as ü, else u; š as s), so that a
 //   letter keeps its letter; what the C library's transliterating conversion makes of it
 //   (ж as zh, € as EUR in most 8-bit sets, … as ..., ½ as " 1/2 ", a byte order mark as
-//   nothing); that of its plainest unaccented form (ѐ as e); "?". A listing counts the
-//   columns of the result.
+//   nothing); that of its plainest unaccented form (ѐ as e); the letter the C library's table
+//   of letters with marks gives a letter that has no unaccented form (ł as l, đ as d); "?".
+//   A listing counts the columns of the result.
 // - Each byte that is no part of a well-formed character becomes one "?", so "\xE2\x82A"
 //   gives "??A".
 // - A character cut off at the end of a piece waits for the next piece; finish() writes a
@@ -64,6 +65,7 @@ class Utf8Transcoder {
     struct Converters {
         platform::CharsetConverter exact;
         platform::CharsetConverter transliterating;
+        std::optional<platform::CharsetConverter> letters;  // none without a "C.UTF-8" locale
     };
 
     explicit Utf8Transcoder(std::optional<Converters> converters);

@@ -143,12 +143,16 @@ TEST(TextEndToEnd, LettersTheSetLacksPrintWithoutTheirAccents) {
         "N\xc3\xa3o h\xc3\xa1 a\xc3\xa7\xc3\xb5"
         "es \xc3\xa0 m\xc3\xa3o; p\xc3\xb5"
         "e-se \xc3\xa0s tr\xc3\xaas.\n";  // Não há ações à mão; põe-se às três.
+    const std::string polish =
+        "Za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 g\xc4\x99\xc5\x9bl\xc4\x85 "
+        "ja\xc5\xba\xc5\x84; \xc5\x81\xc3\xb3"
+        "d\xc5\xba\n";  // Zażółć gęślą jaźń; Łódź
     // Привет “мир” λόγος 5 € 中文 שלום
     const std::string mixed =
         "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xe2\x80\x9c\xd0\xbc\xd0\xb8"
         "\xd1\x80\xe2\x80\x9d \xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82 5 \xe2\x82\xac "
         "\xe4\xb8\xad\xe6\x96\x87 \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d\n";
-    const std::string text = czech + portuguese + mixed;
+    const std::string text = czech + portuguese + polish + mixed;
     const std::string latin1 = "\x1b(0N";
     const std::string mixed_printed = "Privet \"mir\" logos 5 EUR ?? ????\n";
     check_cases({
@@ -163,7 +167,10 @@ TEST(TextEndToEnd, LettersTheSetLacksPrintWithoutTheirAccents) {
                                "N\xe3o h\xe1 a\xe7\xf5"
                                "es \xe0 m\xe3o; p\xf5"
                                "e-se \xe0s tr\xeas.\n") +
-                      numbered(3, mixed_printed)) +
+                      numbered(3,
+                               "Zaz\xf3lc gesla jazn; L\xf3"
+                               "dz\n") +
+                      numbered(4, mixed_printed)) +
              "\f"},
         {{"/U1"},
          std::string(kWidth - 1, 'a') + "\xc5\xa1\xc4\x9b\n",
@@ -182,7 +189,10 @@ TEST(TextEndToEnd, LettersTheSetLacksPrintWithoutTheirAccents) {
                                      "belsk\x82 \xa2"
                                      "dy.\n") +
                             numbered(2, "Nao h\xa0 a\x87oes \x85 mao; poe-se \x85s tr\x88s.\n") +
-                            numbered(3, mixed_printed)) +
+                            numbered(3,
+                                     "Zaz\xa2lc gesla jazn; L\xa2"
+                                     "dz\n") +
+                            numbered(4, mixed_printed)) +
                    "\f" + std::string(kReset)));
 }
 

@@ -70,6 +70,9 @@ const Case kCases[] = {
     {"ISO-8859-1", "\xCE\xAC\xE2\x84\xA6\xD0\xB9\xD0\xB6", "aOhmjzh"},
     // The unaccented letter transliterated where the character has none: ѐ ἀ.
     {"ISO-8859-1", "\xD1\x90\xE1\xBC\x80", "ea"},
+    // Letters with a stroke or a bar, which have no unaccented form: ł Ł đ ħ ø as l L d h o.
+    {"CP437", "\xC5\x82\xC5\x81\xC4\x91\xC4\xA7\xC3\xB8", "lLdho"},
+    {"ISO-8859-1", "\xC5\x82\xC3\xB8", "l\xF8"},  // ø is a letter of Latin 1
     // No letter form at all: Hebrew, a Hangul syllable.
     {"CP437", "\xD7\x90\xEA\xB0\x80", "??"},
     {"ANSI_X3.4-1968", "\t\f\x1b\x1a\x7f\n", "\t\f\x1b\x1a\x7f\n"},  // controls stay
