@@ -17,6 +17,7 @@
 #include "printer/manual_duplex.h"
 #include "printer/output_channel.h"
 #include "printer/page_geometry.h"
+#include "printer/symbol_sets.h"
 #include "runtime/arguments.h"
 #include "runtime/format.h"
 #include "runtime/read_error.h"
@@ -104,16 +105,12 @@ struct Words {
     std::vector<std::string_view> files;
 };
 
-bool is_symbol_set_word(std::string_view word) {
-    return std::any_of(symbol_set_table.begin(), symbol_set_table.end(),
-                       [&](const SymbolSetEntry& entry) { return entry.option_name == word; });
-}
-
 // A word that begins with "/" and names an ordinary file is an absolute path: a file word.
 // Symbol-set words stay option words whatever exists, and so does a file right in the root
 // directory whose name the program takes as an option word ("/L").
 bool is_absolute_file(std::string_view word, printer::RunIo& io) {
-    if (is_symbol_set_word(word) || !io.file_identity(std::string(word))) return false;
+    if (printer::symbol_set_for_word(word) != nullptr || !io.file_identity(std::string(word)))
+        return false;
     if (word.find('/', 1) != std::string_view::npos) return true;
     JobSettings scratch;
     return parse_option(word, scratch) == OptionOutcome::rejected;
