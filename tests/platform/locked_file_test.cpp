@@ -20,21 +20,26 @@ ChannelPtr opened_or_null(OpenResult result) {
     return channel_or_null(std::move(result));
 }
 
+// The second open finds the file busy, says so once, and sees the first one's bytes whole;
+// closing the first one (from on_busy, before the wait) lets the second one take the file.
 TEST(LockedFile, HeldFileIsNeitherEmptiedNorTakenBySecondOpen) {
     for (const OpenMode second_mode : {OpenMode::write, OpenMode::append, OpenMode::read}) {
         TempDir dir;
         const std::string path = dir.file("testPRN");
-        ChannelPtr first = opened_or_null(open_locked_file_or_fail(path, OpenMode::write));
+        ChannelPtr first = opened_or_null(open_locked_file(path, OpenMode::write, [] {}));
         ASSERT_TRUE(first);
         ASSERT_TRUE(first->write("first run", 9));
 
-        const OpenResult second = open_locked_file_or_fail(path, second_mode);
-        ASSERT_FALSE(second);
-        EXPECT_EQ(second.error(), (OpenFailure{path, std::string(kLockedReason)}));
-        EXPECT_EQ(dir.read("testPRN"), "first run");
-
-        ASSERT_TRUE(first->close());
-        EXPECT_TRUE(opened_or_null(open_locked_file_or_fail(path, second_mode)));
+        int notes = 0;
+        std::string seen_while_busy;
+        ChannelPtr second = opened_or_null(open_locked_file(path, second_mode, [&] {
+            ++notes;
+            seen_while_busy = testing::read_file(path);
+            EXPECT_TRUE(first->close());
+        }));
+        EXPECT_TRUE(second);
+        EXPECT_EQ(notes, 1);
+        EXPECT_EQ(seen_while_busy, "first run");
     }
 }
 
@@ -59,11 +64,20 @@ TEST(LockedFile, WriteEmptiesAndAppendAddsOnceTheLockIsHeld) {
 TEST(LockedFile, ReadersShareTheLock) {
     TempDir dir;
     dir.write("oddPRN", "pages");
-    ChannelPtr first = opened_or_null(open_locked_file_or_fail(dir.file("oddPRN"), OpenMode::read));
-    ChannelPtr second =
-        opened_or_null(open_locked_file_or_fail(dir.file("oddPRN"), OpenMode::read));
-    EXPECT_TRUE(first && second);
-    EXPECT_FALSE(open_locked_file_or_fail(dir.file("oddPRN"), OpenMode::write));
+    int notes = 0;
+    const auto note = [&] { ++notes; };
+    ChannelPtr first = opened_or_null(open_locked_file(dir.file("oddPRN"), OpenMode::read, note));
+    ChannelPtr second = opened_or_null(open_locked_file(dir.file("oddPRN"), OpenMode::read, note));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(notes, 0);
+    // A writer waits for both readers.
+    ChannelPtr writer = opened_or_null(open_locked_file(dir.file("oddPRN"), OpenMode::write, [&] {
+        ++notes;
+        EXPECT_TRUE(first->close());
+        EXPECT_TRUE(second->close());
+    }));
+    EXPECT_TRUE(writer);
+    EXPECT_EQ(notes, 1);
 }
 
 TEST(LockedFile, SecondRunSaysOnceThatItWaitsThenGetsTheFileWhole) {
