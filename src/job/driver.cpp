@@ -264,7 +264,9 @@ std::optional<runtime::TextStream> open_listed_file(Run& run, std::string_view f
         report_error(run, kOwnOutputMessage, file);
     } else if (run.io.is_directory(name)) {
         report_error(run, kDirectoryMessage, file);
-    } else if (source = run.io.open(name, platform::OpenMode::read); !source) {
+    } else if (printer::OpenedStream opened = run.io.open(name, platform::OpenMode::read)) {
+        source = std::move(*opened);
+    } else {
         report_error(run, kNotFoundMessage, file);
     }
     if (!source) run.failed = true;

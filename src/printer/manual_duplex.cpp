@@ -20,9 +20,10 @@ constexpr std::size_t kPieceLimit = runtime::kStreamBufferSize;
 
 std::optional<TextStream> open_work_file(std::string_view name, platform::OpenMode mode,
                                          RunIo& io) {
-    std::optional<TextStream> stream = io.open(std::string(name), mode);
-    if (!stream) io.standard_output().write(runtime::format(kWorkFileMissingMessage, {name}));
-    return stream;
+    OpenedStream stream = io.open(std::string(name), mode);
+    if (stream) return std::move(*stream);
+    io.standard_output().write(runtime::format(kWorkFileMissingMessage, {name}));
+    return std::nullopt;
 }
 
 bool interrupted() {

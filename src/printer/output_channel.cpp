@@ -107,7 +107,7 @@ std::string destination_name(const JobSettings& settings) {
 
 std::optional<runtime::TextStream> open_printer(const std::string& name, platform::OpenMode mode,
                                                 RunIo& io) {
-    OpenedStream printer = io.open_destination(name, mode);
+    OpenedStream printer = io.open(name, mode);
     if (!printer) {
         if (name == kTestFileName) {
             io.standard_output().write(kTestFileFailedMessage);

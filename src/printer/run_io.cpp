@@ -19,11 +19,6 @@ SystemRunIo::SystemRunIo()
       standard_error_(runtime::standard_stream(2, &terminal_line_)),
       console_(console::open_console(standard_error_, &terminal_line_)) {}
 
-std::optional<runtime::TextStream> SystemRunIo::open(const std::string& name,
-                                                     platform::OpenMode mode) {
-    return runtime::open_stream(name, mode, destinations_);
-}
-
 namespace {
 
 // On the console when a network printer has taken no data for a while.
@@ -31,14 +26,12 @@ constexpr std::string_view kStallNotice = "\n\r waiting for %s to take data; Ctr
 
 }  // namespace
 
-OpenedStream SystemRunIo::open_destination(const std::string& name, platform::OpenMode mode) {
+OpenedStream SystemRunIo::open(const std::string& name, platform::OpenMode mode) {
     platform::SocketTimes times;
     times.on_stall = [this](const std::string& target) {
         console_->write(runtime::format(kStallNotice, {target}));
     };
-    platform::OpenResult channel = platform::try_open_channel(name, mode, destinations_, times);
-    if (!channel) return platform::unexpected(channel.error());
-    return runtime::TextStream(std::move(*channel), mode);
+    return runtime::open_stream(name, mode, destinations_, times);
 }
 
 bool SystemRunIo::exists(const std::string& path) const {

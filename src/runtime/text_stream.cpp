@@ -258,11 +258,12 @@ void TextStream::abort() {
     channel_.reset();
 }
 
-std::optional<TextStream> open_stream(const std::string& name, platform::OpenMode mode,
-                                      platform::OpenedDestinations& destinations) {
-    platform::ChannelPtr channel = platform::open_channel(name, mode, destinations);
-    if (channel == nullptr) return std::nullopt;
-    return TextStream(std::move(channel), mode);
+OpenedStream open_stream(const std::string& name, platform::OpenMode mode,
+                         platform::OpenedDestinations& destinations,
+                         const platform::SocketTimes& times) {
+    platform::OpenResult channel = platform::try_open_channel(name, mode, destinations, times);
+    if (!channel) return platform::unexpected(channel.error());
+    return TextStream(std::move(*channel), mode);
 }
 
 TextStream standard_stream(int fd, platform::TerminalLine* line) {

@@ -17,7 +17,8 @@ using namespace std::chrono_literals;
 using testing::TempDir;
 
 ChannelPtr opened_or_null(OpenResult result) {
-    return channel_or_null(std::move(result));
+    if (!result) return nullptr;
+    return std::move(*result);
 }
 
 // The second open finds the file busy, says so once, and sees the first one's bytes whole;
@@ -89,7 +90,7 @@ TEST(LockedFile, SecondRunSaysOnceThatItWaitsThenGetsTheFileWhole) {
     ASSERT_EQ(::pipe(ready), 0);
     const auto start = std::chrono::steady_clock::now();
     testing::ChildRun other_run([&] {
-        ChannelPtr held = channel_or_null(open_locked_file(path, OpenMode::append, [] {}));
+        ChannelPtr held = opened_or_null(open_locked_file(path, OpenMode::append, [] {}));
         if (!held || ::write(ready[1], "x", 1) != 1) return 1;
         std::this_thread::sleep_for(300ms);
         return held->write(" ends", 5) && held->close() ? 0 : 2;
