@@ -138,8 +138,4 @@ OpenResult try_open_destination_file(const std::string& path, bool first_open) {
     return channel;
 }
 
-ChannelPtr standard_channel(int fd) {
-    return std::make_unique<FdChannel>(fd, false);
-}
-
 }  // namespace jetlist::platform

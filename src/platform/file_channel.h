@@ -45,9 +45,6 @@ OpenResult try_open_file_with_flags(const std::string& path, int flags);
 // missing) is emptied when first_open is set and appended to in any case.
 OpenResult try_open_destination_file(const std::string& path, bool first_open);
 
-// Standard output (1) or standard error (2); closing it only hands the bytes over.
-ChannelPtr standard_channel(int fd);
-
 // Writes every byte to a descriptor, retrying after short writes and after signals; false
 // when not all could be written, or when an interrupting signal arrived meanwhile.
 bool write_all(int fd, const char* data, std::size_t size);

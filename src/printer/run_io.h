@@ -13,14 +13,15 @@
 #include "platform/expected.h"
 #include "platform/file_identity.h"
 #include "platform/open_failure.h"
+#include "platform/standard_descriptors.h"
 #include "runtime/text_stream.h"
 
 namespace jetlist::printer {
 
 using runtime::OpenedStream;
 
-// The two standard streams, for questions about where they lead.
-enum class StandardStream { output, error };
+// The standard streams, for questions about where they lead.
+using platform::StandardStream;
 
 // Everything one run reads and writes: its standard output and standard error, its console,
 // the files and printer destinations it opens by name, and its clock. The program runs on

@@ -8,6 +8,7 @@
 
 #include "platform/channel.h"
 #include "platform/destination.h"
+#include "platform/standard_descriptors.h"
 #include "platform/terminal_line.h"
 
 namespace jetlist::runtime {
@@ -113,9 +114,8 @@ OpenedStream open_stream(const std::string& name, platform::OpenMode mode,
                          platform::OpenedDestinations& destinations,
                          const platform::SocketTimes& times);
 
-// Standard output (1): unbuffered on a character device, fully buffered otherwise.
-// Standard error (2): always unbuffered. On a terminal, its writes are noted on the line when
-// one is given.
-TextStream standard_stream(int fd, platform::TerminalLine* line = nullptr);
+// Standard output: unbuffered on a character device, fully buffered otherwise. Standard
+// error: always unbuffered. On a terminal, its writes are noted on the line when one is given.
+TextStream standard_stream(platform::StandardStream which, platform::TerminalLine* line = nullptr);
 
 }  // namespace jetlist::runtime
