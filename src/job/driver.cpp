@@ -327,16 +327,17 @@ bool lock_test_file(Run& run) {
     return false;
 }
 
-// Opens the destination, lists the files and ends the job.
-int print_listings(Run& run, const std::vector<std::string_view>& files) {
+// Opens the destination, lists the files on pages of the geometry and ends the job.
+int print_listings(Run& run, const std::vector<std::string_view>& files,
+                   const printer::PageGeometry& geometry) {
     const JobSettings& settings = run.settings;
     // Each step that creates or empties a file is taken only while the run goes on.
     if (interrupted() || !lock_test_file(run) || interrupted()) return kFailure;
-    std::optional<runtime::TextStream> printer = printer::open_output_channel(settings, run.io);
+    std::optional<runtime::TextStream> printer =
+        printer::open_output_channel(settings, geometry, run.io);
     if (!printer) return kFailure;
     note_outputs(run);
-    const printer::PageGeometry geometry =
-        printer::compute_page_geometry(settings, run.io.console());
+    printer::report_page_geometry(settings, geometry, run.io.console());
     run.writing = printer::destination_name(settings);
 
     printer::SelectedTextSet selected_set = printer::SelectedTextSet::job;
@@ -358,10 +359,12 @@ int print_job(Run& run, const std::vector<std::string_view>& files) {
         for (std::string_view file : files) static_cast<void>(open_listed_file(run, file));
         return kFailure;
     }
-    if (print_listings(run, files) != kSuccess) return kFailure;
+    // Settled once: the set-up of each pass and the listing's pages follow it.
+    const printer::PageGeometry geometry = printer::page_geometry(run.settings);
+    if (print_listings(run, files, geometry) != kSuccess) return kFailure;
     if (!run.settings.manual_duplex) return kSuccess;
     run.writing = printer::duplex_destination_name(run.settings);
-    return printer::run_manual_duplex(run.settings, run.io) ? kSuccess : kFailure;
+    return printer::run_manual_duplex(run.settings, geometry, run.io) ? kSuccess : kFailure;
 }
 
 // An interrupted run says that its job was cancelled, and whether a file was left part

@@ -119,7 +119,8 @@ TEST(ExampleOptionFile, ARunWithItTakesEveryOptionLineAndNothingElse) {
     const BinaryResult result = testing::run_binary(dir.path(), {"/F", "a.txt"});
     EXPECT_EQ(result.status, 0) << result.standard_error;
     // The remark lines, those that begin with a blank included, leave the set-up alone.
-    const std::string setup = printer::setup_sequence(testing::settings_with(words));
+    const JobSettings settings = testing::settings_with(words);
+    const std::string setup = printer::setup_sequence(settings, printer::page_geometry(settings));
     EXPECT_TRUE(dir.read("testPRN").starts_with(setup + "        File:"));
 }
 
