@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,19 +17,15 @@
 #include "fuzz_support.h"
 #include "printer/listing.h"
 #include "printer/sheet_layout.h"
-#include "runtime/text_stream.h"
-#include "support/memory_channel.h"
+#include "support/memory_listing.h"
 
 namespace {
 
 using jetlist::JobSettings;
 using jetlist::fuzz::require;
 namespace printer = jetlist::printer;
-namespace runtime = jetlist::runtime;
-using jetlist::testing::MemoryFile;
 
 constexpr std::string_view kPath = "f.txt";
-constexpr std::string_view kStamp = "Mon Jan 05 09:07:03 1998";
 constexpr std::size_t kTextLimit = jetlist::kTextLimit;
 constexpr std::string_view kLatin1Selection = "\x1b(0N";
 constexpr std::string_view kUnicodeSelection = "\x1b(18N\x1b&t83P";
@@ -78,20 +73,11 @@ Layout layout_from(FuzzedDataProvider& in) {
 }
 
 std::string listing_of(const Layout& layout, const std::string& source_bytes) {
-    std::shared_ptr<MemoryFile> source_file;
-    runtime::TextStream source =
-        jetlist::testing::reading_stream(source_bytes, 1 << 20, &source_file);
-    std::shared_ptr<MemoryFile> printer_file;
-    std::shared_ptr<MemoryFile> out_file;
-    runtime::TextStream printer = jetlist::testing::writing_stream(printer_file);
-    runtime::TextStream out = jetlist::testing::writing_stream(out_file);
-    printer::SelectedTextSet selected_set = printer::SelectedTextSet::job;
-    require(printer::print_listing({kPath, source},
-                                   {layout.settings, layout.geometry, kStamp, selected_set},
-                                   printer, out),
-            "the listing of readable bytes succeeds");
-    require(printer.close(), "the printer stream closes");
-    return printer_file->output;
+    const jetlist::testing::ListedBytes listed =
+        jetlist::testing::list_in_memory({layout.settings, layout.geometry, kPath}, source_bytes);
+    require(listed.read, "the listing of readable bytes succeeds");
+    require(listed.streams_closed, "the printer stream closes");
+    return listed.printer;
 }
 
 // A page header: the plain one, shortened on a two-up sheet to stay in its half, or blank

@@ -17,6 +17,7 @@
 #include "printer/manual_duplex.h"
 #include "printer/output_channel.h"
 #include "printer/page_geometry.h"
+#include "printer/symbol_sets.h"
 #include "runtime/arguments.h"
 #include "runtime/format.h"
 #include "runtime/read_error.h"
@@ -104,16 +105,12 @@ struct Words {
     std::vector<std::string_view> files;
 };
 
-bool is_symbol_set_word(std::string_view word) {
-    return std::any_of(symbol_set_table.begin(), symbol_set_table.end(),
-                       [&](const SymbolSetEntry& entry) { return entry.option_name == word; });
-}
-
 // A word that begins with "/" and names an ordinary file is an absolute path: a file word.
 // Symbol-set words stay option words whatever exists, and so does a file right in the root
 // directory whose name the program takes as an option word ("/L").
 bool is_absolute_file(std::string_view word, printer::RunIo& io) {
-    if (is_symbol_set_word(word) || !io.file_identity(std::string(word))) return false;
+    if (printer::symbol_set_for_word(word) != nullptr || !io.file_identity(std::string(word)))
+        return false;
     if (word.find('/', 1) != std::string_view::npos) return true;
     JobSettings scratch;
     return parse_option(word, scratch) == OptionOutcome::rejected;
@@ -267,7 +264,9 @@ std::optional<runtime::TextStream> open_listed_file(Run& run, std::string_view f
         report_error(run, kOwnOutputMessage, file);
     } else if (run.io.is_directory(name)) {
         report_error(run, kDirectoryMessage, file);
-    } else if (source = run.io.open(name, platform::OpenMode::read); !source) {
+    } else if (printer::OpenedStream opened = run.io.open(name, platform::OpenMode::read)) {
+        source = std::move(*opened);
+    } else {
         report_error(run, kNotFoundMessage, file);
     }
     if (!source) run.failed = true;
@@ -328,16 +327,17 @@ bool lock_test_file(Run& run) {
     return false;
 }
 
-// Opens the destination, lists the files and ends the job.
-int print_listings(Run& run, const std::vector<std::string_view>& files) {
+// Opens the destination, lists the files on pages of the geometry and ends the job.
+int print_listings(Run& run, const std::vector<std::string_view>& files,
+                   const printer::PageGeometry& geometry) {
     const JobSettings& settings = run.settings;
     // Each step that creates or empties a file is taken only while the run goes on.
     if (interrupted() || !lock_test_file(run) || interrupted()) return kFailure;
-    std::optional<runtime::TextStream> printer = printer::open_output_channel(settings, run.io);
+    std::optional<runtime::TextStream> printer =
+        printer::open_output_channel(settings, geometry, run.io);
     if (!printer) return kFailure;
     note_outputs(run);
-    const printer::PageGeometry geometry =
-        printer::compute_page_geometry(settings, run.io.console());
+    printer::report_page_geometry(settings, geometry, run.io.console());
     run.writing = printer::destination_name(settings);
 
     printer::SelectedTextSet selected_set = printer::SelectedTextSet::job;
@@ -359,10 +359,12 @@ int print_job(Run& run, const std::vector<std::string_view>& files) {
         for (std::string_view file : files) static_cast<void>(open_listed_file(run, file));
         return kFailure;
     }
-    if (print_listings(run, files) != kSuccess) return kFailure;
+    // Settled once: the set-up of each pass and the listing's pages follow it.
+    const printer::PageGeometry geometry = printer::page_geometry(run.settings);
+    if (print_listings(run, files, geometry) != kSuccess) return kFailure;
     if (!run.settings.manual_duplex) return kSuccess;
     run.writing = printer::duplex_destination_name(run.settings);
-    return printer::run_manual_duplex(run.settings, run.io) ? kSuccess : kFailure;
+    return printer::run_manual_duplex(run.settings, geometry, run.io) ? kSuccess : kFailure;
 }
 
 // An interrupted run says that its job was cancelled, and whether a file was left part

@@ -65,7 +65,7 @@ constexpr std::string_view kUnopenedOptionFileMessage =
 // cannot be opened (reported, and refused set).
 std::optional<runtime::TextStream> open_if_there(const std::string& path, printer::RunIo& io,
                                                  bool& refused) {
-    printer::OpenedStream stream = io.open_destination(path, platform::OpenMode::read);
+    printer::OpenedStream stream = io.open(path, platform::OpenMode::read);
     if (stream) return std::move(*stream);
     if (stream.error().missing) return std::nullopt;
     const bool on_terminal = io.on_terminal(printer::StandardStream::error);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/ascii.h"
+#include "printer/symbol_sets.h"
 #include "runtime/utf8.h"
 
 namespace jetlist {
@@ -220,13 +221,10 @@ OptionOutcome apply_w_word(std::string_view word, JobSettings& settings) {
 
 // A symbol-set word, matched whole; false for any other word.
 bool apply_symbol_set_word(std::string_view word, JobSettings& settings) {
-    for (const SymbolSetEntry& entry : symbol_set_table) {
-        if (word == entry.option_name) {
-            settings.symbol_set_escape = std::string(entry.escape);
-            return true;
-        }
-    }
-    return false;
+    const printer::SymbolSet* row = printer::symbol_set_for_word(word);
+    if (row == nullptr) return false;
+    settings.symbol_set_escape = std::string(row->escape);
+    return true;
 }
 
 // /B, /F, /L, /R, /S and /X, whose rest (apart from the text of /B) is not looked at; false

@@ -290,8 +290,4 @@ OpenResult try_open_command(const std::vector<std::string>& arguments) {
     return ChannelPtr(std::make_unique<CommandChannel>(output, *child, TerminalLoan::offer()));
 }
 
-ChannelPtr open_command(const std::vector<std::string>& arguments) {
-    return channel_or_null(try_open_command(arguments));
-}
-
 }  // namespace jetlist::platform

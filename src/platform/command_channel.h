@@ -19,7 +19,4 @@ inline constexpr std::string_view kEmptyCommandReason = "command is empty";
 // the program and all it started (SIGTERM, SIGKILL after a second) before it can see the
 // end of its input.
 OpenResult try_open_command(const std::vector<std::string>& arguments);
-// The same, null when the program cannot be started.
-ChannelPtr open_command(const std::vector<std::string>& arguments);
-
 }  // namespace jetlist::platform

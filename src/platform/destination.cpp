@@ -115,8 +115,4 @@ OpenResult try_open_channel(const std::string& name, OpenMode mode, OpenedDestin
     return open_value(value, opened, times);
 }
 
-ChannelPtr open_channel(const std::string& name, OpenMode mode, OpenedDestinations& opened) {
-    return channel_or_null(try_open_channel(name, mode, opened, SocketTimes{}));
-}
-
 }  // namespace jetlist::platform

@@ -33,7 +33,4 @@ std::optional<std::string> destination_path(const std::string& name);
 // path, "|command" as written, the spooler's command line, or host:port) and the reason.
 OpenResult try_open_channel(const std::string& name, OpenMode mode, OpenedDestinations& opened,
                             const SocketTimes& times);
-// The same with the usual network times, null when it cannot be opened.
-ChannelPtr open_channel(const std::string& name, OpenMode mode, OpenedDestinations& opened);
-
 }  // namespace jetlist::platform

@@ -118,16 +118,8 @@ OpenResult try_open_file_with_flags(const std::string& path, int flags) {
     return ChannelPtr(std::make_unique<FdChannel>(*fd, true));
 }
 
-ChannelPtr open_file_with_flags(const std::string& path, int flags) {
-    return channel_or_null(try_open_file_with_flags(path, flags));
-}
-
 OpenResult try_open_file(const std::string& path, OpenMode mode) {
     return try_open_file_with_flags(path, flags_for(mode));
-}
-
-ChannelPtr open_file(const std::string& path, OpenMode mode) {
-    return channel_or_null(try_open_file(path, mode));
 }
 
 OpenResult try_open_destination_file(const std::string& path, bool first_open) {
@@ -144,14 +136,6 @@ OpenResult try_open_destination_file(const std::string& path, bool first_open) {
         return system_failure(path, errno);
     }
     return channel;
-}
-
-ChannelPtr open_destination_file(const std::string& path, bool first_open) {
-    return channel_or_null(try_open_destination_file(path, first_open));
-}
-
-ChannelPtr standard_channel(int fd) {
-    return std::make_unique<FdChannel>(fd, false);
 }
 
 }  // namespace jetlist::platform

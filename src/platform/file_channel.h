@@ -34,24 +34,16 @@ class FdChannel : public Channel {
 // Opens a file by path; the path and the system's reason when it refuses. "rt" on a
 // directory fails, "wt" creates or empties (mode 0666 less umask), "at" creates or appends.
 OpenResult try_open_file(const std::string& path, OpenMode mode);
-// The same, null when the system refuses.
-ChannelPtr open_file(const std::string& path, OpenMode mode);
-
 // Opens a descriptor with the given open(2) flags, close-on-exec added, mode 0666 less umask;
 // retried after a signal unless the run was interrupted.
 Expected<int, OpenFailure> open_descriptor(const std::string& path, int flags);
 
 // Opens a file with the given open(2) flags (close-on-exec is added).
 OpenResult try_open_file_with_flags(const std::string& path, int flags);
-ChannelPtr open_file_with_flags(const std::string& path, int flags);
 
 // Opens a printer destination's path for writing: a device as it is; a file (created when
 // missing) is emptied when first_open is set and appended to in any case.
 OpenResult try_open_destination_file(const std::string& path, bool first_open);
-ChannelPtr open_destination_file(const std::string& path, bool first_open);
-
-// Standard output (1) or standard error (2); closing it only hands the bytes over.
-ChannelPtr standard_channel(int fd);
 
 // Writes every byte to a descriptor, retrying after short writes and after signals; false
 // when not all could be written, or when an interrupting signal arrived meanwhile.

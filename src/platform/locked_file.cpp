@@ -27,8 +27,7 @@ int flags_for(OpenMode mode) {
     return O_RDONLY;
 }
 
-// 0 once the lock is held, else the error number; EWOULDBLOCK when it is busy and not waited
-// for.
+// 0 once the lock is held, else the error number.
 int lock(int fd, int operation) {
     for (;;) {
         if (::flock(fd, operation) == 0) return 0;
@@ -37,11 +36,11 @@ int lock(int fd, int operation) {
 }
 
 // The lock is taken without waiting first; only a busy file calls on_busy and waits.
-int take_lock(int fd, OpenMode mode, const std::function<void()>* on_busy) {
+int take_lock(int fd, OpenMode mode, const std::function<void()>& on_busy) {
     const int kind = mode == OpenMode::read ? LOCK_SH : LOCK_EX;
     const int error = lock(fd, kind | LOCK_NB);
-    if (error != EWOULDBLOCK || on_busy == nullptr) return error;
-    if (*on_busy) (*on_busy)();
+    if (error != EWOULDBLOCK) return error;
+    if (on_busy) on_busy();
     return lock(fd, kind);
 }
 
@@ -53,27 +52,17 @@ int empty_if_file(int fd) {
     return 0;
 }
 
-OpenResult open_locked(const std::string& path, OpenMode mode,
-                       const std::function<void()>* on_busy) {
+}  // namespace
+
+OpenResult open_locked_file(const std::string& path, OpenMode mode,
+                            const std::function<void()>& on_busy) {
     const Expected<int, OpenFailure> fd = open_descriptor(path, flags_for(mode) | O_NOCTTY);
     if (!fd) return unexpected(fd.error());
     ChannelPtr channel = std::make_unique<FdChannel>(*fd, true);
     int error = take_lock(*fd, mode, on_busy);
     if (error == 0 && mode == OpenMode::write) error = empty_if_file(*fd);
-    if (error == EWOULDBLOCK) return open_failure(path, std::string(kLockedReason));
     if (error != 0) return system_failure(path, error);
     return channel;
-}
-
-}  // namespace
-
-OpenResult open_locked_file(const std::string& path, OpenMode mode,
-                            const std::function<void()>& on_busy) {
-    return open_locked(path, mode, &on_busy);
-}
-
-OpenResult open_locked_file_or_fail(const std::string& path, OpenMode mode) {
-    return open_locked(path, mode, nullptr);
 }
 
 }  // namespace jetlist::platform

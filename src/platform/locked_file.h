@@ -2,15 +2,11 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "platform/channel.h"
 #include "platform/open_failure.h"
 
 namespace jetlist::platform {
-
-// The reason given when another run holds the file.
-inline constexpr std::string_view kLockedReason = "in use by another run";
 
 // Opens a file of the run's own (the output file, a work file) under an advisory lock that
 // lasts until the channel is closed: an exclusive one for write and append, a shared one for
@@ -20,8 +16,5 @@ inline constexpr std::string_view kLockedReason = "in use by another run";
 // for it; an interrupted run stops waiting and fails.
 OpenResult open_locked_file(const std::string& path, OpenMode mode,
                             const std::function<void()>& on_busy);
-
-// The same, but a file held by another run fails at once with kLockedReason.
-OpenResult open_locked_file_or_fail(const std::string& path, OpenMode mode);
 
 }  // namespace jetlist::platform

@@ -14,9 +14,4 @@ Unexpected<OpenFailure> open_failure(std::string target, std::string reason) {
     return unexpected(OpenFailure{std::move(target), std::move(reason)});
 }
 
-ChannelPtr channel_or_null(OpenResult result) {
-    if (!result) return nullptr;
-    return std::move(*result);
-}
-
 }  // namespace jetlist::platform

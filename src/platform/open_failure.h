@@ -28,7 +28,4 @@ Unexpected<OpenFailure> system_failure(std::string target, int error_number);
 // The failure for target with a reason of this program's own.
 Unexpected<OpenFailure> open_failure(std::string target, std::string reason);
 
-// The channel of a result, null for a failure: the form the older callers take.
-ChannelPtr channel_or_null(OpenResult result);
-
 }  // namespace jetlist::platform

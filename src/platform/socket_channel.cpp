@@ -237,8 +237,4 @@ OpenResult try_open_socket(std::string_view text, const SocketTimes& times) {
     return ChannelPtr(std::make_unique<SocketChannel>(*fd, target_of(*address), times));
 }
 
-ChannelPtr open_socket(std::string_view text) {
-    return channel_or_null(try_open_socket(text, SocketTimes{}));
-}
-
 }  // namespace jetlist::platform

@@ -47,7 +47,4 @@ struct SocketTimes {
 // sending side and waits up to close_wait for the printer to close its side: a reset is a
 // failure, a printer that stays silent is not. Aborting resets the connection.
 OpenResult try_open_socket(std::string_view text, const SocketTimes& times);
-// The same with the usual times, null when it cannot be opened.
-ChannelPtr open_socket(std::string_view text);
-
 }  // namespace jetlist::platform

@@ -20,9 +20,10 @@ constexpr std::size_t kPieceLimit = runtime::kStreamBufferSize;
 
 std::optional<TextStream> open_work_file(std::string_view name, platform::OpenMode mode,
                                          RunIo& io) {
-    std::optional<TextStream> stream = io.open(std::string(name), mode);
-    if (!stream) io.standard_output().write(runtime::format(kWorkFileMissingMessage, {name}));
-    return stream;
+    OpenedStream stream = io.open(std::string(name), mode);
+    if (stream) return std::move(*stream);
+    io.standard_output().write(runtime::format(kWorkFileMissingMessage, {name}));
+    return std::nullopt;
 }
 
 bool interrupted() {
@@ -98,7 +99,8 @@ void ask_for_reload(RunIo& io) {
 
 // Each pass is a job of its own to a spooler or a network printer, so the even pages are
 // framed again; their opening form feed is dropped so they start on the first sheet.
-bool print_even_pages(const JobSettings& settings, const std::string& destination, RunIo& io) {
+bool print_even_pages(const JobSettings& settings, const PageGeometry& geometry,
+                      const std::string& destination, RunIo& io) {
     std::optional<TextStream> pages =
         open_work_file(kEvenPagesFileName, platform::OpenMode::read, io);
     if (!pages) return false;
@@ -108,7 +110,7 @@ bool print_even_pages(const JobSettings& settings, const std::string& destinatio
         open_destination(settings, destination, platform::OpenMode::append, io);
     if (!printer) return false;
 
-    begin_job(*printer, settings);
+    begin_job(*printer, settings, geometry);
     pages->read_char();
     const bool read = copy_work_file(*pages, kEvenPagesFileName, *printer, io);
     printer->write(kFormFeed);
@@ -153,11 +155,11 @@ std::string duplex_destination_name(const JobSettings& settings) {
     return destination_name(direct);
 }
 
-bool run_manual_duplex(const JobSettings& settings, RunIo& io) {
+bool run_manual_duplex(const JobSettings& settings, const PageGeometry& geometry, RunIo& io) {
     if (!split_job(io) || interrupted()) return false;
     const std::string destination = duplex_destination_name(settings);
     return print_odd_pages(settings, destination, io) &&
-           print_even_pages(settings, destination, io);
+           print_even_pages(settings, geometry, destination, io);
 }
 
 }  // namespace jetlist::printer

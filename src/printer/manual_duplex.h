@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "printer/job_settings.h"
+#include "printer/page_geometry.h"
 #include "printer/run_io.h"
 #include "runtime/text_stream.h"
 
@@ -41,6 +42,7 @@ std::string duplex_destination_name(const JobSettings& settings);
 // printer connection waits idle through the reload. False when a work file or the
 // destination could not be opened, read or written (each reported where it happens), and
 // when the run was interrupted (a pass under way is cancelled; the caller reports it).
-[[nodiscard]] bool run_manual_duplex(const JobSettings& settings, RunIo& io);
+[[nodiscard]] bool run_manual_duplex(const JobSettings& settings, const PageGeometry& geometry,
+                                     RunIo& io);
 
 }  // namespace jetlist::printer

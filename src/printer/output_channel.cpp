@@ -79,7 +79,7 @@ std::string pitch_sequence(const JobSettings& settings) {
 
 }  // namespace
 
-std::string setup_sequence(const JobSettings& settings) {
+std::string setup_sequence(const JobSettings& settings, const PageGeometry& geometry) {
     const bool landscape = sheet_landscape(settings);
     std::string out;
     if (settings.reset_printer) out += kPrinterReset;
@@ -95,7 +95,7 @@ std::string setup_sequence(const JobSettings& settings) {
     if (settings.paper == Paper::legal) out += kPaperLegal;
     if (settings.paper == Paper::a4) out += kPaperA4;
     if (settings.printer_duplex) out += landscape ? kDuplexShortEdge : kDuplexLongEdge;
-    out += sheet_setup(settings);
+    out += sheet_setup(settings, geometry);
     return out;
 }
 
@@ -107,7 +107,7 @@ std::string destination_name(const JobSettings& settings) {
 
 std::optional<runtime::TextStream> open_printer(const std::string& name, platform::OpenMode mode,
                                                 RunIo& io) {
-    OpenedStream printer = io.open_destination(name, mode);
+    OpenedStream printer = io.open(name, mode);
     if (!printer) {
         if (name == kTestFileName) {
             io.standard_output().write(kTestFileFailedMessage);
@@ -123,15 +123,17 @@ std::optional<runtime::TextStream> open_printer(const std::string& name, platfor
     return std::move(*printer);
 }
 
-std::optional<runtime::TextStream> open_output_channel(const JobSettings& settings, RunIo& io) {
+std::optional<runtime::TextStream> open_output_channel(const JobSettings& settings,
+                                                       const PageGeometry& geometry, RunIo& io) {
     std::optional<runtime::TextStream> printer =
         open_printer(destination_name(settings), platform::OpenMode::write, io);
-    if (printer) begin_job(*printer, settings);
+    if (printer) begin_job(*printer, settings, geometry);
     return printer;
 }
 
-void begin_job(runtime::TextStream& printer, const JobSettings& settings) {
-    printer.write(setup_sequence(settings));
+void begin_job(runtime::TextStream& printer, const JobSettings& settings,
+               const PageGeometry& geometry) {
+    printer.write(setup_sequence(settings, geometry));
 }
 
 void end_job(runtime::TextStream& printer, const JobSettings& settings, JobEnd end) {

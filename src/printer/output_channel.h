@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "printer/job_settings.h"
+#include "printer/page_geometry.h"
 #include "printer/run_io.h"
 #include "runtime/text_stream.h"
 
@@ -21,8 +22,9 @@ inline constexpr std::string_view kUnreachableMessage =
 inline constexpr std::string_view kOpenFailureDetail = "\n (%s: %s)\n";
 inline constexpr std::string_view kPrintingFailedMessage = "\a\n Printing to %s failed\a\n";
 
-// The PCL set-up sequence that the settings ask for; it holds no line end.
-std::string setup_sequence(const JobSettings& settings);
+// The PCL set-up sequence that the settings ask for, on pages of the geometry; it holds no
+// line end.
+std::string setup_sequence(const JobSettings& settings, const PageGeometry& geometry);
 
 // Where the job goes: "testPRN" with /F or /DU, else the chosen port, else "PRN".
 std::string destination_name(const JobSettings& settings);
@@ -34,7 +36,8 @@ std::optional<runtime::TextStream> open_printer(const std::string& name, platfor
                                                 RunIo& io);
 
 // Opens the job's destination and begins the job.
-std::optional<runtime::TextStream> open_output_channel(const JobSettings& settings, RunIo& io);
+std::optional<runtime::TextStream> open_output_channel(const JobSettings& settings,
+                                                       const PageGeometry& geometry, RunIo& io);
 
 // How a job ends.
 enum class JobEnd {
@@ -43,7 +46,8 @@ enum class JobEnd {
 };
 
 // The bytes that frame every job: the set-up that begins it, and what ends it.
-void begin_job(runtime::TextStream& printer, const JobSettings& settings);
+void begin_job(runtime::TextStream& printer, const JobSettings& settings,
+               const PageGeometry& geometry);
 void end_job(runtime::TextStream& printer, const JobSettings& settings, JobEnd end);
 
 // Hands over and closes what a job or a work file was written to; a failed write or close

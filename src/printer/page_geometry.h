@@ -26,7 +26,8 @@ inline constexpr std::string_view kGeometryReport =
 // What fits on a page with the pitch, spacing, orientation and paper of the settings.
 PageGeometry page_geometry(const JobSettings& settings);
 
-// The geometry of the settings, reported on the console.
-PageGeometry compute_page_geometry(const JobSettings& settings, console::Console& console);
+// Reports the geometry of the settings on the console.
+void report_page_geometry(const JobSettings& settings, const PageGeometry& geometry,
+                          console::Console& console);
 
 }  // namespace jetlist::printer

@@ -1,7 +1,6 @@
 #include "printer/run_io.h"
 
 #include "platform/clock.h"
-#include "platform/file_channel.h"
 #include "platform/locked_file.h"
 #include "runtime/format.h"
 
@@ -15,14 +14,9 @@ constexpr std::string_view kConsoleLineEnd = "\r\n";
 }  // namespace
 
 SystemRunIo::SystemRunIo()
-    : standard_output_(runtime::standard_stream(1, &terminal_line_)),
-      standard_error_(runtime::standard_stream(2, &terminal_line_)),
+    : standard_output_(runtime::standard_stream(StandardStream::output, &terminal_line_)),
+      standard_error_(runtime::standard_stream(StandardStream::error, &terminal_line_)),
       console_(console::open_console(standard_error_, &terminal_line_)) {}
-
-std::optional<runtime::TextStream> SystemRunIo::open(const std::string& name,
-                                                     platform::OpenMode mode) {
-    return runtime::open_stream(name, mode, destinations_);
-}
 
 namespace {
 
@@ -31,14 +25,12 @@ constexpr std::string_view kStallNotice = "\n\r waiting for %s to take data; Ctr
 
 }  // namespace
 
-OpenedStream SystemRunIo::open_destination(const std::string& name, platform::OpenMode mode) {
+OpenedStream SystemRunIo::open(const std::string& name, platform::OpenMode mode) {
     platform::SocketTimes times;
     times.on_stall = [this](const std::string& target) {
         console_->write(runtime::format(kStallNotice, {target}));
     };
-    platform::OpenResult channel = platform::try_open_channel(name, mode, destinations_, times);
-    if (!channel) return platform::unexpected(channel.error());
-    return runtime::TextStream(std::move(*channel), mode);
+    return runtime::open_stream(name, mode, destinations_, times);
 }
 
 bool SystemRunIo::exists(const std::string& path) const {
@@ -64,11 +56,11 @@ bool SystemRunIo::hold_lock(const std::string& name, const std::function<void()>
 }
 
 bool SystemRunIo::on_terminal(StandardStream stream) {
-    return platform::is_terminal(stream == StandardStream::output ? 1 : 2);
+    return platform::is_terminal(stream);
 }
 
 runtime::TextStream SystemRunIo::open_standard_input() {
-    return {platform::standard_channel(0), platform::OpenMode::read};
+    return {platform::standard_channel(StandardStream::input), platform::OpenMode::read};
 }
 
 platform::Expected<int64_t, std::string> SystemRunIo::run_time() {

@@ -13,15 +13,15 @@
 #include "platform/expected.h"
 #include "platform/file_identity.h"
 #include "platform/open_failure.h"
+#include "platform/standard_descriptors.h"
 #include "runtime/text_stream.h"
 
 namespace jetlist::printer {
 
-// An open stream, or what could not be opened and why.
-using OpenedStream = platform::Expected<runtime::TextStream, platform::OpenFailure>;
+using runtime::OpenedStream;
 
-// The two standard streams, for questions about where they lead.
-enum class StandardStream { output, error };
+// The standard streams, for questions about where they lead.
+using platform::StandardStream;
 
 // Everything one run reads and writes: its standard output and standard error, its console,
 // the files and printer destinations it opens by name, and its clock. The program runs on
@@ -32,11 +32,9 @@ class RunIo {
     virtual runtime::TextStream& standard_output() = 0;
     virtual runtime::TextStream& standard_error() = 0;
     virtual console::Console& console() = 0;
-    // Opens a file or printer destination by name; nothing when it cannot be opened.
-    virtual std::optional<runtime::TextStream> open(const std::string& name,
-                                                    platform::OpenMode mode) = 0;
-    // The same, with the target and the system's reason when it cannot be opened.
-    virtual OpenedStream open_destination(const std::string& name, platform::OpenMode mode) = 0;
+    // Opens a file or printer destination by name; the target and the system's reason when
+    // it cannot be opened.
+    virtual OpenedStream open(const std::string& name, platform::OpenMode mode) = 0;
     // Whether anything (a file, a directory, a device, a pipe) is at the path.
     virtual bool exists(const std::string& path) const = 0;
     // Whether a directory is at the path.
@@ -69,9 +67,7 @@ class SystemRunIo final : public RunIo {
     runtime::TextStream& standard_output() override { return standard_output_; }
     runtime::TextStream& standard_error() override { return standard_error_; }
     console::Console& console() override { return *console_; }
-    std::optional<runtime::TextStream> open(const std::string& name,
-                                            platform::OpenMode mode) override;
-    OpenedStream open_destination(const std::string& name, platform::OpenMode mode) override;
+    OpenedStream open(const std::string& name, platform::OpenMode mode) override;
     bool exists(const std::string& path) const override;
     bool is_directory(const std::string& path) const override;
     std::optional<platform::FileIdentity> file_identity(const std::string& name) override;

@@ -130,11 +130,11 @@ int32_t right_half_end(int32_t half_chars) {
     return right_half_start(half_chars) + left_half_end(half_chars);
 }
 
-std::string sheet_setup(const JobSettings& settings) {
+std::string sheet_setup(const JobSettings& settings, const PageGeometry& geometry) {
     if (!settings.two_up) return {};
     std::string out;
     if (settings.pitch == Pitch::proportional) out += kProportionalColumnWidth;
-    const int32_t half_chars = page_geometry(settings).chars_per_line;
+    const int32_t half_chars = geometry.chars_per_line;
     out += runtime::format(kRightMarginFormat, {int64_t{left_half_end(half_chars)}});
     return out;
 }

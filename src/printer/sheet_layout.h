@@ -51,8 +51,8 @@ inline constexpr std::string_view kToRightHalfFormat =
 // column 0, since a form feed keeps the column. The sheet's form feed follows.
 inline constexpr std::string_view kEndOfSheetFormat = "\x1b&a0L\x1b&a%dM\x1b&a0C";
 
-// What the set-up adds for the page layout: nothing without /M2.
-std::string sheet_setup(const JobSettings& settings);
+// What the set-up adds for the page layout of the geometry: nothing without /M2.
+std::string sheet_setup(const JobSettings& settings, const PageGeometry& geometry);
 
 // Where the pages of one file go on the sheets. Every file begins on the left of a new
 // sheet; one-up listings have one page per sheet.

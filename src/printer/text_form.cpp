@@ -1,6 +1,6 @@
 #include "printer/text_form.h"
 
-#include "printer/symbol_set_charsets.h"
+#include "printer/symbol_sets.h"
 #include "runtime/utf8.h"
 
 namespace jetlist::printer {

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/file_channel.h"
 #include "platform/interruption.h"
 
 namespace jetlist::runtime {
@@ -258,22 +257,24 @@ void TextStream::abort() {
     channel_.reset();
 }
 
-std::optional<TextStream> open_stream(const std::string& name, platform::OpenMode mode,
-                                      platform::OpenedDestinations& destinations) {
-    platform::ChannelPtr channel = platform::open_channel(name, mode, destinations);
-    if (channel == nullptr) return std::nullopt;
-    return TextStream(std::move(channel), mode);
+OpenedStream open_stream(const std::string& name, platform::OpenMode mode,
+                         platform::OpenedDestinations& destinations,
+                         const platform::SocketTimes& times) {
+    platform::OpenResult channel = platform::try_open_channel(name, mode, destinations, times);
+    if (!channel) return platform::unexpected(channel.error());
+    return TextStream(std::move(*channel), mode);
 }
 
-TextStream standard_stream(int fd, platform::TerminalLine* line) {
-    platform::ChannelPtr channel = platform::standard_channel(fd);
+TextStream standard_stream(platform::StandardStream which, platform::TerminalLine* line) {
+    const bool error = which == platform::StandardStream::error;
+    platform::ChannelPtr channel = platform::standard_channel(which);
     if (line != nullptr && channel->is_terminal()) {
-        const platform::TerminalWriter writer = fd == 2 ? platform::TerminalWriter::standard_error
-                                                        : platform::TerminalWriter::standard_output;
+        const platform::TerminalWriter writer = error ? platform::TerminalWriter::standard_error
+                                                      : platform::TerminalWriter::standard_output;
         channel = platform::noting_channel(std::move(channel), *line, writer);
     }
     TextStream stream(std::move(channel), platform::OpenMode::write);
-    if (fd == 2 || stream.is_device()) stream.set_buffering(Buffering::none);
+    if (error || stream.is_device()) stream.set_buffering(Buffering::none);
     return stream;
 }
 

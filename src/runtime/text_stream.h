@@ -8,6 +8,7 @@
 
 #include "platform/channel.h"
 #include "platform/destination.h"
+#include "platform/standard_descriptors.h"
 #include "platform/terminal_line.h"
 
 namespace jetlist::runtime {
@@ -104,13 +105,17 @@ class TextStream {
     bool data_ended_ = false;
 };
 
-// Opens a file or printer destination by name; nothing when the system refuses.
-std::optional<TextStream> open_stream(const std::string& name, platform::OpenMode mode,
-                                      platform::OpenedDestinations& destinations);
+// An open stream, or what could not be opened and why.
+using OpenedStream = platform::Expected<TextStream, platform::OpenFailure>;
 
-// Standard output (1): unbuffered on a character device, fully buffered otherwise.
-// Standard error (2): always unbuffered. On a terminal, its writes are noted on the line when
-// one is given.
-TextStream standard_stream(int fd, platform::TerminalLine* line = nullptr);
+// Opens a file or printer destination by name (see platform::try_open_channel); the target
+// and the system's reason when it cannot be opened.
+OpenedStream open_stream(const std::string& name, platform::OpenMode mode,
+                         platform::OpenedDestinations& destinations,
+                         const platform::SocketTimes& times);
+
+// Standard output: unbuffered on a character device, fully buffered otherwise. Standard
+// error: always unbuffered. On a terminal, its writes are noted on the line when one is given.
+TextStream standard_stream(platform::StandardStream which, platform::TerminalLine* line = nullptr);
 
 }  // namespace jetlist::runtime

@@ -33,7 +33,7 @@ constexpr int kStillWaitingMs = 200;
 
 // The console a run builds, for a child's body.
 struct ChildConsole {
-    runtime::TextStream standard_error = runtime::standard_stream(STDERR_FILENO);
+    runtime::TextStream standard_error = runtime::standard_stream(platform::StandardStream::error);
     std::unique_ptr<Console> console = open_console(standard_error);
 };
 

@@ -8,8 +8,8 @@
 #include <set>
 #include <sstream>
 
-#include "job/options.h"
 #include "printer/output_channel.h"
+#include "printer/symbol_sets.h"
 #include "support/expected_bytes.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
@@ -84,8 +84,8 @@ TEST(ManualPage, NamesEveryOptionWordOfTheUsageScreenAndEverySymbolSet) {
     ASSERT_FALSE(usage_words.empty());
     const std::set<std::string> manual_words = option_words(manual);
     for (const std::string& word : usage_words) EXPECT_TRUE(manual_words.contains(word)) << word;
-    for (const SymbolSetEntry& entry : symbol_set_table) {
-        EXPECT_NE(manual.find(entry.option_name), std::string::npos) << entry.option_name;
+    for (const printer::SymbolSet& row : printer::symbol_sets) {
+        EXPECT_NE(manual.find(row.option_word), std::string::npos) << row.option_word;
     }
 }
 
@@ -119,7 +119,8 @@ TEST(ExampleOptionFile, ARunWithItTakesEveryOptionLineAndNothingElse) {
     const BinaryResult result = testing::run_binary(dir.path(), {"/F", "a.txt"});
     EXPECT_EQ(result.status, 0) << result.standard_error;
     // The remark lines, those that begin with a blank included, leave the set-up alone.
-    const std::string setup = printer::setup_sequence(testing::settings_with(words));
+    const JobSettings settings = testing::settings_with(words);
+    const std::string setup = printer::setup_sequence(settings, printer::page_geometry(settings));
     EXPECT_TRUE(dir.read("testPRN").starts_with(setup + "        File:"));
 }
 

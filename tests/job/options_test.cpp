@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "printer/symbol_sets.h"
+
 namespace jetlist {
 namespace {
 
@@ -29,9 +31,9 @@ constexpr OptionOutcome applied = OptionOutcome::applied;
 constexpr OptionOutcome rejected = OptionOutcome::rejected;
 
 TEST(ParseOption, SymbolSetsAreMatchedWholeAndExactly) {
-    for (const SymbolSetEntry& entry : symbol_set_table) {
-        check({{entry.option_name}, applied, [&](JobSettings& s) {
-                   s.symbol_set_escape = std::string(entry.escape);
+    for (const printer::SymbolSet& row : printer::symbol_sets) {
+        check({{row.option_word}, applied, [&](JobSettings& s) {
+                   s.symbol_set_escape = std::string(row.escape);
                }});
     }
     const std::vector<Case> cases = {

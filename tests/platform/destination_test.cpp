@@ -22,7 +22,6 @@
 namespace jetlist::platform {
 namespace {
 
-using runtime::open_stream;
 using testing::ConnectionEnd;
 using testing::LoopbackListener;
 using testing::PeerBehaviour;
@@ -31,6 +30,14 @@ using testing::SilentPort;
 using testing::TempDir;
 
 using namespace std::chrono_literals;
+
+// The stream on a name, or nothing when it cannot be opened.
+std::optional<runtime::TextStream> open_stream(const std::string& name, OpenMode mode,
+                                               OpenedDestinations& opened) {
+    runtime::OpenedStream stream = runtime::open_stream(name, mode, opened, SocketTimes{});
+    if (!stream) return std::nullopt;
+    return std::move(*stream);
+}
 
 // Sets (or, with no value, removes) an environment variable for one scope.
 class EnvironmentGuard {

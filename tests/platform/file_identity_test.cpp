@@ -26,9 +26,9 @@ TEST(FileIdentity, SameFileByAnyNameOrChannelDifferentFileNot) {
 
     const std::optional<FileIdentity> output = identity_of_path(dir.file("testPRN"));
     ASSERT_TRUE(output);
-    ChannelPtr channel = open_file(dir.file("testPRN"), OpenMode::append);
+    const OpenResult channel = try_open_file(dir.file("testPRN"), OpenMode::append);
     ASSERT_TRUE(channel);
-    EXPECT_EQ(channel->identity(), output);
+    EXPECT_EQ((*channel)->identity(), output);
     for (const char* same : {"hard", "soft", "sub/../testPRN"}) {
         EXPECT_EQ(identity_of_path(dir.file(same)), output) << same;
     }
@@ -37,12 +37,12 @@ TEST(FileIdentity, SameFileByAnyNameOrChannelDifferentFileNot) {
 }
 
 TEST(FileIdentity, CommandHasNoneDeviceHasOne) {
-    ChannelPtr command = open_command({"/bin/true"});
+    const OpenResult command = try_open_command({"/bin/true"});
     ASSERT_TRUE(command);
-    EXPECT_FALSE(command->identity());
-    ChannelPtr device = open_file("/dev/null", OpenMode::write);
+    EXPECT_FALSE((*command)->identity());
+    const OpenResult device = try_open_file("/dev/null", OpenMode::write);
     ASSERT_TRUE(device);
-    EXPECT_EQ(device->identity(), identity_of_path("/dev/null"));
+    EXPECT_EQ((*device)->identity(), identity_of_path("/dev/null"));
 }
 
 TEST(FileKinds, OrdinaryFileAndTerminal) {

@@ -17,24 +17,30 @@ using namespace std::chrono_literals;
 using testing::TempDir;
 
 ChannelPtr opened_or_null(OpenResult result) {
-    return channel_or_null(std::move(result));
+    if (!result) return nullptr;
+    return std::move(*result);
 }
 
+// The second open finds the file busy, says so once, and sees the first one's bytes whole;
+// closing the first one (from on_busy, before the wait) lets the second one take the file.
 TEST(LockedFile, HeldFileIsNeitherEmptiedNorTakenBySecondOpen) {
     for (const OpenMode second_mode : {OpenMode::write, OpenMode::append, OpenMode::read}) {
         TempDir dir;
         const std::string path = dir.file("testPRN");
-        ChannelPtr first = opened_or_null(open_locked_file_or_fail(path, OpenMode::write));
+        ChannelPtr first = opened_or_null(open_locked_file(path, OpenMode::write, [] {}));
         ASSERT_TRUE(first);
         ASSERT_TRUE(first->write("first run", 9));
 
-        const OpenResult second = open_locked_file_or_fail(path, second_mode);
-        ASSERT_FALSE(second);
-        EXPECT_EQ(second.error(), (OpenFailure{path, std::string(kLockedReason)}));
-        EXPECT_EQ(dir.read("testPRN"), "first run");
-
-        ASSERT_TRUE(first->close());
-        EXPECT_TRUE(opened_or_null(open_locked_file_or_fail(path, second_mode)));
+        int notes = 0;
+        std::string seen_while_busy;
+        ChannelPtr second = opened_or_null(open_locked_file(path, second_mode, [&] {
+            ++notes;
+            seen_while_busy = testing::read_file(path);
+            EXPECT_TRUE(first->close());
+        }));
+        EXPECT_TRUE(second);
+        EXPECT_EQ(notes, 1);
+        EXPECT_EQ(seen_while_busy, "first run");
     }
 }
 
@@ -59,11 +65,20 @@ TEST(LockedFile, WriteEmptiesAndAppendAddsOnceTheLockIsHeld) {
 TEST(LockedFile, ReadersShareTheLock) {
     TempDir dir;
     dir.write("oddPRN", "pages");
-    ChannelPtr first = opened_or_null(open_locked_file_or_fail(dir.file("oddPRN"), OpenMode::read));
-    ChannelPtr second =
-        opened_or_null(open_locked_file_or_fail(dir.file("oddPRN"), OpenMode::read));
-    EXPECT_TRUE(first && second);
-    EXPECT_FALSE(open_locked_file_or_fail(dir.file("oddPRN"), OpenMode::write));
+    int notes = 0;
+    const auto note = [&] { ++notes; };
+    ChannelPtr first = opened_or_null(open_locked_file(dir.file("oddPRN"), OpenMode::read, note));
+    ChannelPtr second = opened_or_null(open_locked_file(dir.file("oddPRN"), OpenMode::read, note));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(notes, 0);
+    // A writer waits for both readers.
+    ChannelPtr writer = opened_or_null(open_locked_file(dir.file("oddPRN"), OpenMode::write, [&] {
+        ++notes;
+        EXPECT_TRUE(first->close());
+        EXPECT_TRUE(second->close());
+    }));
+    EXPECT_TRUE(writer);
+    EXPECT_EQ(notes, 1);
 }
 
 TEST(LockedFile, SecondRunSaysOnceThatItWaitsThenGetsTheFileWhole) {
@@ -75,7 +90,7 @@ TEST(LockedFile, SecondRunSaysOnceThatItWaitsThenGetsTheFileWhole) {
     ASSERT_EQ(::pipe(ready), 0);
     const auto start = std::chrono::steady_clock::now();
     testing::ChildRun other_run([&] {
-        ChannelPtr held = channel_or_null(open_locked_file(path, OpenMode::append, [] {}));
+        ChannelPtr held = opened_or_null(open_locked_file(path, OpenMode::append, [] {}));
         if (!held || ::write(ready[1], "x", 1) != 1) return 1;
         std::this_thread::sleep_for(300ms);
         return held->write(" ends", 5) && held->close() ? 0 : 2;

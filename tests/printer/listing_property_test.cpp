@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -17,28 +16,21 @@
 #include "printer/sheet_layout.h"
 #include "runtime/visible.h"
 #include "support/expected_bytes.h"
-#include "support/memory_channel.h"
+#include "support/memory_listing.h"
 
 namespace jetlist::printer {
 namespace {
-
-using testing::MemoryFile;
 
 constexpr std::string_view kPath = "gen.txt";
 constexpr std::size_t kPrefixTail = 6;  // the columns after the number field of a prefix
 
 std::string listed(const JobSettings& settings, PageGeometry geometry,
                    const std::string& source_bytes) {
-    std::shared_ptr<MemoryFile> printer_file;
-    std::shared_ptr<MemoryFile> out_file;
-    runtime::TextStream printer = testing::writing_stream(printer_file);
-    runtime::TextStream out = testing::writing_stream(out_file);
-    runtime::TextStream source = testing::reading_stream(source_bytes);
-    printer::SelectedTextSet selected_set = printer::SelectedTextSet::job;
-    EXPECT_TRUE(print_listing(
-        {kPath, source}, {settings, geometry, testing::kFixedStamp, selected_set}, printer, out));
-    EXPECT_TRUE(printer.close());
-    return printer_file->output;
+    const testing::ListedBytes listed =
+        testing::list_in_memory({settings, geometry, kPath}, source_bytes);
+    EXPECT_TRUE(listed.read);
+    EXPECT_TRUE(listed.streams_closed);
+    return listed.printer;
 }
 
 // A file of lines of random bytes (no LF, CR, form feed or Ctrl-Z inside a line, no ESC "[",

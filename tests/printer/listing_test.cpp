@@ -7,7 +7,7 @@
 #include "job/options.h"
 #include "printer/sheet_layout.h"
 #include "support/expected_bytes.h"
-#include "support/memory_channel.h"
+#include "support/memory_listing.h"
 
 namespace jetlist::printer {
 namespace {
@@ -16,15 +16,7 @@ using testing::crlf;
 using testing::header;
 using testing::numbered;
 
-using testing::MemoryFile;
-
 constexpr std::string_view kStamp = testing::kFixedStamp;
-
-struct Printed {
-    std::string printer;
-    std::string standard_output;
-    bool read;
-};
 
 // The settings of a listing and the geometry it is cut to.
 struct Layout {
@@ -32,21 +24,13 @@ struct Layout {
     PageGeometry geometry;
 };
 
-Printed list(const Layout& layout, const std::string& source_bytes,
-             std::string_view path = "demo.txt") {
-    std::shared_ptr<MemoryFile> printer_file;
-    std::shared_ptr<MemoryFile> out_file;
-    std::shared_ptr<MemoryFile> source_file;
-    runtime::TextStream printer = testing::writing_stream(printer_file);
-    runtime::TextStream out = testing::writing_stream(out_file);
-    runtime::TextStream source = testing::reading_stream(source_bytes, 1 << 20, &source_file);
-    printer::SelectedTextSet selected_set = printer::SelectedTextSet::job;
-    const bool read = print_listing(
-        {path, source}, {layout.settings, layout.geometry, kStamp, selected_set}, printer, out);
-    EXPECT_FALSE(source_file->closed);  // the caller opened it and closes it
-    EXPECT_TRUE(printer.close());
-    EXPECT_TRUE(out.close());
-    return {printer_file->output, out_file->output, read};
+testing::ListedBytes list(const Layout& layout, const std::string& source_bytes,
+                          std::string_view path = "demo.txt") {
+    const testing::ListedBytes listed =
+        testing::list_in_memory({layout.settings, layout.geometry, path}, source_bytes);
+    EXPECT_TRUE(listed.source_left_open);
+    EXPECT_TRUE(listed.streams_closed);
+    return listed;
 }
 
 // The page is as wide as the settings' printable width, or for a wider line as a line with
@@ -61,7 +45,7 @@ Layout settings_for(const std::vector<std::string_view>& words, int32_t chars = 
 
 TEST(Listing, WorkedExample) {
     const std::string source = "alpha\n" + std::string(120, 'x') + "\n\n";
-    const Printed printed = list(settings_for({}), source);
+    const testing::ListedBytes printed = list(settings_for({}), source);
     EXPECT_EQ(printed.printer,
               crlf(header("demo.txt", 1) + "   1      alpha\n" + "   2      " +
                    std::string(115, 'x') + "\n" + "   2+     xxxxx\n" + "   3      \n" + "\f"));
@@ -211,18 +195,12 @@ TEST(Listing, AVeryLongUtf8LineIsConvertedAndCutAcrossItsReads) {
 }
 
 TEST(Listing, AReadErrorEndsTheFileAsAtItsEnd) {
-    std::shared_ptr<MemoryFile> printer_file, out_file, source_file;
-    runtime::TextStream printer = testing::writing_stream(printer_file);
-    runtime::TextStream out = testing::writing_stream(out_file);
-    runtime::TextStream source = testing::reading_stream("a\n", 1 << 20, &source_file);
-    source_file->fail_reads = true;
     const Layout layout = settings_for({});
-    printer::SelectedTextSet selected_set = printer::SelectedTextSet::job;
-    EXPECT_FALSE(print_listing({"demo.txt", source},
-                               {layout.settings, layout.geometry, kStamp, selected_set}, printer,
-                               out));
-    EXPECT_TRUE(printer.close());
-    EXPECT_EQ(printer_file->output, crlf(header("demo.txt", 1) + "\f"));
+    const testing::ListedBytes listed = testing::list_in_memory(
+        {.settings = layout.settings, .geometry = layout.geometry, .fail_reads = true}, "a\n");
+    EXPECT_FALSE(listed.read);
+    EXPECT_TRUE(listed.streams_closed);
+    EXPECT_EQ(listed.printer, crlf(header("demo.txt", 1) + "\f"));
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ class ManualDuplex : public ::testing::Test {
 
     bool run(const std::string& job) {
         io_.write_file("testPRN", crlf(job));
-        return run_manual_duplex(settings_, io_);
+        return run_manual_duplex(settings_, page_geometry(settings_), io_);
     }
     int keys_read() const { return io_.recorded_console().keys_read; }
 
@@ -111,8 +111,8 @@ TEST_F(ManualDuplex, PrintsOddPagesThenAfterAKeyTheEvenPages) {
     EXPECT_EQ(io_.file("oddPRN").output, crlf(kSetup + "h1\n\n1 a\n\fh3\n\n3 c\n"));
     EXPECT_EQ(io_.file("evenPRN").output, crlf("\fh2\n\n2 b\n"));
     EXPECT_EQ(io_.file("testPRN2").output, crlf(kSetup + "h1\n\n1 a\n\fh3\n\n3 c\n\f") +
-                                               setup_sequence(settings_) + crlf("h2\n\n2 b\n") +
-                                               kEvenEnd);
+                                               setup_sequence(settings_, page_geometry(settings_)) +
+                                               crlf("h2\n\n2 b\n") + kEvenEnd);
     EXPECT_EQ(io_.output(), kPrompts);
     EXPECT_EQ(io_.error(), "");
     EXPECT_EQ(keys_read(), 1);
@@ -123,20 +123,22 @@ TEST_F(ManualDuplex, OnePageJobStillEndsWithSetUpAndEndOfJob) {
     settings_.orientation = Orientation::landscape;
     ASSERT_TRUE(run(kSetup + "h1\n\n1 a\n\f" + kEnd)) << io_.error();
     EXPECT_EQ(io_.file("evenPRN").output, "");
-    EXPECT_EQ(io_.file("testPRN2").output,
-              crlf(kSetup + "h1\n\n1 a\n\f") + setup_sequence(settings_) + kEvenEnd);
+    EXPECT_EQ(io_.file("testPRN2").output, crlf(kSetup + "h1\n\n1 a\n\f") +
+                                               setup_sequence(settings_, page_geometry(settings_)) +
+                                               kEvenEnd);
 }
 
 TEST_F(ManualDuplex, PrinterDestinationsGetBothPasses) {
     const std::string job = kSetup + "h1\n\fh2\n\f" + kEnd;
-    const std::string expected =
-        crlf(kSetup + "h1\n\f") + setup_sequence(settings_) + crlf("h2\n") + kEvenEnd;
+    const std::string expected = crlf(kSetup + "h1\n\f") +
+                                 setup_sequence(settings_, page_geometry(settings_)) +
+                                 crlf("h2\n") + kEvenEnd;
     for (int port : {0, 2}) {
         testing::MemoryRunIo io;  // a new run empties the destination on its first open
         settings_.port_chosen = port != 0;
         settings_.port_number = port;
         io.write_file("testPRN", crlf(job));
-        ASSERT_TRUE(run_manual_duplex(settings_, io)) << io.error();
+        ASSERT_TRUE(run_manual_duplex(settings_, page_geometry(settings_), io)) << io.error();
         EXPECT_EQ(io.file(port == 0 ? "PRN" : "LPT2").output, expected) << "port " << port;
         EXPECT_FALSE(io.exists("testPRN2"));
     }
@@ -163,7 +165,7 @@ TEST_F(ManualDuplex, WorkFileThatCannotBeOpenedEndsTheRun) {
         testing::MemoryRunIo io;
         io.write_file("testPRN", crlf("h1\n\fh2\n\f"));
         io.refuse(name);
-        EXPECT_FALSE(run_manual_duplex(settings_, io)) << name;
+        EXPECT_FALSE(run_manual_duplex(settings_, page_geometry(settings_), io)) << name;
         EXPECT_EQ(io.output(), crlf(std::string("\n\r ") + name + " was not found ! ")) << name;
         EXPECT_EQ(io.recorded_console().keys_read, 0) << name;
     }

@@ -40,7 +40,8 @@ TEST(SetupSequence, RowsInOrderForRepresentativeWords) {
         {{"/Microsoft", "/S", "/cpip"}, "\x1b&l0O\x1b(6J\x1b&l8D\x1b(s1P\x1b(s1Q"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(setup_sequence(settings_with(c.words)), c.expected)
+        const JobSettings settings = settings_with(c.words);
+        EXPECT_EQ(setup_sequence(settings, page_geometry(settings)), c.expected)
             << ::testing::PrintToString(c.words);
     }
 }

@@ -81,7 +81,9 @@ Reported report_for(const std::vector<std::string_view>& words) {
     std::shared_ptr<testing::MemoryFile> err;
     runtime::TextStream standard_error = testing::writing_stream(err);
     console::StreamConsole console(standard_error);
-    const PageGeometry geometry = compute_page_geometry(settings_with(words), console);
+    const JobSettings settings = settings_with(words);
+    const PageGeometry geometry = page_geometry(settings);
+    report_page_geometry(settings, geometry, console);
     EXPECT_TRUE(standard_error.close());
     return {geometry, err->output};
 }

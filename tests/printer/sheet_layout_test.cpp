@@ -59,14 +59,18 @@ TEST(SheetLayout, PortraitWordsStillPrintTwoUpLandscape) {
     EXPECT_EQ(page_geometry(settings_with({"/cpitest", "/M2"})), (PageGeometry{143, 100, 311}));
 }
 
+// The set-up of a job with the words, on the pages they ask for.
+std::string setup_for(const std::vector<std::string_view>& words) {
+    const JobSettings settings = settings_with(words);
+    return setup_sequence(settings, page_geometry(settings));
+}
+
 TEST(SheetLayout, SetUpIsLandscapeWithTheGuardLast) {
-    EXPECT_EQ(setup_sequence(settings_with({"/M2"})), "\x1b&l1O\x1b(s16.5H\x1b&a79M");
-    EXPECT_EQ(setup_sequence(settings_with({"/M2", "/DUI", "/PA", "/CPI10"})),
+    EXPECT_EQ(setup_for({"/M2"}), "\x1b&l1O\x1b(s16.5H\x1b&a79M");
+    EXPECT_EQ(setup_for({"/M2", "/DUI", "/PA", "/CPI10"}),
               "\x1b&l1O\x1b(s10H\x1b&l26A\x1b&l2S\x1b&a50M");
-    EXPECT_EQ(setup_sequence(settings_with({"/M2", "/cpip"})),
-              "\x1b&l1O\x1b(s1P\x1b(s1Q\x1b&k7.2289H\x1b&a80M");
-    EXPECT_EQ(setup_sequence(settings_with({"/M1", "/DUI"})),
-              setup_sequence(settings_with({"/DUI"})));
+    EXPECT_EQ(setup_for({"/M2", "/cpip"}), "\x1b&l1O\x1b(s1P\x1b(s1Q\x1b&k7.2289H\x1b&a80M");
+    EXPECT_EQ(setup_for({"/M1", "/DUI"}), setup_for({"/DUI"}));
 }
 
 TEST(SheetLayout, PagesAlternateBetweenHalvesAndFilesEndTheirSheet) {

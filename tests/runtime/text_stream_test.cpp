@@ -173,20 +173,20 @@ TEST(TextStreamRead, ReadCharAndReadErrors) {
 TEST(TextStreamOpen, ModesOnRealFiles) {
     testing::TempDir dir;
     platform::OpenedDestinations log;
-    EXPECT_FALSE(open_stream(dir.file("missing"), platform::OpenMode::read, log));
+    EXPECT_FALSE(open_stream(dir.file("missing"), platform::OpenMode::read, log, {}));
     EXPECT_FALSE(dir.exists("missing"));
-    EXPECT_FALSE(open_stream(dir.path(), platform::OpenMode::read, log)) << "a directory";
+    EXPECT_FALSE(open_stream(dir.path(), platform::OpenMode::read, log, {})) << "a directory";
 
-    auto append = open_stream(dir.file("log"), platform::OpenMode::append, log);
+    auto append = open_stream(dir.file("log"), platform::OpenMode::append, log, {});
     ASSERT_TRUE(append);
     append->write("one\n");
     EXPECT_TRUE(append->close());
-    append = open_stream(dir.file("log"), platform::OpenMode::append, log);
+    append = open_stream(dir.file("log"), platform::OpenMode::append, log, {});
     append->write("two\n");
     EXPECT_TRUE(append->close());
     EXPECT_EQ(dir.read("log"), "one\r\ntwo\r\n");
 
-    auto replace = open_stream(dir.file("log"), platform::OpenMode::write, log);
+    auto replace = open_stream(dir.file("log"), platform::OpenMode::write, log, {});
     replace->write("new");
     EXPECT_TRUE(replace->close());
     EXPECT_EQ(dir.read("log"), "new");
@@ -196,7 +196,7 @@ TEST(TextStreamOpen, AStreamLeftOpenLosesNothing) {
     testing::TempDir dir;
     platform::OpenedDestinations log;
     {
-        auto stream = open_stream(dir.file("out"), platform::OpenMode::write, log);
+        auto stream = open_stream(dir.file("out"), platform::OpenMode::write, log, {});
         stream->write("kept\n");
     }
     EXPECT_EQ(dir.read("out"), "kept\r\n");

@@ -30,12 +30,12 @@ void MemoryRunIo::write_file(const std::string& name, const std::string& content
 
 runtime::TextStream MemoryRunIo::open_standard_input() {
     std::optional<runtime::TextStream> stream =
-        open(std::string(kStandardInputFile), platform::OpenMode::read);
+        open_stored(std::string(kStandardInputFile), platform::OpenMode::read);
     return stream ? std::move(*stream) : runtime::TextStream();
 }
 
-std::optional<runtime::TextStream> MemoryRunIo::open(const std::string& name,
-                                                     platform::OpenMode mode) {
+std::optional<runtime::TextStream> MemoryRunIo::open_stored(const std::string& name,
+                                                            platform::OpenMode mode) {
     const bool printer = platform::is_printer_name(name);
     if (refused_.contains(name) || (mode == platform::OpenMode::read && printer)) {
         return std::nullopt;
@@ -55,13 +55,12 @@ std::optional<runtime::TextStream> MemoryRunIo::open(const std::string& name,
     return runtime::TextStream(std::make_unique<MemoryChannel>(stored), mode);
 }
 
-printer::OpenedStream MemoryRunIo::open_destination(const std::string& name,
-                                                    platform::OpenMode mode) {
+printer::OpenedStream MemoryRunIo::open(const std::string& name, platform::OpenMode mode) {
     if (mode == platform::OpenMode::read && !exists(name) && !refused_.contains(name) &&
         !platform::is_printer_name(name)) {
         return platform::system_failure(name, ENOENT);
     }
-    std::optional<runtime::TextStream> stream = open(name, mode);
+    std::optional<runtime::TextStream> stream = open_stored(name, mode);
     if (!stream) return platform::open_failure(name, "refused");
     return std::move(*stream);
 }

@@ -46,10 +46,7 @@ class MemoryRunIo : public printer::RunIo {
     runtime::TextStream& standard_output() override { return standard_output_; }
     runtime::TextStream& standard_error() override { return standard_error_; }
     console::Console& console() override { return console_; }
-    std::optional<runtime::TextStream> open(const std::string& name,
-                                            platform::OpenMode mode) override;
-    printer::OpenedStream open_destination(const std::string& name,
-                                           platform::OpenMode mode) override;
+    printer::OpenedStream open(const std::string& name, platform::OpenMode mode) override;
     // Every file that exists has an identity of its own.
     std::optional<platform::FileIdentity> file_identity(const std::string& name) override;
     [[nodiscard]] bool hold_lock(const std::string& name,
@@ -83,6 +80,9 @@ class MemoryRunIo : public printer::RunIo {
 
   private:
     std::shared_ptr<MemoryFile>& entry(const std::string& name);
+    // The stream on a stored file; nothing when it is refused or missing.
+    std::optional<runtime::TextStream> open_stored(const std::string& name,
+                                                   platform::OpenMode mode);
 
     std::shared_ptr<MemoryFile> output_;
     std::shared_ptr<MemoryFile> error_;

@@ -1,4 +1,4 @@
-#include "printer/symbol_set_charsets.h"
+#include "printer/symbol_sets.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,12 @@
 namespace jetlist::printer {
 namespace {
 
-TEST(SymbolSetCharsets, EveryCharsetOpensAndHoldsAsciiLetters) {
+TEST(SymbolSets, WordsAndEscapesAreUniqueAndEveryCharsetHoldsAsciiLetters) {
+    std::set<std::string_view> words;
     std::set<std::string_view> escapes;
-    for (const SymbolSetCharset& row : symbol_set_charsets) {
-        EXPECT_TRUE(escapes.insert(row.escape).second) << row.charset;
+    for (const SymbolSet& row : symbol_sets) {
+        EXPECT_TRUE(words.insert(row.option_word).second) << row.option_word;
+        EXPECT_TRUE(escapes.insert(row.escape).second) << row.option_word;
         std::optional<runtime::Utf8Transcoder> t = runtime::Utf8Transcoder::open(row.charset);
         ASSERT_TRUE(t) << row.charset;
         std::string out;
@@ -22,7 +24,23 @@ TEST(SymbolSetCharsets, EveryCharsetOpensAndHoldsAsciiLetters) {
     }
 }
 
-TEST(SymbolSetCharsets, LooksUpByEscape) {
+TEST(SymbolSets, LooksUpByWholeWord) {
+    struct Case {
+        std::string_view word;
+        std::optional<std::string_view> escape;
+    } cases[] = {
+        {"/PC-8", "\x1b(10U"},         {"/PC-8 Danish", "\x1b(11U"},
+        {"/United Kindom", "\x1b(1E"}, {"/ISO 8859/2 Latin 5", "\x1b(5N"},
+        {"/PC-8 ", std::nullopt},      {"/pc-8", std::nullopt},
+        {"/PC", std::nullopt},         {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const SymbolSet* row = symbol_set_for_word(c.word);
+        EXPECT_EQ(row == nullptr ? std::nullopt : std::optional(row->escape), c.escape) << c.word;
+    }
+}
+
+TEST(SymbolSets, LooksUpCharsetByEscape) {
     struct Case {
         std::string_view escape;
         std::optional<std::string_view> charset;
@@ -40,7 +58,7 @@ TEST(SymbolSetCharsets, LooksUpByEscape) {
 }
 
 // A letter from the top half of the Latin 1 set comes out where each set keeps it.
-TEST(SymbolSetCharsets, AccentedLetterLandsWhereTheSetHasIt) {
+TEST(SymbolSets, AccentedLetterLandsWhereTheSetHasIt) {
     struct Case {
         std::string_view escape;
         std::string expected;  // é, or e where the set has no é

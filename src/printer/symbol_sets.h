@@ -17,13 +17,16 @@ inline constexpr std::string_view kLatin1Charset = "ISO-8859-1";
 inline constexpr std::string_view kUnicodeSymbolSetEscape = "\x1b(18N";
 inline constexpr std::string_view kUtf8TextParsingEscape = "\x1b&t83P";
 
-// The character set, by its iconv name, in which text prints right under a symbol set.
-struct SymbolSetCharset {
-    std::string_view escape;
+// A symbol set that an option word selects: the word, the escape that selects the set on the
+// printer, and the character set, by its iconv name, in which text prints right under it.
+struct SymbolSet {
+    std::string_view option_word;  // the whole option word, matched exactly
+    std::string_view escape;       // ESC and up to four characters
     std::string_view charset;
 };
 
-// One row for each escape that a symbol-set word selects.
+// Searched in this order. The words are matched byte for byte as they stand, misspellings
+// included: stored option files rely on them.
 //
 // - HP Legal (1U) has no iconv set; it is ASCII with ten punctuation marks swapped for
 //   legal signs, so ASCII converts every letter and digit right.
@@ -33,15 +36,30 @@ struct SymbolSetCharset {
 //   its own: it is a supplement of typographic signs. CP1252, the Microsoft Windows Latin 1
 //   set, is what the word promises to someone converting text from a Windows editor, and
 //   is the layout that the printer's Windows Latin 1 set (19U) prints.
-inline constexpr std::array<SymbolSetCharset, 19> symbol_set_charsets{{
-    {"\x1b(10U", "CP437"},         {"\x1b(8U", "HP-ROMAN8"},      {"\x1b(11U", "CP865"},
-    {"\x1b(12U", "CP850"},         {"\x1b(0N", "ISO-8859-1"},     {"\x1b(1G", "ISO646-DE"},
-    {"\x1b(1F", "ISO646-FR"},      {"\x1b(0I", "ISO646-IT"},      {"\x1b(2S", "ISO646-ES"},
-    {"\x1b(0S", "ISO646-SE2"},     {"\x1b(0D", "ISO646-NO"},      {"\x1b(1E", "ISO646-GB"},
-    {"\x1b(0U", "ANSI_X3.4-1968"}, {"\x1b(1U", "ANSI_X3.4-1968"}, {"\x1b(9T", "CP857"},
-    {"\x1b(17U", "CP852"},         {"\x1b(2N", "ISO-8859-2"},     {"\x1b(5N", "ISO-8859-9"},
-    {"\x1b(6J", "CP1252"},
+inline constexpr std::array<SymbolSet, 19> symbol_sets{{
+    {"/PC-8", "\x1b(10U", "CP437"},
+    {"/HP Roman8", "\x1b(8U", "HP-ROMAN8"},
+    {"/PC-8 Danish", "\x1b(11U", "CP865"},
+    {"/PC 850", "\x1b(12U", "CP850"},
+    {"/ECMA-94", "\x1b(0N", "ISO-8859-1"},
+    {"/German", "\x1b(1G", "ISO646-DE"},
+    {"/French", "\x1b(1F", "ISO646-FR"},
+    {"/Italian", "\x1b(0I", "ISO646-IT"},
+    {"/Spanish", "\x1b(2S", "ISO646-ES"},
+    {"/Swedish", "\x1b(0S", "ISO646-SE2"},
+    {"/Norwegian1", "\x1b(0D", "ISO646-NO"},
+    {"/United Kindom", "\x1b(1E", "ISO646-GB"},
+    {"/ANSI ACSII", "\x1b(0U", "ANSI_X3.4-1968"},
+    {"/HP Legal", "\x1b(1U", "ANSI_X3.4-1968"},
+    {"/PC-8 Turkish", "\x1b(9T", "CP857"},
+    {"/PC-852", "\x1b(17U", "CP852"},
+    {"/ISO 8859/2 Latin 2", "\x1b(2N", "ISO-8859-2"},
+    {"/ISO 8859/2 Latin 5", "\x1b(5N", "ISO-8859-9"},
+    {"/Microsoft", "\x1b(6J", "CP1252"},
 }};
+
+// The row whose option word is the whole word; nothing for any other word.
+const SymbolSet* symbol_set_for_word(std::string_view word);
 
 // The iconv name for a symbol-set escape; nothing for an escape not in the table (an empty
 // one included: no symbol-set word was given).
