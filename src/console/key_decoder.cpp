@@ -9,7 +9,7 @@ namespace jetlist::console {
 
 namespace {
 
-constexpr char kEscape = '\x1b';
+using platform::kEscape;
 constexpr char kControlSequence = '[';
 constexpr char kSingleShift = 'O';
 constexpr int kUnknownCharacter = '?';

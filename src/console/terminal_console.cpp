@@ -3,15 +3,16 @@
 #include <array>
 
 #include "console/key_decoder.h"
+#include "platform/ascii.h"
 
 namespace jetlist::console {
 
 namespace {
 
-constexpr char kBell = '\a';
+using platform::kBell;
+using platform::kCarriageReturn;
+using platform::kLineFeed;
 constexpr char kBackspace = '\b';
-constexpr char kLineFeed = '\n';
-constexpr char kCarriageReturn = '\r';
 constexpr char kDelete = '\x7f';
 
 // The terminal's index control: one row down in the same column, scrolling at the bottom.

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/ascii.h"
 #include "platform/interruption.h"
 #include "platform/path.h"
 #include "runtime/format.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr std::size_t kLongestOptionLine = 511;
 
 constexpr char kOptionMark = '/';
-constexpr char kLineFeed = '\n';
+using platform::kLineFeed;
 
 // The program's directory with its final separator; nothing when the path names none.
 std::optional<std::string> program_directory(const std::string& program_path) {

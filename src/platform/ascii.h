@@ -5,6 +5,12 @@
 
 namespace jetlist::platform {
 
+// The control characters that several layers look for or write.
+inline constexpr char kBell = '\a';
+inline constexpr char kLineFeed = '\n';
+inline constexpr char kCarriageReturn = '\r';
+inline constexpr char kEscape = '\x1b';
+
 // Text rules that hold whatever the locale says: only the ASCII letters have a case, only
 // "0" to "9" are digits.
 

@@ -2,14 +2,12 @@
 
 #include <utility>
 
+#include "platform/ascii.h"
+
 namespace jetlist::platform {
 
 namespace {
 
-constexpr char kLineFeed = '\n';
-constexpr char kCarriageReturn = '\r';
-constexpr char kBell = '\a';
-constexpr char kEscape = '\x1b';
 constexpr char kIndexFinal = 'D';
 
 // A channel that hands every byte on and notes what reached the terminal.

@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "runtime/visible.h"
 
 namespace jetlist::printer {
 
 namespace {
 
-constexpr unsigned char kEscape = 0x1b;
+constexpr auto kEscape = static_cast<unsigned char>(platform::kEscape);
 constexpr unsigned char kSequenceOpener = '[';
 constexpr unsigned char kTabByte = '\t';
 constexpr unsigned char kHighBit = 0x80;

@@ -4,14 +4,15 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/ascii.h"
 #include "platform/interruption.h"
 
 namespace jetlist::runtime {
 
 namespace {
 
-constexpr char kLineFeed = '\n';
-constexpr char kCarriageReturn = '\r';
+using platform::kCarriageReturn;
+using platform::kLineFeed;
 constexpr std::size_t kShortText = 16;
 
 }  // namespace
