@@ -170,11 +170,13 @@ std::string_view TextStream::peek(std::size_t size) {
         std::memmove(buffer_.data(), buffer_.data() + position_, count_ - position_);
         count_ -= position_;
         position_ = 0;
-        // Data that may come slowly is taken as far as one read brings it.
-        const bool wait_for_all = channel_ != nullptr && channel_->is_ordinary_file();
-        if (count_ == 0 || wait_for_all) {
-            while (read_more() && count_ < size && wait_for_all) {
+        // A file is read as far as asked; data that may come slowly (a pipe, a terminal) only
+        // as far as one read brings it.
+        if (channel_ != nullptr && channel_->is_ordinary_file()) {
+            while (count_ < size && read_more()) {
             }
+        } else if (count_ == 0) {
+            static_cast<void>(read_more());
         }
     }
     return {buffer_.data() + position_, std::min(size, count_ - position_)};
