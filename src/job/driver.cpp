@@ -17,6 +17,7 @@
 #include "printer/manual_duplex.h"
 #include "printer/output_channel.h"
 #include "printer/page_geometry.h"
+#include "printer/pcl_writer.h"
 #include "printer/symbol_sets.h"
 #include "runtime/arguments.h"
 #include "runtime/format.h"
@@ -298,14 +299,14 @@ bool any_file_listable(Run& run, const std::vector<std::string_view>& files) {
 
 // Lists every file word; one that cannot be opened or read is reported and the run goes on.
 void print_files(Run& run, const std::vector<std::string_view>& files,
-                 const printer::ListingFormat& format, runtime::TextStream& printer) {
+                 const printer::ListingFormat& format, printer::PageWriter& writer) {
     for (std::string_view file : files) {
         if (interrupted()) return;
         std::optional<runtime::TextStream> source = open_listed_file(run, file);
         if (!source) continue;
         const std::string_view name = file == kStandardInputWord ? kStandardInputName : file;
         const bool read =
-            printer::print_listing({name, *source}, format, printer, run.io.standard_output());
+            printer::print_listing({name, *source}, format, writer, run.io.standard_output());
         // A read cut short by an interruption is no read error: the job is cancelled.
         if (!read && !interrupted()) {
             report_error(run, runtime::kReadErrorMessage, name);
@@ -334,21 +335,22 @@ int print_listings(Run& run, const std::vector<std::string_view>& files,
     // Each step that creates or empties a file is taken only while the run goes on.
     if (interrupted() || !lock_test_file(run) || interrupted()) return kFailure;
     std::optional<runtime::TextStream> printer =
-        printer::open_output_channel(settings, geometry, run.io);
+        printer::open_output_channel(settings, run.io);
     if (!printer) return kFailure;
     note_outputs(run);
     printer::report_page_geometry(settings, geometry, run.io.console());
     run.writing = printer::destination_name(settings);
 
-    printer::SelectedTextSet selected_set = printer::SelectedTextSet::job;
-    print_files(run, files, {settings, geometry, run.timestamp, selected_set}, *printer);
+    printer::PclWriter writer(*printer, settings, geometry);
+    if (!writer.begin_job()) return kFailure;
+    print_files(run, files, {settings, geometry, run.timestamp}, writer);
 
     if (interrupted()) {
         printer->abort();
         return kFailure;
     }
-    printer::end_job(*printer, settings, printer::JobEnd::listing);
-    return printer::close_output(*printer, run.writing, run.io) ? kSuccess : kFailure;
+    const bool ended = writer.end_job();
+    return printer::close_output(*printer, run.writing, run.io) && ended ? kSuccess : kFailure;
 }
 
 // Prints the job; in manual duplex mode the job in "testPRN" then goes to the printer in two

@@ -49,9 +49,6 @@ struct LineState {
 // The texts of one file on their way to the printer.
 struct TextHandling {
     FileText text;
-    // Written after each form feed of the file: manual duplex sends the even pages as a job
-    // of their own, which must select the file's set again.
-    std::string page_set_escape;
     ControlFilter filter;   // unless the text's controls go as they are
     std::string shown;      // a piece of a line with its controls shown
     std::string converted;  // a piece of a line after conversion
@@ -64,7 +61,7 @@ struct TextHandling {
 struct Listing {
     std::string_view path;
     const ListingFormat& format;
-    runtime::TextStream& printer;
+    PageWriter& writer;
     ListingState state;
     NumberedPrefix prefix;
     SheetLayout sheet;
@@ -92,14 +89,14 @@ void write_header(Listing& listing, PageStart start) {
     const bool with_comment =
         start == PageStart::first_of_file && settings.comment_text.has_value();
     if (start != PageStart::break_text && headers_blank(settings)) {
-        listing.printer.write(kBlankHeader);
+        listing.writer.write(kBlankHeader);
         return;
     }
     const HeaderFields fields{
         listing.path, timestamp,
         with_comment ? std::optional<std::string_view>(*settings.comment_text) : std::nullopt,
         page_number};
-    listing.printer.write(fitted_header(fields, listing.sheet.header_width()));
+    listing.writer.write(fitted_header(fields, listing.sheet.header_width()));
 }
 
 // Every page opens here. A file's first page counts its header as one line, a later page as
@@ -114,12 +111,12 @@ void begin_page(Listing& listing, PageStart start) {
 // Every page that another page of its file follows ends here: its form feed ejects it, or
 // on a two-up sheet, the next page goes to the right half.
 void end_page(Listing& listing) {
-    listing.printer.write(listing.sheet.next_page());
+    listing.writer.turn_page(listing.sheet.next_page());
 }
 
 // A file's last page ends here, and so does its sheet: the next file begins on a new one.
 void end_file(Listing& listing) {
-    listing.printer.write(listing.sheet.end_of_file());
+    listing.writer.end_file(listing.sheet.end_of_file());
 }
 
 // Adds one to the number in a prefix; false when it would reach into the blank that always
@@ -180,25 +177,24 @@ void write_prefix(Listing& listing) {
     const bool continuation = listing.state.continuation_pending;
     listing.state.continuation_pending = false;
     if (listing.format.settings.no_line_numbers) {
-        listing.printer.write(continuation ? kBlankContinuationPrefix : kBlankPrefix);
+        listing.writer.write(continuation ? kBlankContinuationPrefix : kBlankPrefix);
         return;
     }
     NumberedPrefix& prefix = current_prefix(listing);
     if (!continuation) {
-        listing.printer.write(prefix.text);
+        listing.writer.write(prefix.text);
         return;
     }
     if (prefix.continuation.empty()) {
         prefix.continuation = prefix.text;
         prefix.continuation[prefix.continuation.find_last_not_of(' ') + 1] = kContinuationMark;
     }
-    listing.printer.write(prefix.continuation);
+    listing.writer.write(prefix.continuation);
 }
 
 // A page that the text ends: a form feed of the text or a break text.
 void start_new_page(Listing& listing, PageStart start) {
     end_page(listing);
-    listing.printer.write(listing.handling.page_set_escape);
     begin_page(listing, start);
     listing.page_has_body = false;
     listing.form_feed_pending = false;
@@ -258,12 +254,12 @@ enum class PieceEnd {
 void close_printed_line(Listing& listing, PieceEnd end = PieceEnd::cut) {
     const JobSettings& settings = listing.format.settings;
     ListingState& state = listing.state;
-    if (end != PieceEnd::line_end_written) listing.printer.write('\n');
+    if (end != PieceEnd::line_end_written) listing.writer.write(kLineEnd);
     listing.line.open = false;
     if (end != PieceEnd::cut) break_after_line(listing);
     if (settings.double_space &&
         state.page_line_count < listing.format.geometry.lines_per_page - 1) {
-        listing.printer.write('\n');
+        listing.writer.write(kLineEnd);
         ++state.page_line_count;
     }
 }
@@ -279,7 +275,7 @@ void put_text(Listing& listing, std::string_view text) {
         if (!line.open) open_printed_line(listing);
         const ColumnSpan span = take_columns(text, width - line.filled, listing.handling.text.unit);
         const std::string_view part = text.substr(0, span.bytes);
-        listing.printer.write(part);
+        listing.writer.write(part);
         look_for_break(listing, part);
         line.filled += span.columns;
         text.remove_prefix(span.bytes);
@@ -423,7 +419,7 @@ bool put_plain_line(Listing& listing, const std::string& line, const TextScan& s
     const std::string* whole = printable_line(listing, line, scan);
     if (whole == nullptr) return false;
     open_printed_line(listing);
-    listing.printer.write(*whole);
+    listing.writer.write(*whole);
     look_for_break(listing, std::string_view(whole->data(), whole->size() - 1));
     close_printed_line(listing, PieceEnd::line_end_written);
     listing.line = {};
@@ -470,16 +466,12 @@ std::string shown_break_text(TextHandling& handling, const JobSettings& settings
 }  // namespace
 
 bool print_listing(const SourceFile& source, const ListingFormat& format,
-                   runtime::TextStream& printer, runtime::TextStream& standard_output) {
+                   PageWriter& writer, runtime::TextStream& standard_output) {
     standard_output.write(runtime::format(
         kProgressFormat, {standard_output.is_terminal() ? runtime::visible_controls(source.path)
                                                         : std::string(source.path)}));
     const TextEncoding encoding = file_encoding(format.settings.text_encoding, source.stream);
-    TextHandling handling{open_file_text(encoding, format.settings), {}, {}, {}, {}, {}, {}};
-    if (format.settings.manual_duplex) {
-        handling.page_set_escape = text_set_escape(handling.text.encoding, format.settings);
-    }
-    select_text_set(handling.text.encoding, format.settings, format.selected_set, printer);
+    TextHandling handling{writer.begin_file(encoding), {}, {}, {}, {}, {}};
 
     // The header's file name and comment and the break text take the text's conversion.
     JobSettings settings = format.settings;
@@ -489,11 +481,10 @@ bool print_listing(const SourceFile& source, const ListingFormat& format,
     if (settings.break_text) settings.break_text = shown_break_text(handling, settings);
     // An empty break text breaks nowhere.
     if (settings.break_text && settings.break_text->empty()) settings.break_text.reset();
-    const ListingFormat file_format{settings, format.geometry, format.timestamp,
-                                    format.selected_set};
+    const ListingFormat file_format{settings, format.geometry, format.timestamp};
 
     const SheetLayout sheet(settings.two_up, format.geometry);
-    Listing listing{path,     file_format, printer,
+    Listing listing{path,     file_format, writer,
                     {},       {},          sheet,
                     handling, {},          text_width(file_format, sheet, kBlankPrefix.size())};
     listing.state.page_number = settings.first_page;

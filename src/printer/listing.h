@@ -4,6 +4,7 @@
 
 #include "printer/job_settings.h"
 #include "printer/page_geometry.h"
+#include "printer/page_writer.h"
 #include "printer/text_form.h"
 #include "runtime/text_stream.h"
 
@@ -22,8 +23,6 @@ inline constexpr char kContinuationMark = '+';
 inline constexpr std::string_view kBlankPrefix = "          ";
 inline constexpr std::string_view kBlankContinuationPrefix = "    +     ";
 
-inline constexpr char kFormFeed = '\f';
-
 // One open source file and the name it was opened by.
 struct SourceFile {
     std::string_view path;
@@ -34,16 +33,14 @@ struct SourceFile {
 struct ListingFormat {
     const JobSettings& settings;
     PageGeometry geometry;
-    std::string_view timestamp;     // the same in every page header of the run
-    SelectedTextSet& selected_set;  // what earlier files of the run made the printer select
+    std::string_view timestamp;  // the same in every page header of the run
 };
 
-// Lists the source file as numbered pages on the printer stream, and writes the progress
+// Lists the source file as numbered pages to the page writer, and writes the progress
 // line to standard output; the source stays open. Every printed line shows the number of
 // its source line; reading stops after the last line of the range. False when reading the
 // source failed: what was read before is listed.
 [[nodiscard]] bool print_listing(const SourceFile& source, const ListingFormat& format,
-                                 runtime::TextStream& printer,
-                                 runtime::TextStream& standard_output);
+                                 PageWriter& writer, runtime::TextStream& standard_output);
 
 }  // namespace jetlist::printer

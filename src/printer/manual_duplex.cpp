@@ -4,8 +4,9 @@
 #include <string>
 
 #include "platform/interruption.h"
-#include "printer/listing.h"
 #include "printer/output_channel.h"
+#include "printer/page_writer.h"
+#include "printer/pcl_writer.h"
 #include "runtime/format.h"
 #include "runtime/read_error.h"
 

@@ -22,10 +22,6 @@ inline constexpr std::string_view kUnreachableMessage =
 inline constexpr std::string_view kOpenFailureDetail = "\n (%s: %s)\n";
 inline constexpr std::string_view kPrintingFailedMessage = "\a\n Printing to %s failed\a\n";
 
-// The PCL set-up sequence that the settings ask for, on pages of the geometry; it holds no
-// line end.
-std::string setup_sequence(const JobSettings& settings, const PageGeometry& geometry);
-
 // Where the job goes: "testPRN" with /F or /DU, else the chosen port, else "PRN".
 std::string destination_name(const JobSettings& settings);
 
@@ -35,20 +31,8 @@ std::string destination_name(const JobSettings& settings);
 std::optional<runtime::TextStream> open_printer(const std::string& name, platform::OpenMode mode,
                                                 RunIo& io);
 
-// Opens the job's destination and begins the job.
-std::optional<runtime::TextStream> open_output_channel(const JobSettings& settings,
-                                                       const PageGeometry& geometry, RunIo& io);
-
-// How a job ends.
-enum class JobEnd {
-    listing,     // a printer reset; after printer duplex, back to one-sided printing
-    even_pages,  // the even pass of manual duplex: a reset, then the PJL end of job
-};
-
-// The bytes that frame every job: the set-up that begins it, and what ends it.
-void begin_job(runtime::TextStream& printer, const JobSettings& settings,
-               const PageGeometry& geometry);
-void end_job(runtime::TextStream& printer, const JobSettings& settings, JobEnd end);
+// Opens the job's destination.
+std::optional<runtime::TextStream> open_output_channel(const JobSettings& settings, RunIo& io);
 
 // Hands over and closes what a job or a work file was written to; a failed write or close
 // is reported once on standard error, with the name, unless the run was interrupted.

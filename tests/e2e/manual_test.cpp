@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "printer/pcl_writer.h"
 #include "printer/output_channel.h"
 #include "printer/symbol_sets.h"
 #include "support/expected_bytes.h"

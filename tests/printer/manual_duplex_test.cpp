@@ -1,3 +1,4 @@
+#include "printer/pcl_writer.h"
 #include "printer/manual_duplex.h"
 
 #include <gtest/gtest.h>
