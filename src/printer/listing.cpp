@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -71,6 +72,9 @@ struct Listing {
     bool page_has_body = false;      // a body line is printed on the current page
     bool form_feed_pending = false;  // the text asked for a new page before its next line
 };
+
+// The most cells one character fills.
+constexpr std::size_t kWidestCharacter = 2;
 
 // A source line is read in pieces of at most this many bytes.
 constexpr std::size_t kReadLimit = 4096 + 1;
@@ -273,7 +277,16 @@ void put_text(Listing& listing, std::string_view text) {
     while (!text.empty()) {
         if (line.open && line.filled >= width) close_printed_line(listing);
         if (!line.open) open_printed_line(listing);
-        const ColumnSpan span = take_columns(text, width - line.filled, listing.handling.text.unit);
+        ColumnSpan span = take_columns(text, width - line.filled, listing.handling.text.unit);
+        if (span.bytes == 0) {
+            // A wide character that the rest of the line cannot hold begins the next printed
+            // line; one that no line can hold goes alone.
+            if (line.filled > 0) {
+                line.filled = width;
+                continue;
+            }
+            span = take_columns(text, kWidestCharacter, listing.handling.text.unit);
+        }
         const std::string_view part = text.substr(0, span.bytes);
         listing.writer.write(part);
         look_for_break(listing, part);
@@ -321,9 +334,9 @@ void put_converted(Listing& listing, std::string_view text) {
 
 // ASCII text that the set holds as it is needs no conversion.
 bool needs_conversion(const TextHandling& handling, std::string_view text) {
-    const std::optional<runtime::Utf8Transcoder>& transcoder = handling.text.transcoder;
-    if (!transcoder) return false;
-    return !transcoder->keeps_ascii() || transcoder->has_pending() ||
+    const std::unique_ptr<runtime::TextConversion>& conversion = handling.text.conversion;
+    if (!conversion) return false;
+    return !conversion->keeps_ascii() || conversion->has_pending() ||
            runtime::ascii_prefix_length(text) != text.size();
 }
 
@@ -335,7 +348,7 @@ void put_shown_text(Listing& listing, std::string_view text) {
         return;
     }
     handling.converted.clear();
-    handling.text.transcoder->convert(text, handling.converted);
+    handling.text.conversion->convert(text, handling.converted);
     put_converted(listing, handling.converted);
 }
 
@@ -361,9 +374,9 @@ void end_source_line(Listing& listing) {
         handling.filter.finish_line(handling.shown);
         put_shown_text(listing, handling.shown);
     }
-    if (handling.text.transcoder) {
+    if (handling.text.conversion) {
         handling.converted.clear();
-        handling.text.transcoder->finish(handling.converted);
+        handling.text.conversion->finish(handling.converted);
         put_converted(listing, handling.converted);
     }
     if (listing.line.open) {
@@ -381,9 +394,9 @@ void end_source_line(Listing& listing) {
 // ASCII text that the set holds as it is needs no conversion; what the scan of a line found
 // stands for its own look.
 bool line_needs_conversion(const TextHandling& handling, const TextScan& scan) {
-    const std::optional<runtime::Utf8Transcoder>& transcoder = handling.text.transcoder;
-    if (!transcoder) return false;
-    return !transcoder->keeps_ascii() || transcoder->has_pending() || scan.non_ascii;
+    const std::unique_ptr<runtime::TextConversion>& conversion = handling.text.conversion;
+    if (!conversion) return false;
+    return !conversion->keeps_ascii() || conversion->has_pending() || scan.non_ascii;
 }
 
 // A whole line as it prints, its line end included: converted and with its TABs expanded;
@@ -396,7 +409,7 @@ const std::string* printable_line(Listing& listing, const std::string& line, con
     if (line_needs_conversion(handling, scan)) {
         // The line end follows the last character, so nothing is left pending.
         handling.converted.clear();
-        handling.text.transcoder->convert(line, handling.converted);
+        handling.text.conversion->convert(line, handling.converted);
         whole = &handling.converted;
     }
     std::string_view text(whole->data(), whole->size() - 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,7 +9,7 @@
 #include "printer/job_settings.h"
 #include "printer/tab_expansion.h"
 #include "runtime/text_stream.h"
-#include "runtime/utf8_transcoder.h"
+#include "runtime/text_conversion.h"
 
 namespace jetlist::printer {
 
@@ -19,7 +20,7 @@ inline constexpr std::size_t kEncodingSampleSize = std::size_t{64} * 1024;
 struct FileText {
     TextEncoding encoding;  // never automatic
     // Converts the text (the header texts too); none sends the bytes as they are.
-    std::optional<runtime::Utf8Transcoder> transcoder;
+    std::unique_ptr<runtime::TextConversion> conversion;
     ColumnUnit unit;  // what one printed column is
 };
 
@@ -31,9 +32,18 @@ TextEncoding file_encoding(TextEncoding wanted, std::string_view sample);
 // is no /U word.
 TextEncoding file_encoding(TextEncoding wanted, runtime::TextStream& source);
 
-// The conversion for a file of that encoding. A UTF-8 file whose character set has no
-// converter on this system goes as bytes.
+// The conversion for a file of that encoding into the printer's symbol set. A UTF-8 file
+// whose character set has no converter on this system goes as bytes.
 FileText open_file_text(TextEncoding encoding, const JobSettings& settings);
+
+// The character set an 8-bit file is read in when no symbol-set word names one: the Windows
+// form of Latin 1, which holds the letters and signs of most Western text.
+inline constexpr std::string_view kDefaultEightBitCharset = "CP1252";
+
+// The conversion for a file of that encoding into UTF-8 laid on a grid of cells, for a page
+// writer that takes every character as it is: UTF-8 text stays (a byte that is no part of a
+// character becomes "?"), 8-bit text is read in the symbol-set word's character set.
+FileText open_utf8_file_text(TextEncoding encoding, const JobSettings& settings);
 
 // A text converted whole, as the file's text is (the header's file name and comment, the
 // break text).
