@@ -17,6 +17,7 @@
 #include "fuzz_support.h"
 #include "printer/listing.h"
 #include "printer/pcl_writer.h"
+#include "printer/sheet_layout.h"
 #include "support/memory_listing.h"
 
 namespace {
