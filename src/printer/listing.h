@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "printer/job_settings.h"
+#include "printer/numbered_prefix.h"
 #include "printer/page_geometry.h"
 #include "printer/page_writer.h"
 #include "printer/text_form.h"
@@ -14,14 +15,6 @@ inline constexpr std::string_view kProgressFormat = "\nNow printing file %s";
 
 // Page headers are two printed lines each (sheet_layout.h); without headers, two empty ones.
 inline constexpr std::string_view kBlankHeader = "\n\n";
-
-// Line prefixes: the first piece of a source line and the pieces it was cut into.
-inline constexpr std::string_view kNumberedPrefixFormat = "% 4d      ";
-// A continuation's numbered prefix is the first piece's with this mark right behind the
-// number: "% 4d+     ", as wide.
-inline constexpr char kContinuationMark = '+';
-inline constexpr std::string_view kBlankPrefix = "          ";
-inline constexpr std::string_view kBlankContinuationPrefix = "    +     ";
 
 // One open source file and the name it was opened by.
 struct SourceFile {

@@ -8,8 +8,8 @@
 
 #include "printer/job_settings.h"
 #include "printer/tab_expansion.h"
-#include "runtime/text_stream.h"
 #include "runtime/text_conversion.h"
+#include "runtime/text_stream.h"
 
 namespace jetlist::printer {
 

@@ -1,9 +1,9 @@
-#include "printer/pcl_writer.h"
 #include "printer/manual_duplex.h"
 
 #include <gtest/gtest.h>
 
 #include "printer/output_channel.h"
+#include "printer/pcl_writer.h"
 #include "support/expected_bytes.h"
 #include "support/memory_channel.h"
 #include "support/memory_run_io.h"

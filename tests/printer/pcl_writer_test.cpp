@@ -123,7 +123,9 @@ std::string turns(const std::vector<PageTurn>& pages, bool file_ends, const JobS
 
 TEST(PclWriter, PageTurnsFormFeedOrMoveBetweenHalvesAndDuplexPagesSelectTheirSetAgain) {
     using enum PageTurn;
-    const std::string to_right = "\x1b" "9\x1b&a82L\x1b&a161M\x1b&a0R\x1b&a82C";
+    const std::string to_right =
+        "\x1b"
+        "9\x1b&a82L\x1b&a161M\x1b&a0R\x1b&a82C";
     const std::string sheet_end = "\x1b&a0L\x1b&a79M\x1b&a0C\f";
     const std::vector<PageTurn> all = {new_sheet, to_right_half, sheet_after_right_half};
     const std::string unicode = "\x1b(18N\x1b&t83P";
@@ -133,8 +135,8 @@ TEST(PclWriter, PageTurnsFormFeedOrMoveBetweenHalvesAndDuplexPagesSelectTheirSet
     // Manual duplex sends even pages as a job of their own: a file's later pages select its
     // set again, and the next file selects its own.
     const JobSettings duplex = settings_with({"/DU"});
-    EXPECT_EQ(turns(all, false, duplex),
-              unicode + "\f" + unicode + "|" + to_right + unicode + "|" + sheet_end + unicode + "|");
+    EXPECT_EQ(turns(all, false, duplex), unicode + "\f" + unicode + "|" + to_right + unicode + "|" +
+                                             sheet_end + unicode + "|");
     EXPECT_EQ(turns(all, true, duplex), unicode + "\f|" + to_right + "|" + sheet_end + "|");
 }
 

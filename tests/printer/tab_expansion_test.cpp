@@ -88,12 +88,18 @@ TEST(TabExpansion, TakeColumnsCutsAtTheWidth) {
         {"abcdefghijklmnop\xC3\xA9qrstuvwxyz", 16, ColumnUnit::character, 16, 16},
         // Cells: a wide character fills two and is never split over a cut; a mark goes with
         // the character before it; a stray byte fills one.
-        {"a\xE4\xB8\xAD" "b", 3, ColumnUnit::cell, 4, 3},
-        {"a\xE4\xB8\xAD" "b", 2, ColumnUnit::cell, 1, 1},
+        {"a\xE4\xB8\xAD"
+         "b",
+         3, ColumnUnit::cell, 4, 3},
+        {"a\xE4\xB8\xAD"
+         "b",
+         2, ColumnUnit::cell, 1, 1},
         {"\xE4\xB8\xAD\xE6\x96\x87", 3, ColumnUnit::cell, 3, 2},
         {"e\xCC\x81x", 1, ColumnUnit::cell, 3, 1},
         {"\xCE\xBB\xD0\xAF!", 2, ColumnUnit::cell, 4, 2},
-        {"\xFF" "ab", 2, ColumnUnit::cell, 2, 2},
+        {"\xFF"
+         "ab",
+         2, ColumnUnit::cell, 2, 2},
     };
     for (const Case& c : cases) {
         const ColumnSpan span = take_columns(c.text, c.width, c.unit);
