@@ -24,9 +24,9 @@ struct PdfOutputs {
 // in UTF-8, on sheets of the paper and orientation the PCL job would print on.
 class PdfWriter final : public PageWriter {
   public:
-    // The creation date and title are the run's timestamp and first file's name.
+    // The document's date is the run's, in ISO 8601 (runtime::document_timestamp).
     PdfWriter(PdfOutputs outputs, const JobSettings& settings, const PageGeometry& geometry,
-              std::string_view timestamp);
+              std::string_view document_date);
     ~PdfWriter() override;
 
     [[nodiscard]] bool begin_job() override;
@@ -42,7 +42,7 @@ class PdfWriter final : public PageWriter {
     PdfOutputs outputs_;
     const JobSettings& settings_;
     PageGeometry geometry_;
-    std::string timestamp_;
+    std::string document_date_;
     std::unique_ptr<PdfDocument> sheets_;
     std::unique_ptr<PdfDocument> even_sheets_;
     bool even_sheet_ = false;  // with manual duplex: the sheet under way is an even one

@@ -1,0 +1,143 @@
+// Listings as PDF documents (/PDF), read back with a PDF reader, beside the PCL job of the
+// same run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/pdf_pages.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
+
+namespace jetlist {
+namespace {
+
+using testing::BinaryResult;
+using testing::PdfPage;
+using testing::run_binary;
+using testing::TempDir;
+
+// Logical pages of a PDF: each sheet, or with two pages a sheet its halves, as lines of
+// words; pages with nothing on them left out.
+std::vector<std::vector<std::string>> pdf_pages(const std::vector<PdfPage>& sheets, bool two_up) {
+    std::vector<std::vector<std::string>> pages;
+    for (const PdfPage& sheet : sheets) {
+        const double middle = two_up ? sheet.width / 2 : sheet.width;
+        for (const auto& [from, to] : {std::pair{0.0, middle}, std::pair{middle, sheet.width}}) {
+            std::vector<std::string> lines = testing::pdf_lines(sheet, from, to);
+            if (!lines.empty()) pages.push_back(lines);
+        }
+    }
+    return pages;
+}
+
+// The same run as PCL and as PDF: the PDF's pages hold the PCL job's printed lines, page by
+// page, line by line.
+struct SameRun {
+    std::string name;
+    std::vector<std::string> words;
+    double width;
+    double height;
+};
+
+std::string source_file() {
+    std::string text = "/* a small C file */\n#include <stdio.h>\n\n";
+    for (int i = 1; i <= 150; ++i) {
+        text += "int f" + std::to_string(i) + "(int x) {\treturn x * " + std::to_string(i) +
+                "; } // a comment that runs on and on to make this line longer than a narrow "
+                "page is wide, so that it is cut\n";
+        if (i == 70) text += "\f";
+    }
+    return text;
+}
+
+TEST(PdfEndToEnd, ThePagesHoldThePclJobsLinesForEveryPaperOrientationAndLayout) {
+    const std::vector<SameRun> runs = {
+        {"letter", {}, 612, 792},
+        {"landscape 12 cpi", {"/L", "/CPI12"}, 792, 612},
+        {"legal 8 lpi", {"/PL", "/S"}, 612, 1008},
+        {"a4 10 cpi double", {"/PA", "/CPI10", "/D"}, 595.28, 841.89},
+        {"two up", {"/M2"}, 792, 612},
+        {"range numbered from 7 break", {"/H20", "/T120", "/I7", "/B\"f100(\""}, 612, 792},
+        {"no numbers 20 cpi", {"/N", "/CPI20", "/E4"}, 612, 792},
+    };
+    for (const SameRun& run : runs) {
+        TempDir dir;
+        dir.write("code.c", source_file());
+        std::vector<std::string> pcl_words = run.words;
+        pcl_words.push_back("code.c");
+        ASSERT_EQ(run_binary(dir.path(), pcl_words).status, 0) << run.name;
+        std::vector<std::string> pdf_words = run.words;
+        pdf_words.insert(pdf_words.end(), {"/PDF", "/Olisting.pdf", "code.c"});
+        const BinaryResult pdf = run_binary(dir.path(), pdf_words);
+        ASSERT_EQ(pdf.status, 0) << run.name << pdf.standard_error;
+
+        const std::vector<PdfPage> sheets = testing::read_pdf(dir.file("listing.pdf"));
+        ASSERT_FALSE(sheets.empty()) << run.name;
+        for (const PdfPage& sheet : sheets) {
+            EXPECT_NEAR(sheet.width, run.width, 0.5) << run.name;
+            EXPECT_NEAR(sheet.height, run.height, 0.5) << run.name;
+        }
+        const bool two_up = run.name == "two up";
+        EXPECT_EQ(pdf_pages(sheets, two_up), testing::pcl_pages(dir.read("prn.out"))) << run.name;
+    }
+}
+
+TEST(PdfEndToEnd, TextPrintsAsItIsInEveryScriptAndEightBitTextInItsSet) {
+    TempDir dir;
+    dir.write("utf8.txt",
+              "caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cquoted\xE2\x80\x9D\n"
+              "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xD0\xAF\xD0\xB7\xD1\x8B\xD0\xBA\n"
+              "\xE4\xB8\xAD\xE6\x96\x87 wide\n");
+    // PC-8 box drawing: a corner and a line.
+    dir.write("boxes.txt", "\xC9\xCD\xCD\xBB 8-bit\n");
+    const BinaryResult result =
+        run_binary(dir.path(), {"/PDF", "/Oout.pdf", "/PC-8", "utf8.txt", "boxes.txt"});
+    ASSERT_EQ(result.status, 0) << result.standard_error;
+    const std::vector<PdfPage> sheets = testing::read_pdf(dir.file("out.pdf"));
+    ASSERT_EQ(sheets.size(), 2U);
+    const std::vector<std::string> first = testing::pdf_lines(sheets[0], 0, 1000);
+    ASSERT_GE(first.size(), 4U);
+    EXPECT_EQ(first[1], "1 caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cquoted\xE2\x80\x9D");
+    EXPECT_EQ(first[2],
+              "2 \xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xD0\xAF\xD0\xB7\xD1\x8B\xD0\xBA");
+    EXPECT_EQ(first[3], "3 \xE4\xB8\xAD\xE6\x96\x87 wide");
+    const std::vector<std::string> second = testing::pdf_lines(sheets[1], 0, 1000);
+    ASSERT_GE(second.size(), 2U);
+    EXPECT_EQ(second[1], "1 \xE2\x95\x94\xE2\x95\x90\xE2\x95\x90\xE2\x95\x97 8-bit");
+
+    // A wide character fills two columns: "wide" starts where the fifth column of the text
+    // does, as "wide" after four ASCII characters would.
+    double column_of_zhong = 0;
+    double column_of_wide = 0;
+    for (const testing::PdfWord& word : sheets[0].words) {
+        if (word.text == "\xE4\xB8\xAD\xE6\x96\x87") column_of_zhong = word.x_min;
+        if (word.text == "wide") column_of_wide = word.x_min;
+    }
+    double column_of_cafe = 0;
+    double column_of_euro = 0;
+    for (const testing::PdfWord& word : sheets[0].words) {
+        if (word.text == "caf\xC3\xA9") column_of_cafe = word.x_min;
+        if (word.text == "\xE2\x82\xAC") column_of_euro = word.x_min;
+    }
+    // "café " is five columns, like the wide pair and its blank.
+    EXPECT_NEAR(column_of_wide - column_of_zhong, column_of_euro - column_of_cafe, 1.0);
+}
+
+TEST(PdfEndToEnd, TheDocumentGoesToAFileOrToStandardOutputAndTheSameRunGivesTheSameBytes) {
+    TempDir dir;
+    dir.write("a.txt", "one\ntwo\n");
+    const BinaryResult to_file = run_binary(dir.path(), {"/PDF", "/Oa.pdf", "a.txt"});
+    ASSERT_EQ(to_file.status, 0) << to_file.standard_error;
+    const std::string file = dir.read("a.pdf");
+    EXPECT_TRUE(file.starts_with("%PDF-"));
+    EXPECT_FALSE(dir.exists("prn.out"));
+
+    const BinaryResult to_output = run_binary(dir.path(), {"/PDF", "/O-", "a.txt"});
+    ASSERT_EQ(to_output.status, 0) << to_output.standard_error;
+    EXPECT_EQ(to_output.standard_output, file);
+    EXPECT_NE(to_output.standard_error.find("Now printing file a.txt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace jetlist
