@@ -7,6 +7,7 @@
 
 #include "console/build_stamp.h"
 #include "console/usage.h"
+#include "job/diverting_run_io.h"
 #include "job/option_files.h"
 #include "job/options.h"
 #include "platform/broken_pipe.h"
@@ -37,8 +38,7 @@ constexpr std::string_view kOwnOutputMessage = "\a\n %s is the output of this ru
 constexpr std::string_view kOptionLineMessage = " (%s, line %d)\n";
 constexpr std::string_view kUnlistedDirectoryMessage =
     "\a\n Could not list the files of %s: %s\a\n";
-constexpr std::string_view kWaitingMessage =
-    "\n\r testPRN is in use by another run - waiting for it";
+constexpr std::string_view kWaitingMessage = "\n\r %s is in use by another run - waiting for it";
 constexpr std::string_view kCancelledMessage = "\a\n The job was cancelled\a\n";
 constexpr std::string_view kCancelledFileMessage =
     "\a\n The job was cancelled - %s is incomplete\a\n";
@@ -65,7 +65,7 @@ struct StandardInput {
 // One run: its words, its input and output, its settings.
 struct Run {
     const std::vector<std::string>& arguments;  // program_path first, then the words
-    printer::RunIo& io;
+    DivertingRunIo& io;
     JobSettings settings;
     bool failed = false;  // something went wrong that does not stop the run: it ends with -1
     // The files this run writes (its output, the work files, a printer that is a file): a
@@ -315,16 +315,37 @@ void print_files(Run& run, const std::vector<std::string_view>& files,
     }
 }
 
-// Only one run at a time writes "testPRN" and the work files beside it; a second one waits.
+// Holds the lock on a file the run writes; a second run that wants it waits.
+bool hold_lock(Run& run, const std::string& name) {
+    console::Console& console = run.io.console();
+    return run.io.hold_lock(name, [&] { console.write(runtime::format(kWaitingMessage, {name})); });
+}
+
+// Only one run at a time writes "testPRN" and the work files beside it.
 bool lock_test_file(Run& run) {
     const JobSettings& settings = run.settings;
     if (!settings.output_to_file && !settings.manual_duplex) return true;
-    console::Console& console = run.io.console();
-    if (run.io.hold_lock(std::string(printer::kTestFileName),
-                         [&] { console.write(kWaitingMessage); })) {
+    if (hold_lock(run, std::string(printer::kTestFileName))) return true;
+    if (!interrupted()) run.io.standard_output().write(printer::kTestFileFailedMessage);
+    return false;
+}
+
+// Only one run at a time writes the file of /O, so that two jobs never mix in it. Standard
+// output, a device or a pipe is not locked, and neither is testPRN a second time.
+bool lock_output_file(Run& run) {
+    const JobSettings& settings = run.settings;
+    if (!settings.output_file || printer::job_on_standard_output(settings)) return true;
+    const std::string name = printer::output_file_destination(*settings.output_file);
+    const std::optional<platform::FileIdentity> identity = run.io.file_identity(name);
+    if (run.io.exists(name) && !identity) return true;
+    if (identity && settings.manual_duplex &&
+        identity == run.io.file_identity(std::string(printer::kTestFileName))) {
         return true;
     }
-    if (!interrupted()) run.io.standard_output().write(printer::kTestFileFailedMessage);
+    if (hold_lock(run, name)) return true;
+    if (!interrupted()) {
+        run.io.standard_output().write(runtime::format(printer::kOutputFileFailedMessage, {name}));
+    }
     return false;
 }
 
@@ -333,7 +354,9 @@ int print_listings(Run& run, const std::vector<std::string_view>& files,
                    const printer::PageGeometry& geometry) {
     const JobSettings& settings = run.settings;
     // Each step that creates or empties a file is taken only while the run goes on.
-    if (interrupted() || !lock_test_file(run) || interrupted()) return kFailure;
+    if (interrupted() || !lock_test_file(run) || !lock_output_file(run) || interrupted()) {
+        return kFailure;
+    }
     std::optional<runtime::TextStream> printer =
         printer::open_output_channel(settings, run.io);
     if (!printer) return kFailure;
@@ -373,7 +396,7 @@ int print_job(Run& run, const std::vector<std::string_view>& files) {
 // written; its status tells the signal.
 int cancel_run(Run& run, int signal_number) {
     if (!run.writing.empty() && run.io.file_identity(run.writing)) {
-        report_error(run, kCancelledFileMessage, run.writing);
+        report_error(run, kCancelledFileMessage, printer::shown_destination(run.writing));
     } else {
         run.io.standard_error().write(kCancelledMessage);
     }
@@ -410,6 +433,7 @@ int run_words(Run& run) {
         return kFailure;
     }
     if (!take_run_time(run)) return kFailure;
+    if (printer::job_on_standard_output(run.settings)) run.io.divert_standard_output();
     const int status = print_job(run, words.files);
     return run.failed ? kFailure : status;
 }
@@ -417,7 +441,8 @@ int run_words(Run& run) {
 }  // namespace
 
 int run_job(const std::vector<std::string>& arguments, printer::RunIo& io) {
-    Run run{arguments, io, {}, false, {}, {}, {}, {}};
+    DivertingRunIo run_io(io);
+    Run run{arguments, run_io, {}, false, {}, {}, {}, {}};
     int status = run_words(run);
     if (const int signal_number = platform::interrupted_signal(); signal_number != 0) {
         status = cancel_run(run, signal_number);

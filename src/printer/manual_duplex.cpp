@@ -41,10 +41,14 @@ bool finish_pass(TextStream& printer, const std::string& destination, RunIo& io)
 }
 
 // A printer name is always opened "wt" (the destination layer appends to a file behind it on
-// a later open); the file of /F is opened with file_mode, "at" for the second pass.
+// a later open); the file of /F or /O (or standard output) is opened with file_mode, "at"
+// for the second pass.
 std::optional<TextStream> open_destination(const JobSettings& settings, const std::string& name,
                                            platform::OpenMode file_mode, RunIo& io) {
-    if (!settings.output_to_file) return open_printer(name, platform::OpenMode::write, io);
+    if (!settings.output_to_file) {
+        const bool file = settings.output_file.has_value();
+        return open_printer(settings, name, file ? file_mode : platform::OpenMode::write, io);
+    }
     std::optional<TextStream> file = open_work_file(name, file_mode, io);
     if (file) file->set_buffering(runtime::Buffering::full);
     return file;
@@ -76,6 +80,13 @@ bool split_job(RunIo& io) {
     const bool odd_closed = close_output(*odd, kOddPagesFileName, io);
     const bool even_closed = close_output(*even, kEvenPagesFileName, io);
     return read && odd_closed && even_closed;
+}
+
+// Whether the destination is one of the page files: the pass that reads it would empty it.
+bool is_work_file(const std::string& destination, RunIo& io) {
+    const std::optional<platform::FileIdentity> identity = io.file_identity(destination);
+    return identity && (identity == io.file_identity(std::string(kOddPagesFileName)) ||
+                        identity == io.file_identity(std::string(kEvenPagesFileName)));
 }
 
 // Sends the odd pages and ejects the last of them; false when that failed (reported).
@@ -159,6 +170,10 @@ std::string duplex_destination_name(const JobSettings& settings) {
 bool run_manual_duplex(const JobSettings& settings, const PageGeometry& geometry, RunIo& io) {
     if (!split_job(io) || interrupted()) return false;
     const std::string destination = duplex_destination_name(settings);
+    if (is_work_file(destination, io)) {
+        io.standard_error().write(runtime::format(kWorkFileDestinationMessage, {destination}));
+        return false;
+    }
     return print_odd_pages(settings, destination, io) &&
            print_even_pages(settings, geometry, destination, io);
 }

@@ -17,14 +17,17 @@ inline constexpr std::string_view kEvenPagesFileName = "evenPRN";
 inline constexpr std::string_view kDuplexFileName = "testPRN2";
 
 inline constexpr std::string_view kWorkFileMissingMessage = "\n\r %s was not found ! ";
+// On standard error when the destination of both passes is "oddPRN" or "evenPRN" itself.
+inline constexpr std::string_view kWorkFileDestinationMessage =
+    "\a\n %s is a work file of manual duplex, not a destination\a\n";
 inline constexpr std::string_view kReloadPrompts[] = {
     "\n\r\a Wait for odd pages to print and ",
     "\n\r\a reload paper to print even pages",
     "\n\r\a press a key when paper is reloaded",
 };
 
-// Where both passes go: "testPRN2" with /F, else the printer a job without manual duplex
-// would go to.
+// Where both passes go: "testPRN2" with /F, else where a job without manual duplex would go
+// (the /O file or standard output, or a printer).
 std::string duplex_destination_name(const JobSettings& settings);
 
 // Splits a job at its pages: every form feed begins a new page. Page 1 (the set-up bytes
@@ -40,8 +43,9 @@ std::string duplex_destination_name(const JobSettings& settings);
 // printed sheets, waits for a key, then begins the job again and sends the even pages and
 // the end of the job; the even pass opens its destination only after the key, so that no
 // printer connection waits idle through the reload. False when a work file or the
-// destination could not be opened, read or written (each reported where it happens), and
-// when the run was interrupted (a pass under way is cancelled; the caller reports it).
+// destination could not be opened, read or written, or the destination is a page file
+// itself (each reported where it happens), and when the run was interrupted (a pass under
+// way is cancelled; the caller reports it).
 [[nodiscard]] bool run_manual_duplex(const JobSettings& settings, const PageGeometry& geometry,
                                      RunIo& io);
 

@@ -35,6 +35,8 @@ class RunIo {
     // Opens a file or printer destination by name; the target and the system's reason when
     // it cannot be opened.
     virtual OpenedStream open(const std::string& name, platform::OpenMode mode) = 0;
+    // How the system spooler takes the jobs that later opens of a printer name send it.
+    virtual void set_spooler_job(const platform::SpoolerJob& job) = 0;
     // Whether anything (a file, a directory, a device, a pipe) is at the path.
     virtual bool exists(const std::string& path) const = 0;
     // Whether a directory is at the path.
@@ -68,6 +70,7 @@ class SystemRunIo final : public RunIo {
     runtime::TextStream& standard_error() override { return standard_error_; }
     console::Console& console() override { return *console_; }
     OpenedStream open(const std::string& name, platform::OpenMode mode) override;
+    void set_spooler_job(const platform::SpoolerJob& job) override { destinations_.spooler = job; }
     bool exists(const std::string& path) const override;
     bool is_directory(const std::string& path) const override;
     std::optional<platform::FileIdentity> file_identity(const std::string& name) override;
@@ -87,7 +90,8 @@ class SystemRunIo final : public RunIo {
     runtime::TextStream standard_output_;
     runtime::TextStream standard_error_;
     std::unique_ptr<console::Console> console_;  // may write to standard_error_
-    // A file behind a printer name is emptied on the run's first open, appended to later.
+    // A file behind a printer name is emptied on the run's first open, appended to later;
+    // and how the spooler takes the run's jobs.
     platform::OpenedDestinations destinations_;
     // The locks the run holds, released when it ends.
     std::vector<platform::ChannelPtr> locks_;

@@ -145,6 +145,43 @@ TEST_F(ManualDuplex, PrinterDestinationsGetBothPasses) {
     }
 }
 
+TEST_F(ManualDuplex, OutputFileGetsBothPassesInPlaceOfItsOldContent) {
+    const std::string job = kSetup + "h1\n\fh2\n\f" + kEnd;
+    settings_.output_file = "out.pcl";
+    io_.write_file("out.pcl", "old content that is longer than the job");
+    ASSERT_TRUE(run(job)) << io_.error();
+    EXPECT_EQ(io_.file("out.pcl").output, crlf(kSetup + "h1\n\f") +
+                                              setup_sequence(settings_, page_geometry(settings_)) +
+                                              crlf("h2\n") + kEvenEnd);
+    EXPECT_EQ(io_.output(), kPrompts);
+    EXPECT_FALSE(io_.exists("testPRN2"));
+    EXPECT_FALSE(io_.exists("PRN"));
+}
+
+TEST_F(ManualDuplex, OutputFileThatCannotBeOpenedOrIsAPageFileEndsTheRun) {
+    settings_.output_file = "out.pcl";
+    io_.refuse("out.pcl");
+    EXPECT_FALSE(run(kSetup + "h1\n\f" + kEnd));
+    EXPECT_EQ(io_.output(),
+              crlf("\n\r Could not open \"out.pcl\" - the job cannot be written there\n"));
+    EXPECT_EQ(io_.error(), crlf("\n (out.pcl: refused)\n"));
+    EXPECT_EQ(keys_read(), 0);
+
+    // A pass would empty the page file it reads.
+    for (const char* name : {"oddPRN", "evenPRN"}) {
+        testing::MemoryRunIo io;
+        io.write_file("testPRN", crlf(kSetup + "h1\n\fh2\n\f" + kEnd));
+        settings_.output_file = name;
+        EXPECT_FALSE(run_manual_duplex(settings_, page_geometry(settings_), io)) << name;
+        EXPECT_EQ(io.error(), crlf(std::string("\a\n ") + name +
+                                   " is a work file of manual duplex, not a "
+                                   "destination\a\n"));
+        EXPECT_EQ(io.output(), "") << name;
+        EXPECT_EQ(io.file("oddPRN").output, crlf(kSetup + "h1\n")) << name;
+        EXPECT_EQ(io.file("evenPRN").output, crlf("\fh2\n")) << name;
+    }
+}
+
 TEST_F(ManualDuplex, FailedOddPagesShowNoPromptsAndSendNoEvenPages) {
     io_.file("PRN").fail_writes = true;
     EXPECT_FALSE(run(kSetup + "h1\n\fh2\n\f" + kEnd));

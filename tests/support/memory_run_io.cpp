@@ -56,6 +56,9 @@ std::optional<runtime::TextStream> MemoryRunIo::open_stored(const std::string& n
 }
 
 printer::OpenedStream MemoryRunIo::open(const std::string& name, platform::OpenMode mode) {
+    if (name == platform::kStandardOutputName && mode != platform::OpenMode::read) {
+        return runtime::TextStream(std::make_unique<MemoryChannel>(output_), mode);
+    }
     if (mode == platform::OpenMode::read && !exists(name) && !refused_.contains(name) &&
         !platform::is_printer_name(name)) {
         return platform::system_failure(name, ENOENT);

@@ -46,7 +46,9 @@ class MemoryRunIo : public printer::RunIo {
     runtime::TextStream& standard_output() override { return standard_output_; }
     runtime::TextStream& standard_error() override { return standard_error_; }
     console::Console& console() override { return console_; }
+    // kStandardOutputName writes where standard output does.
     printer::OpenedStream open(const std::string& name, platform::OpenMode mode) override;
+    void set_spooler_job(const platform::SpoolerJob& job) override { spooler_job_ = job; }
     // Every file that exists has an identity of its own.
     std::optional<platform::FileIdentity> file_identity(const std::string& name) override;
     [[nodiscard]] bool hold_lock(const std::string& name,
@@ -58,6 +60,8 @@ class MemoryRunIo : public printer::RunIo {
 
     // The names the run has held locks on.
     const std::set<std::string>& locks() const { return locks_; }
+    // How the spooler was last told to take the jobs.
+    const platform::SpoolerJob& spooler_job() const { return spooler_job_; }
 
     // The file of that name, made empty when there is none; its output is its content, and
     // its failure switches hold for every later open.
@@ -94,6 +98,7 @@ class MemoryRunIo : public printer::RunIo {
     std::set<std::string> directories_;
     std::set<std::string> printers_opened_;
     std::set<std::string> locks_;
+    platform::SpoolerJob spooler_job_;
 };
 
 }  // namespace jetlist::testing
