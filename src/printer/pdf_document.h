@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "printer/pdf_layout.h"
+#include "runtime/text_stream.h"
+
+namespace jetlist::printer {
+
+// What a document says about itself.
+struct PdfInfo {
+    // ISO 8601, "1998-01-05T09:07:03Z": the run's date, so that a run gives the same bytes
+    // again; empty (or not a date) for none.
+    std::string_view creation_date;
+    std::optional<std::string_view> title;  // bytes that are not UTF-8 show as U+FFFD
+};
+
+// A PDF written sheet by sheet to a stream, every sheet of the layout's size. Text is laid
+// on the layout's grid: each character in its own column whatever its font's advance, a
+// wide East Asian one in two, a combining mark on the character before it. With the
+// proportional face a text runs on with the face's own advances from its column, and a
+// space moves by a column, as the printer moves it. The text stays searchable. A finished
+// sheet is written out and not kept.
+class PdfDocument {
+  public:
+    // A document on the stream, which outlives it and stays where it is. Nothing when cairo
+    // fails or fontconfig finds no font; nothing is reported: the caller knows the name.
+    static std::optional<PdfDocument> open(const PdfLayout& layout, runtime::TextStream& stream,
+                                           const PdfInfo& info);
+
+    PdfDocument(PdfDocument&& other) noexcept;
+    PdfDocument& operator=(PdfDocument&& other) noexcept;
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+    // A document not finished is finished here, its outcome lost.
+    ~PdfDocument();
+
+    // Puts well-formed UTF-8 text, without control characters, on the current sheet from
+    // the column of the row on.
+    void show(int32_t row, int32_t column, std::string_view utf8);
+
+    // The current sheet is complete: it is written out, even with nothing shown on it.
+    void end_sheet();
+
+    // Ends the document and flushes the stream; false when cairo or the stream failed. A
+    // sheet shown on and not ended is ended first; a document without a sheet gets one
+    // empty page.
+    [[nodiscard]] bool finish();
+
+    // Defined in the source file only.
+    struct Document;
+
+  private:
+    explicit PdfDocument(std::unique_ptr<Document> document);
+
+    std::unique_ptr<Document> document_;
+};
+
+}  // namespace jetlist::printer

@@ -1,0 +1,202 @@
+#include "printer/pdf_document.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "printer/pdf_layout.h"
+#include "support/expected_bytes.h"
+#include "support/memory_channel.h"
+#include "support/pdf_tools.h"
+
+namespace jetlist::printer {
+namespace {
+
+using testing::MemoryFile;
+using testing::PdfWord;
+using testing::settings_with;
+
+constexpr std::string_view kDate = "1998-01-05T09:07:03Z";
+// How far DejaVu's glyph boxes, which pdftotext reports, reach below the baseline: its
+// descent, in ems.
+constexpr double kDejaVuDescent = 0.236;
+// cairo places glyphs in thousandths of an em.
+constexpr double kPlacement = 0.05;
+
+using Drawing = std::function<void(PdfDocument&)>;
+
+// The document's bytes, drawn on an in-memory stream.
+std::string rendered(const PdfLayout& layout, const Drawing& draw,
+                     const PdfInfo& info = {kDate, "src/main.c"}) {
+    std::shared_ptr<MemoryFile> file;
+    runtime::TextStream stream = testing::writing_stream(file);
+    std::optional<PdfDocument> pdf = PdfDocument::open(layout, stream, info);
+    EXPECT_TRUE(pdf.has_value());
+    if (!pdf) return "";
+    draw(*pdf);
+    EXPECT_TRUE(pdf->finish());
+    EXPECT_TRUE(stream.close());
+    return file->output;
+}
+
+std::vector<PdfWord> words_of(const std::string& pdf) {
+    return testing::pdf_words(pdf).value_or(std::vector<PdfWord>{});
+}
+
+// The first word with the text; a test fails when there is none.
+PdfWord word(const std::vector<PdfWord>& words, std::string_view text) {
+    for (const PdfWord& found : words) {
+        if (found.text == text) return found;
+    }
+    ADD_FAILURE() << "no word " << text;
+    return {};
+}
+
+double column_x(const PdfLayout& layout, int32_t column) {
+    return layout.left + column * layout.column;
+}
+
+double row_y(const PdfLayout& layout, int32_t row) {
+    return layout.first_baseline + row * layout.row;
+}
+
+double baseline(const PdfLayout& layout, const PdfWord& found) {
+    return found.y_max - kDejaVuDescent * layout.font_size;
+}
+
+class PdfDocumentTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!testing::pdf_tools_installed()) {
+            GTEST_SKIP() << "pdftotext, pdfinfo or pdffonts is missing (Debian package "
+                            "poppler-utils)";
+        }
+    }
+};
+
+TEST_F(PdfDocumentTest, EverySheetIsAPageOfTheLayoutsSizeWithTheDateAndTitle) {
+    const PdfLayout layout = pdf_layout(settings_with({"/PA", "/L"}));
+    const Drawing three_sheets = [](PdfDocument& pdf) {
+        pdf.show(0, 8, "first");
+        pdf.end_sheet();
+        pdf.end_sheet();  // nothing shown: still a page
+        pdf.show(0, 8, "third");
+    };
+    const std::string pdf = rendered(layout, three_sheets);
+    const std::string info = testing::pdf_info(pdf).value_or("");
+    EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page size:       841.89 x 595.28 pts"), std::string::npos) << info;
+    EXPECT_NE(info.find("Title:           src/main.c\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("CreationDate:    Mon Jan  5 09:07:03 1998 UTC\n"), std::string::npos)
+        << info;
+    const std::vector<PdfWord> words = words_of(pdf);
+    EXPECT_EQ(word(words, "third").page, 3);
+
+    // The same run gives the same bytes.
+    EXPECT_EQ(rendered(layout, three_sheets), pdf);
+    // A document with nothing on it is one empty page; a title that is not UTF-8 shows
+    // U+FFFD where its bytes were not.
+    const std::string empty = rendered(layout, [](PdfDocument&) {}, {"", "caf\xe9.c"});
+    const std::string empty_info = testing::pdf_info(empty).value_or("");
+    EXPECT_NE(empty_info.find("Pages:           1\n"), std::string::npos) << empty_info;
+    EXPECT_NE(empty_info.find("Title:           caf\xef\xbf\xbd.c\n"), std::string::npos)
+        << empty_info;
+    EXPECT_EQ(empty_info.find("CreationDate:"), std::string::npos) << empty_info;
+}
+
+TEST_F(PdfDocumentTest, GlyphsStandOnTheColumnsAndRowsOfTheLayout) {
+    for (const std::vector<std::string_view>& words : {std::vector<std::string_view>{"/CPI16"},
+                                                       {"/L", "/CPI20", "/S"},
+                                                       {"/PL", "/CPI10", "/DARK"}}) {
+        const PdfLayout layout = pdf_layout(settings_with(words));
+        const std::vector<PdfWord> found = words_of(rendered(layout, [](PdfDocument& pdf) {
+            pdf.show(0, 0, "        File:");
+            pdf.show(2, 3, "1");
+            pdf.show(40, 60, "far");
+        }));
+        const PdfWord file = word(found, "File:");
+        EXPECT_NEAR(file.x_min, column_x(layout, 8), kPlacement) << words[0];
+        EXPECT_NEAR(baseline(layout, file), row_y(layout, 0), kPlacement) << words[0];
+        EXPECT_NEAR(word(found, "1").x_min, column_x(layout, 3), kPlacement) << words[0];
+        const PdfWord far = word(found, "far");
+        EXPECT_NEAR(far.x_min, column_x(layout, 60), kPlacement) << words[0];
+        EXPECT_NEAR(far.x_max, column_x(layout, 63), kPlacement) << words[0];
+        EXPECT_NEAR(baseline(layout, far), row_y(layout, 40), kPlacement) << words[0];
+    }
+}
+
+TEST_F(PdfDocumentTest, CharactersComeBackAsThemselvesEachInItsColumns) {
+    const PdfLayout layout = pdf_layout(settings_with({"/CPI12"}));
+    const std::vector<PdfWord> found = words_of(rendered(layout, [](PdfDocument& pdf) {
+        pdf.show(2, 10, "caf\xc3\xa9 \xe2\x82\xac \xce\xbb \xd0\xaf");  // café € λ Я
+        pdf.show(3, 10, "\xe4\xb8\xad\xe6\x96\x87 wide");               // 中文: four columns
+        pdf.show(4, 10, "e\xcc\x81 mark");  // a combining acute on the e: no column of its own
+        pdf.show(5, 10, "\xcd\xb8 none");   // U+0378, in no font: the box, one column
+    }));
+    EXPECT_NEAR(word(found, "caf\xc3\xa9").x_min, column_x(layout, 10), kPlacement);
+    EXPECT_NEAR(word(found, "\xe2\x82\xac").x_min, column_x(layout, 15), kPlacement);
+    EXPECT_NEAR(word(found, "\xce\xbb").x_min, column_x(layout, 17), kPlacement);
+    EXPECT_NEAR(word(found, "\xd0\xaf").x_min, column_x(layout, 19), kPlacement);
+    EXPECT_NEAR(word(found, "\xe4\xb8\xad").x_min, column_x(layout, 10), kPlacement);
+    EXPECT_NEAR(word(found, "\xe6\x96\x87").x_min, column_x(layout, 12), kPlacement);
+    EXPECT_NEAR(word(found, "wide").x_min, column_x(layout, 15), kPlacement);
+    EXPECT_NEAR(word(found, "mark").x_min, column_x(layout, 12), kPlacement);
+    EXPECT_NEAR(word(found, "none").x_min, column_x(layout, 12), kPlacement);
+}
+
+TEST_F(PdfDocumentTest, TheFaceFollowsWeightSlantAndPitchAndOthersFillIn) {
+    const PdfLayout plain = pdf_layout(settings_with({}));
+    PdfLayout italic = plain;
+    italic.italic = true;
+    const struct {
+        PdfLayout layout;
+        std::string_view face;
+    } cases[] = {
+        {plain, "DejaVuSansMono"},
+        {pdf_layout(settings_with({"/DARK"})), "DejaVuSansMono-Bold"},
+        {italic, "DejaVuSansMono-Oblique"},
+        {pdf_layout(settings_with({"/CPIP"})), "DejaVuSans"},
+        {pdf_layout(settings_with({"/CPIPI", "/DARK"})), "DejaVuSans-BoldOblique"},
+    };
+    for (const auto& face : cases) {
+        const std::string fonts = testing::pdf_fonts(rendered(face.layout, [](PdfDocument& pdf) {
+                                      pdf.show(2, 10, "int main(void) \xe4\xb8\xad");
+                                  })).value_or("");
+        const std::regex named("\\+" + std::string(face.face) + " ");
+        EXPECT_TRUE(std::regex_search(fonts, named)) << face.face << "\n" << fonts;
+        // 中 comes from a font that has it.
+        EXPECT_TRUE(std::regex_search(fonts, std::regex("\\+(?!DejaVu)\\S+ "))) << face.face << "\n"
+                                                                                << fonts;
+    }
+}
+
+TEST_F(PdfDocumentTest, AProportionalRunTakesTheFacesAdvancesAndASpaceAColumn) {
+    const PdfLayout layout = pdf_layout(settings_with({"/CPIP"}));
+    const std::vector<PdfWord> found =
+        words_of(rendered(layout, [](PdfDocument& pdf) { pdf.show(2, 3, "1      MMMM iiii"); }));
+    const PdfWord wide = word(found, "MMMM");
+    EXPECT_NEAR(wide.x_min, word(found, "1").x_max + 6 * layout.column, kPlacement);
+    EXPECT_NEAR(word(found, "iiii").x_min, wide.x_max + layout.column, kPlacement);
+    // The face's own advances: M is far wider than i.
+    EXPECT_GT(wide.x_max - wide.x_min, 2 * (word(found, "iiii").x_max - word(found, "iiii").x_min));
+}
+
+TEST(PdfDocument, FinishFailsWhenTheStreamCannotTakeTheBytes) {
+    const PdfLayout layout = pdf_layout(settings_with({}));
+    std::shared_ptr<MemoryFile> file;
+    runtime::TextStream stream = testing::writing_stream(file);
+    std::optional<PdfDocument> pdf = PdfDocument::open(layout, stream, {kDate, std::nullopt});
+    ASSERT_TRUE(pdf.has_value());
+    pdf->show(2, 10, "text");
+    pdf->end_sheet();
+    file->fail_writes = true;
+    pdf->show(2, 10, "more");
+    EXPECT_FALSE(pdf->finish());
+}
+
+}  // namespace
+}  // namespace jetlist::printer
