@@ -1,6 +1,7 @@
 #include "job/driver.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "printer/output_channel.h"
 #include "printer/page_geometry.h"
 #include "printer/pcl_writer.h"
+#include "printer/pdf_writer.h"
 #include "printer/symbol_sets.h"
 #include "runtime/arguments.h"
 #include "runtime/format.h"
@@ -45,6 +47,12 @@ constexpr std::string_view kCancelledFileMessage =
 constexpr std::string_view kBadSourceDateMessage =
     "\a\n SOURCE_DATE_EPOCH \"%s\" is not a number of seconds from 0 to %d - program "
     "aborted!\a\n";
+constexpr std::string_view kDocumentNotBegunMessage =
+    "\a\n The PDF document could not be begun: no font was found, or cairo failed\a\n";
+// Manual duplex of a PDF sends two documents, which one file cannot hold.
+constexpr std::string_view kPdfDuplexFileMessage =
+    "\a\n /DU with /PDF prints two documents, the odd and the even pages: it needs a printer, "
+    "not a file - program aborted!\a\n";
 constexpr std::string_view kVersionFormat = "jetlist version %s\n";
 constexpr std::string_view kHelpWord = "--help";
 constexpr std::string_view kVersionWord = "--version";
@@ -75,6 +83,8 @@ struct Run {
     std::string writing;
     // The time every page header shows.
     std::string timestamp;
+    // The same time as a document's date.
+    std::string document_date;
     // Standard input once it has been looked at.
     std::optional<StandardInput> standard_input;
 };
@@ -349,6 +359,62 @@ bool lock_output_file(Run& run) {
     return false;
 }
 
+// A stream a job's pages are written to, and its name.
+struct JobOutput {
+    std::string name;
+    runtime::TextStream stream;
+};
+
+// A PDF job with manual duplex writes its odd and its even sheets as two documents.
+bool pdf_duplex(const JobSettings& settings) {
+    return settings.page_language == PageLanguage::pdf && settings.manual_duplex;
+}
+
+// The job's destination; for a PDF with manual duplex, the page files of its odd and even
+// sheets. Nothing when one could not be opened (reported).
+std::vector<JobOutput> open_job_outputs(Run& run) {
+    const JobSettings& settings = run.settings;
+    std::vector<JobOutput> outputs;
+    if (pdf_duplex(settings)) {
+        for (const std::string_view name : {printer::kOddPagesFileName, printer::kEvenPagesFileName}) {
+            std::optional<runtime::TextStream> file = printer::open_page_file(name, run.io);
+            if (!file) return {};
+            outputs.push_back({std::string(name), std::move(*file)});
+        }
+        return outputs;
+    }
+    std::optional<runtime::TextStream> printer = printer::open_output_channel(settings, run.io);
+    if (printer) outputs.push_back({printer::destination_name(settings), std::move(*printer)});
+    return outputs;
+}
+
+std::unique_ptr<printer::PageWriter> job_writer(const Run& run, std::vector<JobOutput>& outputs,
+                                                const printer::PageGeometry& geometry) {
+    const JobSettings& settings = run.settings;
+    if (settings.page_language == PageLanguage::pcl) {
+        return std::make_unique<printer::PclWriter>(outputs.front().stream, settings, geometry);
+    }
+    runtime::TextStream* even_sheets = outputs.size() > 1 ? &outputs.back().stream : nullptr;
+    return std::make_unique<printer::PdfWriter>(
+        printer::PdfOutputs{outputs.front().stream, even_sheets}, settings, geometry,
+        run.document_date);
+}
+
+// Hands over and closes every output; false when one failed (reported).
+bool close_outputs(Run& run, std::vector<JobOutput>& outputs, bool ended) {
+    bool closed = true;
+    for (JobOutput& output : outputs) {
+        const bool good = printer::close_output(output.stream, output.name, run.io);
+        if (good && !ended) {
+            // The writer could not end its document although the bytes went out.
+            report_error(run, printer::kPrintingFailedMessage,
+                         printer::shown_destination(output.name));
+        }
+        closed = closed && good;
+    }
+    return closed && ended;
+}
+
 // Opens the destination, lists the files on pages of the geometry and ends the job.
 int print_listings(Run& run, const std::vector<std::string_view>& files,
                    const printer::PageGeometry& geometry) {
@@ -357,23 +423,25 @@ int print_listings(Run& run, const std::vector<std::string_view>& files,
     if (interrupted() || !lock_test_file(run) || !lock_output_file(run) || interrupted()) {
         return kFailure;
     }
-    std::optional<runtime::TextStream> printer =
-        printer::open_output_channel(settings, run.io);
-    if (!printer) return kFailure;
+    std::vector<JobOutput> outputs = open_job_outputs(run);
+    if (outputs.empty()) return kFailure;
     note_outputs(run);
     printer::report_page_geometry(settings, geometry, run.io.console());
-    run.writing = printer::destination_name(settings);
+    run.writing = outputs.front().name;
 
-    printer::PclWriter writer(*printer, settings, geometry);
-    if (!writer.begin_job()) return kFailure;
-    print_files(run, files, {settings, geometry, run.timestamp}, writer);
-
-    if (interrupted()) {
-        printer->abort();
+    const std::unique_ptr<printer::PageWriter> writer = job_writer(run, outputs, geometry);
+    if (!writer->begin_job()) {
+        run.io.standard_error().write(kDocumentNotBegunMessage);
         return kFailure;
     }
-    const bool ended = writer.end_job();
-    return printer::close_output(*printer, run.writing, run.io) && ended ? kSuccess : kFailure;
+    print_files(run, files, {settings, geometry, run.timestamp}, *writer);
+
+    if (interrupted()) {
+        for (JobOutput& output : outputs) output.stream.abort();
+        return kFailure;
+    }
+    const bool ended = writer->end_job();
+    return close_outputs(run, outputs, ended) ? kSuccess : kFailure;
 }
 
 // Prints the job; in manual duplex mode the job in "testPRN" then goes to the printer in two
@@ -414,6 +482,7 @@ bool take_run_time(Run& run) {
         return false;
     }
     run.timestamp = runtime::header_timestamp(*time);
+    run.document_date = runtime::document_timestamp(*time);
     return true;
 }
 
@@ -432,6 +501,10 @@ int run_words(Run& run) {
         show_usage(run);
         return kFailure;
     }
+    if (pdf_duplex(run.settings) && (run.settings.output_to_file || run.settings.output_file)) {
+        run.io.standard_error().write(kPdfDuplexFileMessage);
+        return kFailure;
+    }
     if (!take_run_time(run)) return kFailure;
     if (printer::job_on_standard_output(run.settings)) run.io.divert_standard_output();
     const int status = print_job(run, words.files);
@@ -442,7 +515,7 @@ int run_words(Run& run) {
 
 int run_job(const std::vector<std::string>& arguments, printer::RunIo& io) {
     DivertingRunIo run_io(io);
-    Run run{arguments, run_io, {}, false, {}, {}, {}, {}};
+    Run run{arguments, run_io, {}, false, {}, {}, {}, {}, {}};
     int status = run_words(run);
     if (const int signal_number = platform::interrupted_signal(); signal_number != 0) {
         status = cancel_run(run, signal_number);

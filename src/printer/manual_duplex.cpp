@@ -54,6 +54,12 @@ std::optional<TextStream> open_destination(const JobSettings& settings, const st
     return file;
 }
 
+// A PDF work file goes to the printer byte for byte.
+void carry_document(TextStream& from, TextStream& to) {
+    from.set_binary();
+    to.set_binary();
+}
+
 // Copies the rest of a work file; false (reported) when reading it failed.
 bool copy_work_file(TextStream& from, std::string_view name, TextStream& to, RunIo& io) {
     std::string piece;
@@ -97,8 +103,10 @@ bool print_odd_pages(const JobSettings& settings, const std::string& destination
     std::optional<TextStream> printer =
         open_destination(settings, destination, platform::OpenMode::write, io);
     if (!printer) return false;
+    const bool pcl = settings.page_language == PageLanguage::pcl;
+    if (!pcl) carry_document(*pages, *printer);
     const bool read = copy_work_file(*pages, kOddPagesFileName, *printer, io);
-    printer->write(kFormFeed);
+    if (pcl) printer->write(kFormFeed);
     return finish_pass(*printer, destination, io) && read;
 }
 
@@ -122,6 +130,12 @@ bool print_even_pages(const JobSettings& settings, const PageGeometry& geometry,
         open_destination(settings, destination, platform::OpenMode::append, io);
     if (!printer) return false;
 
+    if (settings.page_language == PageLanguage::pdf) {
+        // The even sheets are a document of their own already.
+        carry_document(*pages, *printer);
+        const bool read = copy_work_file(*pages, kEvenPagesFileName, *printer, io);
+        return finish_pass(*printer, destination, io) && read;
+    }
     begin_job(*printer, settings, geometry);
     pages->read_char();
     const bool read = copy_work_file(*pages, kEvenPagesFileName, *printer, io);
@@ -167,8 +181,16 @@ std::string duplex_destination_name(const JobSettings& settings) {
     return destination_name(direct);
 }
 
+std::optional<runtime::TextStream> open_page_file(std::string_view name, RunIo& io) {
+    std::optional<TextStream> file = open_work_file(name, platform::OpenMode::write, io);
+    if (file) file->set_buffering(runtime::Buffering::full);
+    return file;
+}
+
 bool run_manual_duplex(const JobSettings& settings, const PageGeometry& geometry, RunIo& io) {
-    if (!split_job(io) || interrupted()) return false;
+    // A PDF job's sheets were written to the page files as two documents.
+    const bool split = settings.page_language == PageLanguage::pcl;
+    if ((split && !split_job(io)) || interrupted()) return false;
     const std::string destination = duplex_destination_name(settings);
     if (is_work_file(destination, io)) {
         io.standard_error().write(runtime::format(kWorkFileDestinationMessage, {destination}));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,11 +39,15 @@ std::string duplex_destination_name(const JobSettings& settings);
 [[nodiscard]] bool split_pages(runtime::TextStream& job, runtime::TextStream& odd_pages,
                                runtime::TextStream& even_pages);
 
+// Opens a page file for writing, fully buffered; a failure is reported on standard output.
+std::optional<runtime::TextStream> open_page_file(std::string_view name, RunIo& io);
+
 // Prints the job in "testPRN" on both sides of the paper: splits it into "oddPRN" and
 // "evenPRN", sends the odd pages and ejects the last of them, asks the user to reload the
 // printed sheets, waits for a key, then begins the job again and sends the even pages and
 // the end of the job; the even pass opens its destination only after the key, so that no
-// printer connection waits idle through the reload. False when a work file or the
+// printer connection waits idle through the reload. A PDF job's odd and even sheets are in
+// the page files already, as two documents, which go to the printer as they are. False when a work file or the
 // destination could not be opened, read or written, or the destination is a page file
 // itself (each reported where it happens), and when the run was interrupted (a pass under
 // way is cancelled; the caller reports it).

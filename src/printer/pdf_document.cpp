@@ -31,7 +31,7 @@ using ContextPtr = std::unique_ptr<cairo_t, ContextDeleter>;
 
 cairo_status_t write_to_stream(void* closure, const unsigned char* data, unsigned int length) {
     auto* stream = static_cast<runtime::TextStream*>(closure);
-    stream->write_bytes(std::string_view(reinterpret_cast<const char*>(data), length));
+    stream->write(std::string_view(reinterpret_cast<const char*>(data), length));
     return stream->failed() ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
 }
 
@@ -141,6 +141,7 @@ std::optional<PdfDocument> PdfDocument::open(const PdfLayout& layout, runtime::T
                                              const PdfInfo& info) {
     std::optional<PdfFonts> fonts = PdfFonts::open(layout);
     if (!fonts) return std::nullopt;
+    stream.set_binary();
     SurfacePtr surface(cairo_pdf_surface_create_for_stream(
         write_to_stream, &stream, layout.sheet_width, layout.sheet_height));
     const std::string date(info.creation_date);

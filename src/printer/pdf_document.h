@@ -26,7 +26,8 @@ struct PdfInfo {
 // sheet is written out and not kept.
 class PdfDocument {
   public:
-    // A document on the stream, which outlives it and stays where it is. Nothing when cairo
+    // A document on the stream, which outlives it and stays where it is; the stream is made
+    // to carry its bytes as they are. Nothing when cairo
     // fails or fontconfig finds no font; nothing is reported: the caller knows the name.
     static std::optional<PdfDocument> open(const PdfLayout& layout, runtime::TextStream& stream,
                                            const PdfInfo& info);

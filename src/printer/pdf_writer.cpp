@@ -11,7 +11,6 @@ namespace {
 
 std::unique_ptr<PdfDocument> open_document(const JobSettings& settings,
                                            runtime::TextStream& stream, std::string_view date) {
-    stream.set_binary();
     std::optional<PdfDocument> document =
         PdfDocument::open(pdf_layout(settings), stream, {date, std::nullopt});
     if (!document) return nullptr;

@@ -250,21 +250,6 @@ void TextStream::write(char byte) {
     write(std::string_view(&byte, 1));
 }
 
-void TextStream::write_bytes(std::string_view bytes) {
-    if (!is_open()) {
-        failed_ = true;
-        return;
-    }
-    while (!bytes.empty()) {
-        if (count_ == buffer_.size()) hand_over();
-        const std::size_t take = std::min(bytes.size(), buffer_.size() - count_);
-        std::memcpy(buffer_.data() + count_, bytes.data(), take);
-        count_ += take;
-        bytes.remove_prefix(take);
-    }
-    if (buffering_ != Buffering::full) hand_over();
-}
-
 bool TextStream::flush() {
     if (!is_open()) return false;
     if (!reading_) hand_over();

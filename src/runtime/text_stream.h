@@ -77,9 +77,6 @@ class TextStream {
 
     void write(std::string_view text);
     void write(char byte);
-    // Writes the bytes as they are, a LF without a CR: a binary document (a PDF). Collected
-    // and handed over as the buffering says, like text.
-    void write_bytes(std::string_view bytes);
 
     // Hands the collected bytes over; false when the stream has failed or is closed.
     [[nodiscard]] bool flush();

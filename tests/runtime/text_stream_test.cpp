@@ -109,24 +109,18 @@ TEST(TextStreamWrite, AClosedOrMovedFromStreamFailsItsWritesAndReturns) {
     EXPECT_EQ(channel->output, "a\r\n");
 }
 
-TEST(TextStreamWrite, BytesGoOutAsTheyAreAcrossTheBufferAndAfterText) {
+TEST(TextStreamBinary, LongDocumentsCrossTheBufferWholeAndAClosedStreamFails) {
     std::shared_ptr<MemoryFile> channel;
     TextStream stream = writing_stream(channel);
+    stream.set_binary();
     std::string binary;
     for (int i = 0; i < 30000; ++i) binary += std::string("\n\r\x1a\0\xff", 5);
-    stream.write("a\n");
-    stream.write_bytes(binary);
-    stream.write_bytes("\n");
+    stream.write(binary);
+    stream.write("\n");
     EXPECT_TRUE(stream.close());
-    EXPECT_EQ(channel->output, "a\r\n" + binary + "\n");
-
-    TextStream line = writing_stream(channel);
-    line.set_buffering(Buffering::line);
-    line.write_bytes("xy");
-    EXPECT_EQ(channel->output, "xy");  // handed over at once, as a text line would be
-    EXPECT_TRUE(line.close());
-    line.write_bytes("late");
-    EXPECT_TRUE(line.failed());
+    EXPECT_EQ(channel->output, binary + "\n");
+    stream.write("late");
+    EXPECT_TRUE(stream.failed());
 }
 
 // Every read_line result in turn (a nullopt for "none"), with the end-of-file flag after it.
