@@ -235,6 +235,15 @@ TEST(OutputFileEndToEnd, ManualDuplexNeverSendsAPageFileToItself) {
         EXPECT_FALSE(dir.read("oddPRN").empty());
         EXPECT_FALSE(dir.read("evenPRN").empty());
     }
+    // testPRN is read whole before the passes, so it may take them; its lock is taken once.
+    TempDir reference;
+    reference.write("a.txt", kA.text);
+    ASSERT_EQ(run_binary(reference.path(), {"/DU", "/F", "a.txt"}).status, 0);
+    TempDir dir;
+    dir.write("a.txt", kA.text);
+    BinaryProcess run(dir.path(), {"/DU", "/O./testPRN", "a.txt"}, fixed_environment(dir.path()));
+    EXPECT_EQ(run.wait_end(), 0) << run.standard_error();
+    EXPECT_EQ(dir.read("testPRN"), reference.read("testPRN2"));
 }
 
 TEST(OutputFileEndToEnd, TwoRunsWritingOneFileTakeTurns) {
