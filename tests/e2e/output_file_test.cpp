@@ -206,6 +206,46 @@ TEST(OutputFileEndToEnd, TheOutputIsNeverReadAsAListedFile) {
     }
 }
 
+TEST(OutputFileEndToEnd, ManualDuplexNeverSendsAPageFileToItself) {
+    // Named any way at all, or behind the printer's variable: the pass would empty it.
+    const struct {
+        std::vector<std::string> words;
+        std::string prn;  // where JETLIST_PRN leads, within the run's directory
+        std::string shown;
+    } cases[] = {
+        {{"/DU", "/O./oddPRN"}, "prn.out", "./oddPRN"},
+        {{"/DU", "/OevenPRN"}, "prn.out", "evenPRN"},
+        {{"/DU"}, "oddPRN", "PRN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TempDir dir;
+        dir.write("a.txt", kA.text);
+        std::map<std::string, std::string> environment = fixed_environment(dir.path());
+        environment["JETLIST_PRN"] = dir.file(c.prn);
+        std::vector<std::string> words = c.words;
+        words.emplace_back("a.txt");
+        const BinaryResult result = testing::run_binary(dir.path(), words, environment);
+        EXPECT_EQ(result.status, kFailureStatus);
+        EXPECT_EQ(result.standard_output, kProgress);
+        EXPECT_EQ(result.standard_error,
+                  kGeometryReport + "\a\r\n " + c.shown +
+                      " is a work file of manual duplex, not a destination\a\r\n");
+        EXPECT_EQ(dir.read("testPRN"), kA.job);
+        EXPECT_FALSE(dir.read("oddPRN").empty());
+        EXPECT_FALSE(dir.read("evenPRN").empty());
+    }
+    // testPRN is read whole before the passes, so it may take them; its lock is taken once.
+    TempDir reference;
+    reference.write("a.txt", kA.text);
+    ASSERT_EQ(run_binary(reference.path(), {"/DU", "/F", "a.txt"}).status, 0);
+    TempDir dir;
+    dir.write("a.txt", kA.text);
+    BinaryProcess run(dir.path(), {"/DU", "/O./testPRN", "a.txt"}, fixed_environment(dir.path()));
+    EXPECT_EQ(run.wait_end(), 0) << run.standard_error();
+    EXPECT_EQ(dir.read("testPRN"), reference.read("testPRN2"));
+}
+
 TEST(OutputFileEndToEnd, TwoRunsWritingOneFileTakeTurns) {
     TempDir dir;
     dir.write("b.txt", two_pages("b.txt").text);
