@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/character_width.h"
+#include "runtime/cell_width.h"
 
 namespace jetlist::printer {
 
@@ -142,7 +142,7 @@ cairo_scaled_font_t* made_font(Fonts& fonts, std::size_t number) {
 // The first font in fontconfig's order that has the character, else the face's box.
 PdfGlyph resolve(Fonts& fonts, char32_t code_point) {
     PdfGlyph glyph;
-    glyph.columns = runtime::character_columns(code_point);
+    glyph.columns = static_cast<int32_t>(runtime::character_cells(code_point));
     for (std::size_t number = 0; number < fonts.made.size(); ++number) {
         if (!has_character(fonts.sorted->fonts[number], code_point)) continue;
         cairo_scaled_font_t* font = made_font(fonts, number);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/pdf_pages.h"
+#include "support/pdf_tools.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -17,12 +17,26 @@ using testing::PdfPage;
 using testing::run_binary;
 using testing::TempDir;
 
+// Where the right half of a two-up sheet begins: its header's "File:" stands eight columns
+// in; half a column before the half, in the gutter.
+double right_half_x(const PdfPage& sheet) {
+    const testing::PdfWord* right_header = nullptr;
+    for (const testing::PdfWord& word : sheet.words) {
+        if (word.text == "File:" && (right_header == nullptr || word.x_min > right_header->x_min)) {
+            right_header = &word;
+        }
+    }
+    if (right_header == nullptr) return sheet.width;
+    const double column = (right_header->x_max - right_header->x_min) / 5;
+    return right_header->x_min - 8.5 * column;
+}
+
 // Logical pages of a PDF: each sheet, or with two pages a sheet its halves, as lines of
 // words; pages with nothing on them left out.
 std::vector<std::vector<std::string>> pdf_pages(const std::vector<PdfPage>& sheets, bool two_up) {
     std::vector<std::vector<std::string>> pages;
     for (const PdfPage& sheet : sheets) {
-        const double middle = two_up ? sheet.width / 2 : sheet.width;
+        const double middle = two_up ? right_half_x(sheet) : sheet.width;
         for (const auto& [from, to] : {std::pair{0.0, middle}, std::pair{middle, sheet.width}}) {
             std::vector<std::string> lines = testing::pdf_lines(sheet, from, to);
             if (!lines.empty()) pages.push_back(lines);
@@ -137,6 +151,41 @@ TEST(PdfEndToEnd, TheDocumentGoesToAFileOrToStandardOutputAndTheSameRunGivesTheS
     ASSERT_EQ(to_output.status, 0) << to_output.standard_error;
     EXPECT_EQ(to_output.standard_output, file);
     EXPECT_NE(to_output.standard_error.find("Now printing file a.txt"), std::string::npos);
+}
+
+// The header's page number on each sheet of a document.
+std::vector<std::string> page_numbers(const std::vector<PdfPage>& sheets) {
+    std::vector<std::string> numbers;
+    for (const PdfPage& sheet : sheets) {
+        for (const testing::PdfWord& word : sheet.words) {
+            if (word.text.starts_with("Page:")) numbers.push_back(word.text.substr(5));
+        }
+    }
+    return numbers;
+}
+
+TEST(PdfEndToEnd, ManualDuplexSendsTheOddSheetsAndThenTheEvenSheetsAsTwoDocuments) {
+    TempDir dir;
+    dir.write("code.c", source_file());
+    const BinaryResult result = run_binary(dir.path(), {"/PDF", "/DU", "code.c"});
+    ASSERT_EQ(result.status, 0) << result.standard_error;
+    const std::vector<PdfPage> odd = testing::read_pdf(dir.file("oddPRN"));
+    const std::vector<PdfPage> even = testing::read_pdf(dir.file("evenPRN"));
+    EXPECT_EQ(page_numbers(odd), (std::vector<std::string>{"001", "003", "005", "007"}));
+    EXPECT_EQ(page_numbers(even), (std::vector<std::string>{"002", "004", "006"}));
+    // The printer receives the two documents, one pass after the other.
+    EXPECT_EQ(dir.read("prn.out"), dir.read("oddPRN") + dir.read("evenPRN"));
+    EXPECT_FALSE(dir.exists("testPRN2"));
+
+    // A file cannot hold two documents.
+    for (const char* destination : {"/F", "/Oout.pdf", "/O-"}) {
+        const BinaryResult refused = run_binary(dir.path(), {"/PDF", "/DU", destination, "code.c"});
+        EXPECT_EQ(refused.status, 255) << destination;
+        EXPECT_EQ(refused.standard_error,
+                  "\a\n /DU with /PDF prints two documents, the odd and the even pages: it needs "
+                  "a printer, not a file - program aborted!\a\n");
+        EXPECT_FALSE(dir.exists("out.pdf"));
+    }
 }
 
 }  // namespace

@@ -25,4 +25,23 @@ std::optional<std::vector<PdfWord>> pdf_words(const std::string& pdf);
 std::optional<std::string> pdf_info(const std::string& pdf);
 std::optional<std::string> pdf_fonts(const std::string& pdf);
 
+// A page of a PDF with its size and its words.
+struct PdfPage {
+    double width;
+    double height;
+    std::vector<PdfWord> words;
+};
+
+// The pages of a PDF file as the tools read them back; nothing when they cannot.
+std::vector<PdfPage> read_pdf(const std::string& path);
+
+// The lines of words that begin from one x to another on a page, top to bottom, each line's
+// words joined by one blank.
+std::vector<std::string> pdf_lines(const PdfPage& page, double from_x, double to_x);
+
+// The text of a PCL job as it prints, as pages: escapes left out, the halves of a two-up
+// sheet as pages of their own; each line with its runs of blanks made one blank, and empty
+// lines left out.
+std::vector<std::vector<std::string>> pcl_pages(const std::string& job);
+
 }  // namespace jetlist::testing
