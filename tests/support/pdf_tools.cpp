@@ -130,18 +130,26 @@ std::vector<PdfPage> read_pdf(const std::string& path) {
 }
 
 std::vector<std::string> pdf_lines(const PdfPage& page, double from_x, double to_x) {
-    // Words on one line share their box's bottom within a fraction of a point.
-    std::map<long, std::vector<const PdfWord*>> rows;
+    // A row's words share the middle of their boxes within a point or two, whatever their
+    // font; rows stand six points apart at least.
+    std::vector<const PdfWord*> words;
     for (const PdfWord& word : page.words) {
-        if (word.x_min < from_x || word.x_min >= to_x) continue;
-        rows[std::lround(word.y_max * 2)].push_back(&word);
+        if (word.x_min >= from_x && word.x_min < to_x) words.push_back(&word);
+    }
+    const auto middle = [](const PdfWord* word) { return (word->y_min + word->y_max) / 2; };
+    std::stable_sort(words.begin(), words.end(),
+                     [&](const PdfWord* a, const PdfWord* b) { return middle(a) < middle(b); });
+    std::vector<std::vector<const PdfWord*>> rows;
+    for (const PdfWord* word : words) {
+        if (rows.empty() || middle(word) - middle(rows.back().front()) > 2) rows.emplace_back();
+        rows.back().push_back(word);
     }
     std::vector<std::string> lines;
-    for (auto& [row, words] : rows) {
-        std::sort(words.begin(), words.end(),
+    for (std::vector<const PdfWord*>& row : rows) {
+        std::sort(row.begin(), row.end(),
                   [](const PdfWord* a, const PdfWord* b) { return a->x_min < b->x_min; });
         std::string line;
-        for (const PdfWord* word : words) line += (line.empty() ? "" : " ") + word->text;
+        for (const PdfWord* word : row) line += (line.empty() ? "" : " ") + word->text;
         lines.push_back(line);
     }
     return lines;
