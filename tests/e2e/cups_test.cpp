@@ -128,14 +128,21 @@ TEST(Spooler, PdfJobIsConvertedByTheSpoolerAndPrintedOnTheSidesAsked) {
     // The runs' jobs are numbered 1, 2, ... in turn.
     const struct {
         std::vector<std::string> words;
-        std::string format;  // as lp supplied it
-        std::string sides;   // none when the job asks for nothing
+        std::string format;    // as lp supplied it
+        std::string detected;  // what the scheduler found the document to be
+        std::string sides;     // none when the job asks for nothing
     } cases[] = {
-        {{"job.txt"}, "application/vnd.cups-raw", ""},
-        {{"/DUI", "job.txt"}, "application/vnd.cups-raw", ""},
-        {{"/PDF", "job.txt"}, "application/octet-stream", ""},
-        {{"/PDF", "/DUI", "job.txt"}, "application/octet-stream", "two-sided-long-edge"},
-        {{"/PDF", "/DUI", "/L", "job.txt"}, "application/octet-stream", "two-sided-short-edge"},
+        {{"job.txt"}, "application/vnd.cups-raw", "", ""},
+        {{"/DUI", "job.txt"}, "application/vnd.cups-raw", "", ""},
+        {{"/PDF", "job.txt"}, "application/octet-stream", "application/pdf", ""},
+        {{"/PDF", "/DUI", "job.txt"},
+         "application/octet-stream",
+         "application/pdf",
+         "two-sided-long-edge"},
+        {{"/PDF", "/DUI", "/L", "job.txt"},
+         "application/octet-stream",
+         "application/pdf",
+         "two-sided-short-edge"},
     };
     int job_id = 0;
     for (const auto& c : cases) {
@@ -149,6 +156,10 @@ TEST(Spooler, PdfJobIsConvertedByTheSpoolerAndPrintedOnTheSidesAsked) {
         EXPECT_EQ(attribute(job.standard_output, "document-format-supplied"), c.format)
             << job.standard_output;
         EXPECT_EQ(attribute(job.standard_output, "sides"), c.sides) << job.standard_output;
+        if (!c.detected.empty()) {
+            EXPECT_EQ(attribute(job.standard_output, "document-format-detected"), c.detected)
+                << job.standard_output;
+        }
     }
 }
 
