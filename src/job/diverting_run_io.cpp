@@ -6,9 +6,9 @@ runtime::TextStream& DivertingRunIo::standard_output() {
     return diverted_ ? io_.standard_error() : io_.standard_output();
 }
 
-bool DivertingRunIo::on_terminal(printer::StandardStream stream) {
-    if (diverted_ && stream == printer::StandardStream::output) {
-        return io_.on_terminal(printer::StandardStream::error);
+bool DivertingRunIo::on_terminal(StandardStream stream) {
+    if (diverted_ && stream == StandardStream::output) {
+        return io_.on_terminal(StandardStream::error);
     }
     return io_.on_terminal(stream);
 }

@@ -4,16 +4,16 @@
 #include <optional>
 #include <string>
 
-#include "printer/run_io.h"
+#include "job/run_io.h"
 
 namespace jetlist {
 
 // A run's input and output, passed through to another's, except that once the job takes
 // standard output (/O-) what the run writes to standard output goes to standard error, so
 // that standard output holds the job's bytes and nothing else.
-class DivertingRunIo final : public printer::RunIo {
+class DivertingRunIo final : public RunIo {
   public:
-    explicit DivertingRunIo(printer::RunIo& io) : io_(io) {}
+    explicit DivertingRunIo(RunIo& io) : io_(io) {}
 
     // From now on, standard output is standard error.
     void divert_standard_output() { diverted_ = true; }
@@ -21,7 +21,7 @@ class DivertingRunIo final : public printer::RunIo {
     runtime::TextStream& standard_output() override;
     runtime::TextStream& standard_error() override { return io_.standard_error(); }
     console::Console& console() override { return io_.console(); }
-    printer::OpenedStream open(const std::string& name, platform::OpenMode mode) override {
+    OpenedStream open(const std::string& name, platform::OpenMode mode) override {
         return io_.open(name, mode);
     }
     void set_spooler_job(const platform::SpoolerJob& job) override { io_.set_spooler_job(job); }
@@ -34,12 +34,12 @@ class DivertingRunIo final : public printer::RunIo {
                                  const std::function<void()>& on_busy) override {
         return io_.hold_lock(name, on_busy);
     }
-    bool on_terminal(printer::StandardStream stream) override;
+    bool on_terminal(StandardStream stream) override;
     runtime::TextStream open_standard_input() override { return io_.open_standard_input(); }
     platform::Expected<int64_t, std::string> run_time() override { return io_.run_time(); }
 
   private:
-    printer::RunIo& io_;
+    RunIo& io_;
     bool diverted_ = false;
 };
 

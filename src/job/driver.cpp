@@ -9,15 +9,15 @@
 #include "console/build_stamp.h"
 #include "console/usage.h"
 #include "job/diverting_run_io.h"
+#include "job/manual_duplex.h"
 #include "job/option_files.h"
 #include "job/options.h"
+#include "job/output_channel.h"
 #include "platform/broken_pipe.h"
 #include "platform/clock.h"
 #include "platform/interruption.h"
 #include "platform/standard_descriptors.h"
 #include "printer/listing.h"
-#include "printer/manual_duplex.h"
-#include "printer/output_channel.h"
 #include "printer/page_geometry.h"
 #include "printer/pcl_writer.h"
 #include "printer/pdf_writer.h"
@@ -91,13 +91,13 @@ struct Run {
 
 // A word or name as a message repeats it: where the message shows on a terminal, control
 // bytes show visibly and cannot drive it.
-std::string shown(Run& run, printer::StandardStream stream, std::string_view text) {
+std::string shown(Run& run, StandardStream stream, std::string_view text) {
     if (run.io.on_terminal(stream)) return runtime::visible_controls(text);
     return std::string(text);
 }
 
 void report_error(Run& run, std::string_view format, std::string_view name) {
-    const std::string name_shown = shown(run, printer::StandardStream::error, name);
+    const std::string name_shown = shown(run, StandardStream::error, name);
     run.io.standard_error().write(runtime::format(format, {name_shown}));
 }
 
@@ -119,7 +119,7 @@ struct Words {
 // A word that begins with "/" and names an ordinary file is an absolute path: a file word.
 // Symbol-set words stay option words whatever exists, and so does a file right in the root
 // directory whose name the program takes as an option word ("/L").
-bool is_absolute_file(std::string_view word, printer::RunIo& io) {
+bool is_absolute_file(std::string_view word, RunIo& io) {
     if (printer::symbol_set_for_word(word) != nullptr || !io.file_identity(std::string(word)))
         return false;
     if (word.find('/', 1) != std::string_view::npos) return true;
@@ -127,7 +127,7 @@ bool is_absolute_file(std::string_view word, printer::RunIo& io) {
     return parse_option(word, scratch) == OptionOutcome::rejected;
 }
 
-Words split_words(const std::vector<std::string>& arguments, printer::RunIo& io) {
+Words split_words(const std::vector<std::string>& arguments, RunIo& io) {
     Words words;
     bool options_ended = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
@@ -177,7 +177,7 @@ std::optional<int> apply_option(Run& run, std::string_view word) {
 
 // A word from an option file that ended the run: where it stands, on a line of its own.
 void report_option_place(Run& run, const OptionLinePlace& place) {
-    const std::string path = shown(run, printer::StandardStream::error, place.path);
+    const std::string path = shown(run, StandardStream::error, place.path);
     run.io.standard_error().write(runtime::format(kOptionLineMessage, {path, place.number}));
 }
 
@@ -217,11 +217,11 @@ bool is_own_output(Run& run, std::string_view file) {
 // Notes the identities of the files the run writes that exist by now.
 void note_outputs(Run& run) {
     const JobSettings& settings = run.settings;
-    std::vector<std::string> names = {printer::destination_name(settings)};
+    std::vector<std::string> names = {destination_name(settings)};
     if (settings.manual_duplex) {
-        names.emplace_back(printer::kOddPagesFileName);
-        names.emplace_back(printer::kEvenPagesFileName);
-        names.push_back(printer::duplex_destination_name(settings));
+        names.emplace_back(kOddPagesFileName);
+        names.emplace_back(kEvenPagesFileName);
+        names.push_back(duplex_destination_name(settings));
     }
     run.outputs.clear();
     for (const std::string& name : names) {
@@ -275,7 +275,7 @@ std::optional<runtime::TextStream> open_listed_file(Run& run, std::string_view f
         report_error(run, kOwnOutputMessage, file);
     } else if (run.io.is_directory(name)) {
         report_error(run, kDirectoryMessage, file);
-    } else if (printer::OpenedStream opened = run.io.open(name, platform::OpenMode::read)) {
+    } else if (OpenedStream opened = run.io.open(name, platform::OpenMode::read)) {
         source = std::move(*opened);
     } else {
         report_error(run, kNotFoundMessage, file);
@@ -335,8 +335,8 @@ bool hold_lock(Run& run, const std::string& name) {
 bool lock_test_file(Run& run) {
     const JobSettings& settings = run.settings;
     if (!settings.output_to_file && !settings.manual_duplex) return true;
-    if (hold_lock(run, std::string(printer::kTestFileName))) return true;
-    if (!interrupted()) run.io.standard_output().write(printer::kTestFileFailedMessage);
+    if (hold_lock(run, std::string(kTestFileName))) return true;
+    if (!interrupted()) run.io.standard_output().write(kTestFileFailedMessage);
     return false;
 }
 
@@ -344,17 +344,17 @@ bool lock_test_file(Run& run) {
 // output, a device or a pipe is not locked, and neither is testPRN a second time.
 bool lock_output_file(Run& run) {
     const JobSettings& settings = run.settings;
-    if (!settings.output_file || printer::job_on_standard_output(settings)) return true;
-    const std::string name = printer::output_file_destination(*settings.output_file);
+    if (!settings.output_file || job_on_standard_output(settings)) return true;
+    const std::string name = output_file_destination(*settings.output_file);
     const std::optional<platform::FileIdentity> identity = run.io.file_identity(name);
     if (run.io.exists(name) && !identity) return true;
     if (identity && settings.manual_duplex &&
-        identity == run.io.file_identity(std::string(printer::kTestFileName))) {
+        identity == run.io.file_identity(std::string(kTestFileName))) {
         return true;
     }
     if (hold_lock(run, name)) return true;
     if (!interrupted()) {
-        run.io.standard_output().write(runtime::format(printer::kOutputFileFailedMessage, {name}));
+        run.io.standard_output().write(runtime::format(kOutputFileFailedMessage, {name}));
     }
     return false;
 }
@@ -376,15 +376,15 @@ std::vector<JobOutput> open_job_outputs(Run& run) {
     const JobSettings& settings = run.settings;
     std::vector<JobOutput> outputs;
     if (pdf_duplex(settings)) {
-        for (const std::string_view name : {printer::kOddPagesFileName, printer::kEvenPagesFileName}) {
-            std::optional<runtime::TextStream> file = printer::open_page_file(name, run.io);
+        for (const std::string_view name : {kOddPagesFileName, kEvenPagesFileName}) {
+            std::optional<runtime::TextStream> file = open_page_file(name, run.io);
             if (!file) return {};
             outputs.push_back({std::string(name), std::move(*file)});
         }
         return outputs;
     }
-    std::optional<runtime::TextStream> printer = printer::open_output_channel(settings, run.io);
-    if (printer) outputs.push_back({printer::destination_name(settings), std::move(*printer)});
+    std::optional<runtime::TextStream> printer = open_output_channel(settings, run.io);
+    if (printer) outputs.push_back({destination_name(settings), std::move(*printer)});
     return outputs;
 }
 
@@ -404,11 +404,10 @@ std::unique_ptr<printer::PageWriter> job_writer(const Run& run, std::vector<JobO
 bool close_outputs(Run& run, std::vector<JobOutput>& outputs, bool ended) {
     bool closed = true;
     for (JobOutput& output : outputs) {
-        const bool good = printer::close_output(output.stream, output.name, run.io);
+        const bool good = close_output(output.stream, output.name, run.io);
         if (good && !ended) {
             // The writer could not end its document although the bytes went out.
-            report_error(run, printer::kPrintingFailedMessage,
-                         printer::shown_destination(output.name));
+            report_error(run, kPrintingFailedMessage, shown_destination(output.name));
         }
         closed = closed && good;
     }
@@ -456,15 +455,15 @@ int print_job(Run& run, const std::vector<std::string_view>& files) {
     const printer::PageGeometry geometry = printer::page_geometry(run.settings);
     if (print_listings(run, files, geometry) != kSuccess) return kFailure;
     if (!run.settings.manual_duplex) return kSuccess;
-    run.writing = printer::duplex_destination_name(run.settings);
-    return printer::run_manual_duplex(run.settings, geometry, run.io) ? kSuccess : kFailure;
+    run.writing = duplex_destination_name(run.settings);
+    return run_manual_duplex(run.settings, geometry, run.io) ? kSuccess : kFailure;
 }
 
 // An interrupted run says that its job was cancelled, and whether a file was left part
 // written; its status tells the signal.
 int cancel_run(Run& run, int signal_number) {
     if (!run.writing.empty() && run.io.file_identity(run.writing)) {
-        report_error(run, kCancelledFileMessage, printer::shown_destination(run.writing));
+        report_error(run, kCancelledFileMessage, shown_destination(run.writing));
     } else {
         run.io.standard_error().write(kCancelledMessage);
     }
@@ -476,7 +475,7 @@ int cancel_run(Run& run, int signal_number) {
 bool take_run_time(Run& run) {
     const platform::Expected<int64_t, std::string> time = run.io.run_time();
     if (!time) {
-        const std::string value = shown(run, printer::StandardStream::error, time.error());
+        const std::string value = shown(run, StandardStream::error, time.error());
         run.io.standard_error().write(
             runtime::format(kBadSourceDateMessage, {value, platform::kLatestSourceDate}));
         return false;
@@ -506,14 +505,14 @@ int run_words(Run& run) {
         return kFailure;
     }
     if (!take_run_time(run)) return kFailure;
-    if (printer::job_on_standard_output(run.settings)) run.io.divert_standard_output();
+    if (job_on_standard_output(run.settings)) run.io.divert_standard_output();
     const int status = print_job(run, words.files);
     return run.failed ? kFailure : status;
 }
 
 }  // namespace
 
-int run_job(const std::vector<std::string>& arguments, printer::RunIo& io) {
+int run_job(const std::vector<std::string>& arguments, RunIo& io) {
     DivertingRunIo run_io(io);
     Run run{arguments, run_io, {}, false, {}, {}, {}, {}, {}};
     int status = run_words(run);
@@ -534,7 +533,7 @@ int run_program(int argc, char** argv) {
     const bool interruptions_caught = platform::catch_interruptions();
     std::vector<runtime::UnlistedDirectory> unlisted;
     const std::vector<std::string> arguments = runtime::expand_arguments(argc, argv, unlisted);
-    printer::SystemRunIo io;
+    SystemRunIo io;
     for (const runtime::UnlistedDirectory& failure : unlisted) {
         io.standard_error().write(runtime::format(
             kUnlistedDirectoryMessage, {runtime::visible_controls(failure.word), failure.reason}));

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "printer/pcl_writer.h"
-#include "printer/output_channel.h"
+#include "job/output_channel.h"
 #include "printer/symbol_sets.h"
 #include "support/expected_bytes.h"
 #include "support/run_binary.h"

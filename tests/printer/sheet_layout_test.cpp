@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "printer/listing.h"
-#include "printer/output_channel.h"
+#include "job/output_channel.h"
 #include "printer/page_geometry.h"
 #include "runtime/format.h"
 #include "support/expected_bytes.h"

@@ -55,7 +55,7 @@ std::optional<runtime::TextStream> MemoryRunIo::open_stored(const std::string& n
     return runtime::TextStream(std::make_unique<MemoryChannel>(stored), mode);
 }
 
-printer::OpenedStream MemoryRunIo::open(const std::string& name, platform::OpenMode mode) {
+OpenedStream MemoryRunIo::open(const std::string& name, platform::OpenMode mode) {
     if (name == platform::kStandardOutputName && mode != platform::OpenMode::read) {
         return runtime::TextStream(std::make_unique<MemoryChannel>(output_), mode);
     }

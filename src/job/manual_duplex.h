@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "job/run_io.h"
 #include "printer/job_settings.h"
 #include "printer/page_geometry.h"
-#include "printer/run_io.h"
 #include "runtime/text_stream.h"
 
-namespace jetlist::printer {
+namespace jetlist {
 
 // The work files of manual duplex, in the current directory; they stay after the run.
 inline constexpr std::string_view kOddPagesFileName = "oddPRN";
@@ -31,14 +31,6 @@ inline constexpr std::string_view kReloadPrompts[] = {
 // (the /O file or standard output, or a printer).
 std::string duplex_destination_name(const JobSettings& settings);
 
-// Splits a job at its pages: every form feed begins a new page. Page 1 (the set-up bytes
-// and the first page, which has no form feed) and every odd page go to odd_pages, every
-// even page to even_pages, each with its opening form feed. The bytes after the job's last
-// form feed are its closing bytes and go to neither side; a job with no form feed at all is
-// page 1 alone. False when reading the job failed.
-[[nodiscard]] bool split_pages(runtime::TextStream& job, runtime::TextStream& odd_pages,
-                               runtime::TextStream& even_pages);
-
 // Opens a page file for writing, fully buffered; a failure is reported on standard output.
 std::optional<runtime::TextStream> open_page_file(std::string_view name, RunIo& io);
 
@@ -47,11 +39,11 @@ std::optional<runtime::TextStream> open_page_file(std::string_view name, RunIo& 
 // printed sheets, waits for a key, then begins the job again and sends the even pages and
 // the end of the job; the even pass opens its destination only after the key, so that no
 // printer connection waits idle through the reload. A PDF job's odd and even sheets are in
-// the page files already, as two documents, which go to the printer as they are. False when a work file or the
-// destination could not be opened, read or written, or the destination is a page file
+// the page files already, as two documents, which go to the printer as they are. False when a work
+// file or the destination could not be opened, read or written, or the destination is a page file
 // itself (each reported where it happens), and when the run was interrupted (a pass under
 // way is cancelled; the caller reports it).
-[[nodiscard]] bool run_manual_duplex(const JobSettings& settings, const PageGeometry& geometry,
-                                     RunIo& io);
+[[nodiscard]] bool run_manual_duplex(const JobSettings& settings,
+                                     const printer::PageGeometry& geometry, RunIo& io);
 
-}  // namespace jetlist::printer
+}  // namespace jetlist

@@ -16,7 +16,7 @@
 #include "platform/standard_descriptors.h"
 #include "runtime/text_stream.h"
 
-namespace jetlist::printer {
+namespace jetlist {
 
 using runtime::OpenedStream;
 
@@ -97,4 +97,4 @@ class SystemRunIo final : public RunIo {
     std::vector<platform::ChannelPtr> locks_;
 };
 
-}  // namespace jetlist::printer
+}  // namespace jetlist

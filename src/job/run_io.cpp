@@ -1,10 +1,10 @@
-#include "printer/run_io.h"
+#include "job/run_io.h"
 
 #include "platform/clock.h"
 #include "platform/locked_file.h"
 #include "runtime/format.h"
 
-namespace jetlist::printer {
+namespace jetlist {
 
 namespace {
 
@@ -84,4 +84,4 @@ void SystemRunIo::end_open_line() {
     }
 }
 
-}  // namespace jetlist::printer
+}  // namespace jetlist

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "job/run_io.h"
 #include "printer/job_settings.h"
 #include "printer/page_geometry.h"
-#include "printer/run_io.h"
 #include "runtime/text_stream.h"
 
-namespace jetlist::printer {
+namespace jetlist {
 
 // The file that /F writes the job to, and the work file of manual duplex.
 inline constexpr std::string_view kTestFileName = "testPRN";
@@ -57,4 +57,4 @@ std::string_view shown_destination(std::string_view name);
 // is reported once on standard error, with the name, unless the run was interrupted.
 [[nodiscard]] bool close_output(runtime::TextStream& output, std::string_view name, RunIo& io);
 
-}  // namespace jetlist::printer
+}  // namespace jetlist

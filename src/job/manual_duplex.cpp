@@ -1,16 +1,17 @@
-#include "printer/manual_duplex.h"
+#include "job/manual_duplex.h"
 
 #include <optional>
 #include <string>
 
+#include "job/output_channel.h"
 #include "platform/interruption.h"
-#include "printer/output_channel.h"
+#include "printer/page_split.h"
 #include "printer/page_writer.h"
 #include "printer/pcl_writer.h"
 #include "runtime/format.h"
 #include "runtime/read_error.h"
 
-namespace jetlist::printer {
+namespace jetlist {
 
 namespace {
 
@@ -80,7 +81,7 @@ bool split_job(RunIo& io) {
     if (!even) return false;
     std::optional<TextStream> job = open_work_file(kTestFileName, platform::OpenMode::read, io);
     if (!job) return false;
-    const bool read = split_pages(*job, *odd, *even);
+    const bool read = printer::split_pages(*job, *odd, *even);
     if (!read) runtime::report_read_error(io.standard_error(), kTestFileName);
     // A work file that lost pages is a failed print, never a silent one.
     const bool odd_closed = close_output(*odd, kOddPagesFileName, io);
@@ -106,7 +107,7 @@ bool print_odd_pages(const JobSettings& settings, const std::string& destination
     const bool pcl = settings.page_language == PageLanguage::pcl;
     if (!pcl) carry_document(*pages, *printer);
     const bool read = copy_work_file(*pages, kOddPagesFileName, *printer, io);
-    if (pcl) printer->write(kFormFeed);
+    if (pcl) printer->write(printer::kFormFeed);
     return finish_pass(*printer, destination, io) && read;
 }
 
@@ -119,7 +120,7 @@ void ask_for_reload(RunIo& io) {
 
 // Each pass is a job of its own to a spooler or a network printer, so the even pages are
 // framed again; their opening form feed is dropped so they start on the first sheet.
-bool print_even_pages(const JobSettings& settings, const PageGeometry& geometry,
+bool print_even_pages(const JobSettings& settings, const printer::PageGeometry& geometry,
                       const std::string& destination, RunIo& io) {
     std::optional<TextStream> pages =
         open_work_file(kEvenPagesFileName, platform::OpenMode::read, io);
@@ -136,42 +137,15 @@ bool print_even_pages(const JobSettings& settings, const PageGeometry& geometry,
         const bool read = copy_work_file(*pages, kEvenPagesFileName, *printer, io);
         return finish_pass(*printer, destination, io) && read;
     }
-    begin_job(*printer, settings, geometry);
+    printer::begin_job(*printer, settings, geometry);
     pages->read_char();
     const bool read = copy_work_file(*pages, kEvenPagesFileName, *printer, io);
-    printer->write(kFormFeed);
-    end_job(*printer, settings, JobEnd::even_pages);
+    printer->write(printer::kFormFeed);
+    printer::end_job(*printer, settings, printer::JobEnd::even_pages);
     return finish_pass(*printer, destination, io) && read;
 }
 
 }  // namespace
-
-bool split_pages(TextStream& job, TextStream& odd_pages, TextStream& even_pages) {
-    int page = 1;
-    // A page after the first is held until the next form feed shows that it is a page and
-    // not the job's closing bytes.
-    std::string held;
-    auto take = [&](std::string_view bytes) {
-        if (page == 1) {
-            odd_pages.write(bytes);
-        } else {
-            held.append(bytes);
-        }
-    };
-    std::string piece;
-    while (job.read_line(piece, kPieceLimit)) {
-        std::size_t from = 0;
-        for (std::size_t feed; (feed = piece.find(kFormFeed, from)) != std::string::npos;
-             from = feed + 1) {
-            take(std::string_view(piece).substr(from, feed - from));
-            if (page > 1) (page % 2 == 1 ? odd_pages : even_pages).write(held);
-            ++page;
-            held.assign(1, kFormFeed);
-        }
-        take(std::string_view(piece).substr(from));
-    }
-    return !job.failed();
-}
 
 std::string duplex_destination_name(const JobSettings& settings) {
     if (settings.output_to_file) return std::string(kDuplexFileName);
@@ -187,7 +161,8 @@ std::optional<runtime::TextStream> open_page_file(std::string_view name, RunIo& 
     return file;
 }
 
-bool run_manual_duplex(const JobSettings& settings, const PageGeometry& geometry, RunIo& io) {
+bool run_manual_duplex(const JobSettings& settings, const printer::PageGeometry& geometry,
+                       RunIo& io) {
     // A PDF job's sheets were written to the page files as two documents.
     const bool split = settings.page_language == PageLanguage::pcl;
     if ((split && !split_job(io)) || interrupted()) return false;
@@ -200,4 +175,4 @@ bool run_manual_duplex(const JobSettings& settings, const PageGeometry& geometry
            print_even_pages(settings, geometry, destination, io);
 }
 
-}  // namespace jetlist::printer
+}  // namespace jetlist

@@ -1,4 +1,4 @@
-#include "printer/output_channel.h"
+#include "job/output_channel.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "platform/destination.h"
 #include "support/expected_bytes.h"
 
-namespace jetlist::printer {
+namespace jetlist {
 namespace {
 
 using testing::settings_with;
@@ -69,4 +69,4 @@ TEST(SetupSequence, SpoolerTakesPclRawAndPdfConvertedOnTheSidesAsked) {
 }
 
 }  // namespace
-}  // namespace jetlist::printer
+}  // namespace jetlist

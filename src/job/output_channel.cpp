@@ -1,10 +1,10 @@
-#include "printer/output_channel.h"
+#include "job/output_channel.h"
 
 #include "platform/destination.h"
 #include "platform/interruption.h"
 #include "runtime/format.h"
 
-namespace jetlist::printer {
+namespace jetlist {
 
 namespace {
 
@@ -90,4 +90,4 @@ bool close_output(runtime::TextStream& output, std::string_view name, RunIo& io)
     return false;
 }
 
-}  // namespace jetlist::printer
+}  // namespace jetlist
