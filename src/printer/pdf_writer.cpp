@@ -9,8 +9,8 @@ namespace jetlist::printer {
 
 namespace {
 
-std::unique_ptr<PdfDocument> open_document(const JobSettings& settings,
-                                           runtime::TextStream& stream, std::string_view date) {
+std::unique_ptr<PdfDocument> open_document(const JobSettings& settings, runtime::TextStream& stream,
+                                           std::string_view date) {
     std::optional<PdfDocument> document =
         PdfDocument::open(pdf_layout(settings), stream, {date, std::nullopt});
     if (!document) return nullptr;
@@ -19,8 +19,8 @@ std::unique_ptr<PdfDocument> open_document(const JobSettings& settings,
 
 }  // namespace
 
-PdfWriter::PdfWriter(PdfOutputs outputs, const JobSettings& settings,
-                     const PageGeometry& geometry, std::string_view document_date)
+PdfWriter::PdfWriter(PdfOutputs outputs, const JobSettings& settings, const PageGeometry& geometry,
+                     std::string_view document_date)
     : outputs_(outputs), settings_(settings), geometry_(geometry), document_date_(document_date) {}
 
 PdfWriter::~PdfWriter() = default;
