@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "printer/listing.h"
 #include "job/output_channel.h"
+#include "printer/listing.h"
 #include "printer/page_geometry.h"
 #include "runtime/format.h"
 #include "support/expected_bytes.h"
