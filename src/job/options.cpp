@@ -107,6 +107,18 @@ std::string quoted_text(std::string_view word) {
     return std::string(text.substr(0, limited_length(text)));
 }
 
+// /K turns emphasis on; /K"name" (or /Kname) also names the language of every file.
+OptionOutcome apply_k_word(std::string_view word, JobSettings& settings) {
+    settings.emphasis = true;
+    const std::string_view language = unquoted_text(word);
+    if (language.empty()) {
+        settings.emphasis_language.reset();
+    } else {
+        settings.emphasis_language = std::string(language);
+    }
+    return OptionOutcome::applied;
+}
+
 // The /C words: the colour cartridge, a pitch, or else a comment.
 OptionOutcome apply_c_word(std::string_view word, JobSettings& settings) {
     const std::string_view rest = word.substr(1);
@@ -311,6 +323,8 @@ OptionOutcome parse_option(std::string_view line, JobSettings& settings) {
             return apply_m_word(word, settings);
         case 'N':
             return apply_n_word(word, settings);
+        case 'K':
+            return apply_k_word(word, settings);
         case 'O':
             return apply_o_word(word, settings);
         case 'P':

@@ -82,6 +82,10 @@ struct JobSettings {
     TextEncoding text_encoding = TextEncoding::automatic;
     // /X: the text's control bytes and terminal sequences go to the printer as they are.
     bool send_controls = false;
+    // /K: syntax emphasis, and the text's terminal colours as emphasis.
+    bool emphasis = false;
+    // /K"name": the language of every file; none: each file's own, from its name or first line.
+    std::optional<std::string> emphasis_language;
 
     bool operator==(const JobSettings&) const = default;
 };

@@ -189,6 +189,7 @@ void close_printed_line(Listing& listing, bool source_line_ends) {
 // Prints a piece of text on the printed line, opening it first when needed.
 void put_piece(Listing& listing, const TextPiece& piece) {
     if (!listing.line.open) open_printed_line(listing);
+    if (listing.format.settings.emphasis) listing.writer.emphasise(piece.emphasis);
     listing.writer.write(piece.text);
     look_for_break(listing, piece.text);
     listing.line.filled += piece.columns;
@@ -271,7 +272,7 @@ bool print_listing(const SourceFile& source, const ListingFormat& format, PageWr
     if (settings.break_text && settings.break_text->empty()) settings.break_text.reset();
     const ListingFormat file_format{settings, format.geometry, format.timestamp};
 
-    SourceText source_text(source.stream, settings, text);
+    SourceText source_text(source.stream, settings, text, nullptr);
     const SheetLayout sheet(settings.two_up, format.geometry);
     Listing listing{
         path, file_format, writer, source_text, sheet,

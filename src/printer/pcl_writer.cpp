@@ -156,7 +156,53 @@ PclWriter::PclWriter(runtime::TextStream& printer, const JobSettings& settings,
       settings_(settings),
       geometry_(geometry),
       to_right_half_(page_turn_sequence(PageTurn::to_right_half, geometry)),
-      end_of_sheet_(page_turn_sequence(PageTurn::sheet_after_right_half, geometry)) {}
+      end_of_sheet_(page_turn_sequence(PageTurn::sheet_after_right_half, geometry)),
+      plain_face_{settings.bold, settings.italic, false},
+      wanted_face_(plain_face_),
+      selected_face_(plain_face_) {}
+
+void PclWriter::write(std::string_view text) {
+    // Without emphasis the text goes as it is: the listing's common case.
+    if (!settings_.emphasis) {
+        printer_.write(text);
+        return;
+    }
+    write_emphasised(text);
+}
+
+// Each printed line begins and ends in the set-up's face, so that a cut line, a page, a half
+// and a page of manual duplex begin plain whatever came before.
+void PclWriter::write_emphasised(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t line_end = text.find(kLineEnd);
+        const std::string_view line = text.substr(0, line_end);
+        if (!line.empty()) {
+            select(wanted_face_);
+            printer_.write(line);
+        }
+        if (line_end == std::string_view::npos) return;
+        select(plain_face_);
+        wanted_face_ = plain_face_;
+        printer_.write(kLineEnd);
+        text.remove_prefix(line_end + 1);
+    }
+}
+
+void PclWriter::emphasise(const Emphasis& emphasis) {
+    // A terminal's colour prints bold: a monochrome printer shows it that way.
+    wanted_face_ = {plain_face_.bold || emphasis.bold || emphasis.colour_prints_bold,
+                    plain_face_.italic || emphasis.italic, emphasis.underline};
+}
+
+void PclWriter::select(const Face& face) {
+    if (face == selected_face_) return;
+    if (face.bold != selected_face_.bold) printer_.write(face.bold ? kBoldOn : kBoldOff);
+    if (face.italic != selected_face_.italic) printer_.write(face.italic ? kItalicOn : kItalicOff);
+    if (face.underline != selected_face_.underline) {
+        printer_.write(face.underline ? kUnderlineOn : kUnderlineOff);
+    }
+    selected_face_ = face;
+}
 
 bool PclWriter::begin_job() {
     printer::begin_job(printer_, settings_, geometry_);

@@ -39,6 +39,14 @@ inline constexpr std::string_view kEndOfSheetFormat = "\x1b&a0L\x1b&a%dM\x1b&a0C
 // geometry, the moves above.
 std::string page_turn_sequence(PageTurn turn, const PageGeometry& geometry);
 
+// Emphasis: stroke weight, style and underlining, each escape turning one on or off.
+inline constexpr std::string_view kBoldOn = "\x1b(s3B";
+inline constexpr std::string_view kBoldOff = "\x1b(s0B";
+inline constexpr std::string_view kItalicOn = "\x1b(s1S";
+inline constexpr std::string_view kItalicOff = "\x1b(s0S";
+inline constexpr std::string_view kUnderlineOn = "\x1b&d0D";
+inline constexpr std::string_view kUnderlineOff = "\x1b&d@";
+
 // What the listings of a run have made the printer select, apart from the set-up.
 enum class SelectedTextSet {
     job,      // what the set-up selected: the symbol-set word's set or the printer's own
@@ -80,12 +88,23 @@ class PclWriter final : public PageWriter {
     [[nodiscard]] bool begin_job() override;
     [[nodiscard]] bool end_job() override;
     FileText begin_file(TextEncoding encoding) override;
-    void write(std::string_view text) override { printer_.write(text); }
+    void write(std::string_view text) override;
+    void emphasise(const Emphasis& emphasis) override;
     void turn_page(PageTurn turn) override;
     void end_file(PageTurn turn) override;
 
   private:
+    // The face a printer shows: the job's own (/DARK, the italic words) and the emphasis.
+    struct Face {
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        bool operator==(const Face&) const = default;
+    };
+
     void write_turn(PageTurn turn);
+    void write_emphasised(std::string_view text);
+    void select(const Face& face);
 
     runtime::TextStream& printer_;
     const JobSettings& settings_;
@@ -96,6 +115,9 @@ class PclWriter final : public PageWriter {
     std::string page_set_escape_;
     std::string to_right_half_;
     std::string end_of_sheet_;  // a right half's end, then the form feed
+    Face plain_face_;           // the set-up's face
+    Face wanted_face_;          // for the text written next
+    Face selected_face_;        // what the printer has selected
 };
 
 }  // namespace jetlist::printer

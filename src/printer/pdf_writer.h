@@ -33,6 +33,7 @@ class PdfWriter final : public PageWriter {
     [[nodiscard]] bool end_job() override;
     FileText begin_file(TextEncoding encoding) override;
     void write(std::string_view text) override;
+    void emphasise(const Emphasis& emphasis) override { emphasis_ = emphasis; }
     void turn_page(PageTurn turn) override;
     void end_file(PageTurn turn) override { turn_page(turn); }
 
@@ -49,6 +50,7 @@ class PdfWriter final : public PageWriter {
     int32_t row_ = 0;          // of the page under way, from its first header line
     int32_t column_ = 0;       // of the sheet, where the next text goes
     int32_t half_start_ = 0;   // the first column of the page under way on its sheet
+    Emphasis emphasis_;        // of the text written next
 };
 
 }  // namespace jetlist::printer

@@ -1,8 +1,10 @@
 #include "printer/source_text.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "printer/page_writer.h"
+#include "printer/terminal_emphasis.h"
 #include "runtime/utf8.h"
 
 namespace jetlist::printer {
@@ -15,14 +17,49 @@ constexpr std::size_t kReadLimit = 4096 + 1;
 // The most cells one character fills.
 constexpr std::size_t kWidestCharacter = 2;
 
+// How each kind of text stands out: keywords and control flow bold, comments italic, and the
+// other kinds a colour where the writer has one. The colours are dark enough to read on
+// paper and stay apart in grey.
+struct KindEmphasis {
+    TextKind kind;
+    bool bold;
+    bool italic;
+    uint32_t colour;
+};
+constexpr KindEmphasis kKindEmphasis[] = {
+    {TextKind::plain, false, false, kNoColour},
+    {TextKind::keyword, true, false, kNoColour},
+    {TextKind::control_flow, true, false, kNoColour},
+    {TextKind::comment, false, true, 0x6A6A6A},
+    {TextKind::string, false, false, 0x1B6E20},
+    {TextKind::number, false, false, 0x8A4600},
+    {TextKind::type, false, false, 0x1F4E9A},
+    {TextKind::preprocessor, false, false, 0x7B1F9A},
+};
+
+// A kind's emphasis over what the terminal sequences ask for.
+Emphasis emphasis_of(TextKind kind, Emphasis emphasis) {
+    for (const KindEmphasis& row : kKindEmphasis) {
+        if (row.kind != kind) continue;
+        emphasis.bold = emphasis.bold || row.bold;
+        emphasis.italic = emphasis.italic || row.italic;
+        if (emphasis.colour == kNoColour) emphasis.colour = row.colour;
+    }
+    return emphasis;
+}
+
 }  // namespace
 
-SourceText::SourceText(runtime::TextStream& source, const JobSettings& settings, FileText& text)
+SourceText::SourceText(runtime::TextStream& source, const JobSettings& settings, FileText& text,
+                       SyntaxHighlighter* highlighter)
     : source_(source),
       settings_(settings),
       text_(text),
       last_line_(settings.last_line ? int64_t{*settings.last_line}
-                                    : std::numeric_limits<int64_t>::max()) {}
+                                    : std::numeric_limits<int64_t>::max()),
+      highlighter_(highlighter) {
+    if (settings.emphasis) filter_.note_graphic_renditions();
+}
 
 bool SourceText::ready() {
     finish_end();
@@ -35,18 +72,34 @@ bool SourceText::ready() {
 TextPiece SourceText::take(std::size_t room, bool line_empty) {
     if (pending_.empty()) {
         end_taken_ = true;
-        return {{}, 0, pending_end_};
+        return {{}, 0, pending_end_, {}};
     }
-    ColumnSpan span = take_columns(pending_, room, text_.unit);
+    const Run run = current_run();
+    const std::string_view stretch = pending_.substr(0, run.end);
+    ColumnSpan span = take_columns(stretch, room, text_.unit);
     if (span.bytes == 0) {
-        if (!line_empty) return {{}, 0, TextEnd::cut};
-        span = take_columns(pending_, kWidestCharacter, text_.unit);
+        if (!line_empty) return {{}, 0, TextEnd::cut, {}};
+        span = take_columns(stretch, kWidestCharacter, text_.unit);
     }
     const std::string_view piece = pending_.substr(0, span.bytes);
     pending_.remove_prefix(span.bytes);
-    if (!pending_.empty()) return {piece, span.columns, TextEnd::cut};
+    if (!pending_.empty()) {
+        // The room filled, or only the emphasis changes: the printed line goes on.
+        const TextEnd end = span.bytes < stretch.size() ? TextEnd::cut : TextEnd::more;
+        return {piece, span.columns, end, run.emphasis};
+    }
     if (pending_end_ != TextEnd::more) end_taken_ = true;
-    return {piece, span.columns, pending_end_};
+    return {piece, span.columns, pending_end_, run.emphasis};
+}
+
+// The stretch of pending text with the emphasis of its start: its length and its emphasis.
+SourceText::Run SourceText::current_run() const {
+    if (pending_runs_.empty()) return {pending_.size(), {}};
+    const auto offset = static_cast<std::size_t>(pending_.data() - expanded_.data());
+    for (const Run& run : pending_runs_) {
+        if (run.end > offset) return {run.end - offset, run.emphasis};
+    }
+    return {pending_.size(), {}};
 }
 
 // Moves past the end handed out last: after a form feed comes the rest of the text read,
@@ -55,7 +108,11 @@ void SourceText::finish_end() {
     if (!end_taken_) return;
     end_taken_ = false;
     if (pending_end_ == TextEnd::form_feed) {
-        queue(after_);
+        if (settings_.emphasis) {
+            queue_emphasised(static_cast<std::size_t>(after_.data() - converted_.data()));
+        } else {
+            queue(after_);
+        }
         settle_line_end();
         return;
     }
@@ -111,7 +168,12 @@ void SourceText::finish_line() {
     }
     if (text_.conversion) text_.conversion->finish(converted_);
     whole_line_ = false;
-    queue(converted_);
+    if (settings_.emphasis) {
+        converted_runs_.assign(1, {converted_.size(), terminal_});
+        queue_emphasised(0);
+    } else {
+        queue(converted_);
+    }
     pending_end_ = TextEnd::line_end;
 }
 
@@ -126,6 +188,16 @@ void SourceText::settle_line_end() {
 // A piece of a source line as read, without its line end: its controls are shown, unless
 // they go as they are.
 void SourceText::put_read(std::string_view text, const TextScan& scan) {
+    if (settings_.emphasis) {
+        if (settings_.send_controls) {
+            put_emphasised(text);
+            return;
+        }
+        shown_.clear();
+        filter_.filter(text, shown_);
+        put_emphasised(shown_);
+        return;
+    }
     if (settings_.send_controls || (!filter_.pending() && !scan.control)) {
         put_shown(text, scan.non_ascii);
         return;
@@ -173,6 +245,82 @@ std::string_view SourceText::expanded(std::string_view text) {
     expanded_.clear();
     column_ = expand_tabs(text, column_, {distance, text_.unit}, expanded_);
     return expanded_;
+}
+
+// Shown text with emphasis: its terminal sequences and the kinds of its words divide it into
+// runs, each converted on its own.
+void SourceText::put_emphasised(std::string_view shown) {
+    const std::vector<ControlFilter::GraphicRendition> renditions =
+        filter_.take_graphic_renditions();
+    spans_.clear();
+    if (highlighter_ != nullptr) highlighter_->highlight_line(shown, spans_);
+    converted_.clear();
+    converted_runs_.clear();
+    std::size_t mark = 0;
+    std::size_t span = 0;
+    const auto apply_renditions = [&](std::size_t at) {
+        for (; mark < renditions.size() && renditions[mark].offset <= at; ++mark) {
+            apply_graphic_rendition(renditions[mark].parameters, terminal_);
+        }
+    };
+    for (std::size_t pos = 0; pos < shown.size();) {
+        apply_renditions(pos);
+        while (span < spans_.size() && spans_[span].offset + spans_[span].length <= pos) ++span;
+        TextKind kind = TextKind::plain;
+        std::size_t next = shown.size();
+        if (span < spans_.size() && spans_[span].offset <= pos) {
+            kind = spans_[span].kind;
+            next = spans_[span].offset + spans_[span].length;
+        } else if (span < spans_.size()) {
+            next = spans_[span].offset;
+        }
+        if (mark < renditions.size()) next = std::min(next, renditions[mark].offset);
+        next = std::min(std::max(next, pos + 1), shown.size());
+        const std::string_view part = shown.substr(pos, next - pos);
+        if (text_.conversion) {
+            text_.conversion->convert(part, converted_);
+        } else {
+            converted_.append(part);
+        }
+        const Emphasis emphasis = emphasis_of(kind, terminal_);
+        if (!converted_runs_.empty() && converted_runs_.back().emphasis == emphasis) {
+            converted_runs_.back().end = converted_.size();
+        } else {
+            converted_runs_.push_back({converted_.size(), emphasis});
+        }
+        pos = next;
+    }
+    // A sequence at the end of the text holds for what follows.
+    apply_renditions(shown.size());
+    queue_emphasised(0);
+}
+
+// Converted text with emphasis from an offset: what comes before its next form feed is
+// printed text, each run's TABs expanded on their own; the rest waits.
+void SourceText::queue_emphasised(std::size_t from) {
+    const std::size_t form_feed = converted_.find(kFormFeed, from);
+    const std::size_t end = std::min(form_feed, converted_.size());
+    const auto distance = static_cast<std::size_t>(settings_.tab_distance);
+    expanded_.clear();
+    pending_runs_.clear();
+    std::size_t begin = 0;
+    for (const Run& run : converted_runs_) {
+        const std::size_t start = std::max(begin, from);
+        const std::size_t stop = std::min(run.end, end);
+        begin = run.end;
+        if (start >= stop) continue;
+        column_ = expand_tabs(std::string_view(converted_).substr(start, stop - start), column_,
+                              {distance, text_.unit}, expanded_);
+        pending_runs_.push_back({expanded_.size(), run.emphasis});
+    }
+    pending_ = expanded_;
+    if (form_feed == std::string::npos) {
+        after_ = {};
+        pending_end_ = TextEnd::more;
+    } else {
+        after_ = std::string_view(converted_).substr(form_feed + 1);
+        pending_end_ = TextEnd::form_feed;
+    }
 }
 
 }  // namespace jetlist::printer

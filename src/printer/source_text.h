@@ -8,6 +8,8 @@
 
 #include "printer/control_filter.h"
 #include "printer/job_settings.h"
+#include "printer/page_writer.h"
+#include "printer/syntax_highlighter.h"
 #include "printer/text_form.h"
 #include "runtime/text_stream.h"
 
@@ -27,6 +29,7 @@ struct TextPiece {
     std::string_view text;
     std::size_t columns;
     TextEnd end;
+    Emphasis emphasis;  // the same for the whole piece
 };
 
 // The text of the source lines of the range, as it prints, handed out a piece at a time: the
@@ -34,7 +37,10 @@ struct TextPiece {
 // the last line of the range.
 class SourceText {
   public:
-    SourceText(runtime::TextStream& source, const JobSettings& settings, FileText& text);
+    // With emphasis (/K) the text's terminal colours and, given a highlighter, the kinds of its
+    // words are the pieces' emphasis.
+    SourceText(runtime::TextStream& source, const JobSettings& settings, FileText& text,
+               SyntaxHighlighter* highlighter);
 
     // Reads on until a piece is at hand; false once the range or the source has ended.
     [[nodiscard]] bool ready();
@@ -55,6 +61,15 @@ class SourceText {
     void queue(std::string_view converted);
     std::string_view expanded(std::string_view text);
     void settle_line_end();
+    void put_emphasised(std::string_view shown);
+    void queue_emphasised(std::size_t from);
+
+    // A stretch of text with one emphasis, by where it ends.
+    struct Run {
+        std::size_t end;
+        Emphasis emphasis;
+    };
+    [[nodiscard]] Run current_run() const;
 
     runtime::TextStream& source_;
     const JobSettings& settings_;
@@ -75,6 +90,13 @@ class SourceText {
     std::string_view pending_;             // printed text not handed out yet
     std::string_view after_;               // converted text after the form feed that ends pending_
     TextEnd pending_end_ = TextEnd::more;  // what follows pending_
+
+    // With emphasis only.
+    SyntaxHighlighter* highlighter_;
+    Emphasis terminal_;                // what the text's terminal sequences ask for so far
+    std::vector<KindSpan> spans_;      // of the piece read
+    std::vector<Run> converted_runs_;  // over converted_
+    std::vector<Run> pending_runs_;    // over expanded_, which pending_ is the rest of
 };
 
 }  // namespace jetlist::printer

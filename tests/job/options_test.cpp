@@ -203,6 +203,24 @@ TEST(ParseOption, PageLanguageIsTheWholeWordPdf) {
     for (const Case& c : cases) check(c);
 }
 
+TEST(ParseOption, EmphasisWithOrWithoutALanguage) {
+    const auto on = [](JobSettings& s) { s.emphasis = true; };
+    const auto language = [](std::string name) {
+        return [name](JobSettings& s) {
+            s.emphasis = true;
+            s.emphasis_language = name;
+        };
+    };
+    const std::vector<Case> cases = {
+        {{"/K"}, applied, on},
+        {{"/k\n"}, applied, on},
+        {{"/K\"c\""}, applied, language("c")},
+        {{"/Kpython"}, applied, language("python")},
+        {{"/K\"c\"", "/K"}, applied, on},  // the later word names no language
+    };
+    for (const Case& c : cases) check(c);
+}
+
 TEST(ParseOption, OutputFileAndTheLaterDestinationWordWins) {
     const auto file = [](std::string name) {
         return [name](JobSettings& s) { s.output_file = name; };

@@ -16,7 +16,7 @@ std::vector<std::string> pieces(const std::string& source, std::size_t room, Fil
     runtime::TextStream stream = testing::reading_stream(source);
     JobSettings settings;
     settings.tab_distance = 4;
-    SourceText reader(stream, settings, text);
+    SourceText reader(stream, settings, text, nullptr);
     std::vector<std::string> out;
     std::size_t filled = 0;
     while (reader.ready()) {
