@@ -1,0 +1,112 @@
+// Emphasis (/K) end to end: terminal colours and faces as the printer's faces, every printed
+// line beginning and ending in the set-up's face.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/expected_bytes.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
+
+namespace jetlist {
+namespace {
+
+using testing::BinaryResult;
+using testing::crlf;
+using testing::header;
+using testing::numbered;
+using testing::run_binary;
+using testing::TempDir;
+
+const std::string kBold = "\x1b(s3B";
+const std::string kMedium = "\x1b(s0B";
+const std::string kItalic = "\x1b(s1S";
+const std::string kUpright = "\x1b(s0S";
+const std::string kUnderline = "\x1b&d0D";
+const std::string kNoUnderline = "\x1b&d@";
+
+TEST(EmphasisEndToEnd, TerminalColoursAndFacesOfADiffPrintBoldItalicAndUnderlined) {
+    TempDir dir;
+    dir.write("change.diff",
+              "\x1b[1mdiff --git a/x b/x\x1b[m\n"
+              "\x1b[31m-old line\x1b[m\n"
+              "\x1b[32m+new\tline\x1b[m\n"
+              "\x1b[3;4mnote\x1b[23m still underlined\x1b[24m plain \x1b[38;5;202mcolour\n"
+              "next line keeps the colour\x1b[0m\n");
+    const BinaryResult result = run_binary(dir.path(), {"/K", "change.diff"});
+    ASSERT_EQ(result.status, 0) << result.standard_error;
+    const std::string expected =
+        std::string(testing::kPortraitSetup) + header("change.diff", 1) +
+        numbered(1, kBold + "diff --git a/x b/x" + kMedium + "\n") +
+        numbered(2, kBold + "-old line" + kMedium + "\n") +
+        numbered(3, kBold + "+new    line" + kMedium + "\n") +
+        numbered(4, kItalic + kUnderline + "note" + kUpright + " still underlined" + kNoUnderline +
+                        " plain " + kBold + "colour" + kMedium + "\n") +
+        numbered(5, kBold + "next line keeps the colour" + kMedium + "\n") + "\f" +
+        std::string(testing::kPrinterReset);
+    EXPECT_EQ(dir.read("prn.out"), crlf(expected));
+}
+
+// Every printed line of a job, its line end left out.
+std::vector<std::string> printed_lines(const std::string& job) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = job.find("\r\n"); end != std::string::npos;
+         end = job.find("\r\n", start)) {
+        lines.push_back(job.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+TEST(EmphasisEndToEnd, EveryLineBeginsAndEndsPlainAcrossCutsPagesHalvesAndManualDuplex) {
+    // One italic sequence that the text never ends, over cut lines and many pages.
+    std::string text = "\x1b[3m";
+    for (int i = 1; i <= 200; ++i) {
+        text += "italic line " + std::to_string(i) + std::string(120, 'x') + "\n";
+    }
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"/K", "/M2", "long.txt"},
+          std::vector<std::string>{"/K", "/DU", "/F", "long.txt"}}) {
+        TempDir dir;
+        dir.write("long.txt", text);
+        const BinaryResult result = run_binary(dir.path(), words);
+        ASSERT_EQ(result.status, 0) << result.standard_error;
+        const std::string job = dir.read(words[1] == "/M2" ? "prn.out" : "testPRN2");
+        std::size_t emphasised = 0;
+        for (const std::string& line : printed_lines(job)) {
+            // Each line's italic text is framed on its own line; headers stay upright.
+            EXPECT_EQ(count(line, kItalic), count(line, kUpright)) << line;
+            if (line.find("File: long.txt") != std::string::npos) {
+                EXPECT_EQ(count(line, kItalic), 0U) << line;
+            }
+            if (count(line, kItalic) == 1) {
+                EXPECT_TRUE(line.ends_with(kUpright)) << line;
+                ++emphasised;
+            }
+        }
+        // Every printed piece of every line is italic: each source line was cut in two.
+        EXPECT_EQ(emphasised, 400U) << words[1];
+    }
+}
+
+TEST(EmphasisEndToEnd, ATextWithNothingToEmphasiseKeepsItsBytes) {
+    TempDir dir;
+    dir.write("notes.txt", "plain words\n\tand a TAB\f\nafter a form feed\n");
+    ASSERT_EQ(run_binary(dir.path(), {"notes.txt"}).status, 0);
+    const std::string plain = dir.read("prn.out");
+    ASSERT_EQ(run_binary(dir.path(), {"/K", "notes.txt"}).status, 0);
+    EXPECT_EQ(dir.read("prn.out"), plain);
+}
+
+}  // namespace
+}  // namespace jetlist
