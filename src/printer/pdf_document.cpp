@@ -9,6 +9,7 @@
 #include "printer/pdf_file.h"
 #include "printer/pdf_font_file.h"
 #include "printer/pdf_fonts.h"
+#include "printer/pdf_outline.h"
 #include "printer/pdf_strings.h"
 #include "runtime/utf8.h"
 
@@ -42,6 +43,10 @@ constexpr std::string_view kSelectFont = "/F";
 constexpr std::string_view kFontSize = " Tf ";
 constexpr std::string_view kHorizontalScale = " Tz\n";
 constexpr std::string_view kShowGlyphsEnd = "]TJ\n";
+constexpr std::string_view kSaveState = "q ";
+constexpr std::string_view kZeros = " 0 0 ";
+constexpr std::string_view kTransform = " cm\n";
+constexpr std::string_view kRestoreState = "Q\n";
 // A glyph's code is two bytes, the high one first, each shown as itself.
 constexpr int kByteBits = 8;
 constexpr uint32_t kByteMask = 0xFF;
@@ -84,6 +89,7 @@ struct PdfDocument::Document {
     std::vector<int32_t> font_objects = std::vector<int32_t>(fonts.size(), 0);  // 0: unused
     std::vector<int32_t> page_objects;
     bool finished = false;
+    std::optional<std::string> box;  // the face's missing-glyph box, once drawn
 
     // The sheet under way: its content stream so far and the fonts it uses.
     std::string content;
@@ -94,6 +100,7 @@ struct PdfDocument::Document {
     double unit = 0;
     // In the row under way: where the next glyph falls unless moved, and what is open.
     double x = 0;
+    double y = 0;
     bool list_open = false;
     bool glyphs_open = false;
 };
@@ -157,8 +164,37 @@ void append_code_byte(std::string& out, uint32_t byte) {
     out += value;
 }
 
+// Draws the missing-glyph box at x as a path, between the row's text objects.
+void draw_box(Document& document, const PdfGlyph& glyph, double x) {
+    close_list(document);
+    if (!document.box) document.box = glyph_path(document.fonts.face(0), 0);
+    std::string& content = document.content;
+    content += kTextEnd;
+    content += kSaveState;
+    append_number(content, document.layout.font_size * document.fonts.font(0).horizontal_scale);
+    content += kZeros;
+    append_number(content, document.layout.font_size);
+    content += ' ';
+    append_number(content, x);
+    content += ' ';
+    append_number(content, document.y);
+    content += kTransform;
+    content += *document.box;
+    content += kRestoreState;
+    content += kTextBegin;
+    document.x = x + glyph.advance;
+    append_number(content, document.x);
+    content += ' ';
+    append_number(content, document.y);
+    content += kMoveText;
+}
+
 // Shows the glyph with its origin at x, moving it there from where the last one left off.
 void put_glyph(Document& document, const PdfGlyph& glyph, double x) {
+    if (glyph.index == 0) {
+        draw_box(document, glyph, x);
+        return;
+    }
     if (document.font != glyph.font) select_font(document, glyph.font);
     std::string& content = document.content;
     if (!document.list_open) content += '[';
@@ -185,6 +221,7 @@ void begin_row(Document& document, double x, double y) {
     append_number(content, document.layout.sheet_height - y);
     content += kMoveText;
     document.x = x;
+    document.y = document.layout.sheet_height - y;
     document.shown = true;
 }
 

@@ -25,8 +25,6 @@ constexpr std::string_view kTrueType = "TrueType";
 // The character whose advance the fixed-pitch face is fitted to a column by.
 constexpr char32_t kWidthSample = U'0';
 constexpr char32_t kFirstNonAscii = 0x80;
-// A character no font has is read back as this.
-constexpr char32_t kReplacement = U'\uFFFD';
 constexpr double kThousandths = 1000.0;
 constexpr double kScalePrecision = 100000.0;
 
@@ -149,7 +147,9 @@ PdfGlyph resolve(Fonts& fonts, char32_t code_point) {
         if (index == 0) continue;
         return glyph_of(fonts, number, index, code_point);
     }
-    PdfGlyph box = glyph_of(fonts, 0, 0, kReplacement);
+    PdfGlyph box;
+    box.advance = glyph_width(fonts.faces.front().get(), 0) / kThousandths *
+                  fonts.layout.font_size * fonts.used.front().horizontal_scale;
     box.columns = static_cast<int32_t>(runtime::character_cells(code_point));
     return box;
 }
