@@ -376,7 +376,8 @@ std::vector<JobOutput> open_job_outputs(Run& run) {
     const JobSettings& settings = run.settings;
     std::vector<JobOutput> outputs;
     if (pdf_duplex(settings)) {
-        for (const std::string_view name : {printer::kOddPagesFileName, printer::kEvenPagesFileName}) {
+        for (const std::string_view name :
+             {printer::kOddPagesFileName, printer::kEvenPagesFileName}) {
             std::optional<runtime::TextStream> file = printer::open_page_file(name, run.io);
             if (!file) return {};
             outputs.push_back({std::string(name), std::move(*file)});
