@@ -39,6 +39,12 @@ constexpr std::string_view kContents = " >> >> /Contents ";
 constexpr std::string_view kTextBegin = "BT\n";
 constexpr std::string_view kTextEnd = "ET\n";
 constexpr std::string_view kMoveText = " Td\n";
+// Made-up bold: the glyphs filled and stroked by a line of a 24th of an em, as FreeType
+// emboldens them.
+constexpr std::string_view kFillAndStroke = "2 Tr ";
+constexpr std::string_view kLineWidth = " w\n";
+constexpr std::string_view kFillOnly = "0 Tr\n";
+constexpr double kEmboldenedEms = 1.0 / 24;
 constexpr std::string_view kSelectFont = "/F";
 constexpr std::string_view kFontSize = " Tf ";
 constexpr std::string_view kHorizontalScale = " Tz\n";
@@ -95,8 +101,10 @@ struct PdfDocument::Document {
     std::string content;
     std::vector<bool> sheet_fonts = std::vector<bool>(fonts.size(), false);
     bool shown = false;
-    // The font the content stream has selected, and one of its thousandths of an em as drawn.
+    // The font the content stream has selected, and one of its thousandths of an em as drawn;
+    // whether the graphics state strokes the glyphs too.
     std::optional<std::size_t> font;
+    bool embolden = false;
     double unit = 0;
     // In the row under way: where the next glyph falls unless moved, and what is open.
     double x = 0;
@@ -133,6 +141,30 @@ void close_list(Document& document) {
     document.list_open = false;
 }
 
+// Puts the text position at x on the row.
+void place(Document& document, double x) {
+    std::string& content = document.content;
+    append_number(content, x);
+    content += ' ';
+    append_number(content, document.y);
+    content += kMoveText;
+    document.x = x;
+}
+
+// Strokes the glyphs too when the font is to be drawn bolder than it is.
+void select_weight(Document& document, const PdfFont& font) {
+    std::string& content = document.content;
+    if (font.embolden == document.embolden) return;
+    if (font.embolden) {
+        content += kFillAndStroke;
+        append_number(content, document.layout.font_size * kEmboldenedEms);
+        content += kLineWidth;
+    } else {
+        content += kFillOnly;
+    }
+    document.embolden = font.embolden;
+}
+
 void select_font(Document& document, std::size_t number) {
     close_list(document);
     const PdfFont& font = document.fonts.font(number);
@@ -144,6 +176,7 @@ void select_font(Document& document, std::size_t number) {
     content += kFontSize;
     append_number(content, font.horizontal_scale * kPercent);
     content += kHorizontalScale;
+    select_weight(document, font);
     document.font = number;
     document.unit = document.layout.font_size * font.horizontal_scale / kThousandths;
     document.sheet_fonts.at(number) = true;
@@ -182,11 +215,7 @@ void draw_box(Document& document, const PdfGlyph& glyph, double x) {
     content += *document.box;
     content += kRestoreState;
     content += kTextBegin;
-    document.x = x + glyph.advance;
-    append_number(content, document.x);
-    content += ' ';
-    append_number(content, document.y);
-    content += kMoveText;
+    place(document, x + glyph.advance);
 }
 
 // Shows the glyph with its origin at x, moving it there from where the last one left off.
@@ -214,14 +243,9 @@ void put_glyph(Document& document, const PdfGlyph& glyph, double x) {
 }
 
 void begin_row(Document& document, double x, double y) {
-    std::string& content = document.content;
-    content += kTextBegin;
-    append_number(content, x);
-    content += ' ';
-    append_number(content, document.layout.sheet_height - y);
-    content += kMoveText;
-    document.x = x;
+    document.content += kTextBegin;
     document.y = document.layout.sheet_height - y;
+    place(document, x);
     document.shown = true;
 }
 
@@ -263,6 +287,7 @@ void write_sheet(Document& document) {
     document.content.clear();
     document.sheet_fonts.assign(document.sheet_fonts.size(), false);
     document.font.reset();
+    document.embolden = false;
     document.shown = false;
 }
 

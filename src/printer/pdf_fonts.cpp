@@ -90,6 +90,7 @@ int32_t glyph_width(FT_Face face, uint32_t index) {
 
 struct PdfFonts::Fonts {
     PdfLayout layout;
+    PatternPtr request;
     LibraryPtr library;
     FontSetPtr sorted;           // the face first, then the fallbacks in fontconfig's order
     std::vector<FacePtr> faces;  // by number in sorted: opened when first needed
@@ -101,6 +102,18 @@ struct PdfFonts::Fonts {
 namespace {
 
 using Fonts = PdfFonts::Fonts;
+
+// Whether fontconfig would have drawn the font bolder for the request: a weight it lacks
+// made up.
+void add_synthetic_weight(const Fonts& fonts, std::size_t number, PdfFont& font) {
+    const PatternPtr prepared(
+        FcFontRenderPrepare(nullptr, fonts.request.get(), fonts.sorted->fonts[number]));
+    if (!prepared) return;
+    FcBool embolden = FcFalse;
+    if (FcPatternGetBool(prepared.get(), FC_EMBOLDEN, 0, &embolden) == FcResultMatch) {
+        font.embolden = embolden == FcTrue;
+    }
+}
 
 // The sorted font's face, opened when first asked for; null when it cannot be.
 FT_Face opened_face(Fonts& fonts, std::size_t number) {
@@ -122,6 +135,7 @@ FT_Face opened_face(Fonts& fonts, std::size_t number) {
     PdfFont& font = fonts.used.at(number);
     font.file = reinterpret_cast<const char*>(file);
     font.face_index = index;
+    add_synthetic_weight(fonts, number, font);
     return opened;
 }
 
@@ -174,10 +188,10 @@ bool open_face(Fonts& fonts) {
 std::optional<PdfFonts> PdfFonts::open(const PdfLayout& layout) {
     auto fonts = std::make_unique<Fonts>();
     fonts->layout = layout;
-    const PatternPtr request = face_request(layout);
-    if (!request) return std::nullopt;
+    fonts->request = face_request(layout);
+    if (!fonts->request) return std::nullopt;
     FcResult result = FcResultNoMatch;
-    fonts->sorted.reset(FcFontSort(nullptr, request.get(), FcTrue, nullptr, &result));
+    fonts->sorted.reset(FcFontSort(nullptr, fonts->request.get(), FcTrue, nullptr, &result));
     if (!fonts->sorted || fonts->sorted->nfont <= 0) return std::nullopt;
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) return std::nullopt;

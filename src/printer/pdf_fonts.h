@@ -35,6 +35,9 @@ struct PdfFont {
     int32_t face_index = 0;  // in a font collection
     // The glyphs are drawn this much narrower than the font has them (1: as they are).
     double horizontal_scale = 1;
+    // Drawn bolder than the font is, where fontconfig says a fallback font lacks the weight
+    // asked for.
+    bool embolden = false;
     std::map<uint32_t, PdfGlyphUse> glyphs;  // every glyph looked up, by index
 };
 
