@@ -48,7 +48,7 @@ constexpr std::string_view kBadSourceDateMessage =
     "\a\n SOURCE_DATE_EPOCH \"%s\" is not a number of seconds from 0 to %d - program "
     "aborted!\a\n";
 constexpr std::string_view kDocumentNotBegunMessage =
-    "\a\n The PDF document could not be begun: no font was found, or cairo failed\a\n";
+    "\a\n The PDF document could not be begun: no font was found, or it could not be read\a\n";
 // Manual duplex of a PDF sends two documents, which one file cannot hold.
 constexpr std::string_view kPdfDuplexFileMessage =
     "\a\n /DU with /PDF prints two documents, the odd and the even pages: it needs a printer, "

@@ -27,8 +27,8 @@ struct PdfInfo {
 class PdfDocument {
   public:
     // A document on the stream, which outlives it and stays where it is; the stream is made
-    // to carry its bytes as they are. Nothing when cairo
-    // fails or fontconfig finds no font; nothing is reported: the caller knows the name.
+    // to carry its bytes as they are. Nothing when fontconfig finds no font or FreeType
+    // cannot read it; nothing is reported: the caller knows the name.
     static std::optional<PdfDocument> open(const PdfLayout& layout, runtime::TextStream& stream,
                                            const PdfInfo& info);
 
@@ -46,9 +46,10 @@ class PdfDocument {
     // The current sheet is complete: it is written out, even with nothing shown on it.
     void end_sheet();
 
-    // Ends the document and flushes the stream; false when cairo or the stream failed. A
-    // sheet shown on and not ended is ended first; a document without a sheet gets one
-    // empty page.
+    // Ends the document: its fonts, subset to the glyphs shown, and its cross-reference
+    // table; flushes the stream. False when a font could not be subset, a stream not
+    // deflated, or the stream failed. A sheet shown on and not ended is ended first; a
+    // document without a sheet gets one empty page.
     [[nodiscard]] bool finish();
 
     // Defined in the source file only.

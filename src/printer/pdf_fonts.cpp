@@ -1,11 +1,13 @@
 #include "printer/pdf_fonts.h"
 
-#include <cairo-ft.h>
-#include <fontconfig/fcfreetype.h>
 #include <fontconfig/fontconfig.h>
+// After fontconfig.h, which it needs.
+#include <fontconfig/fcfreetype.h>
+#include FT_ADVANCES_H
 
 #include <array>
-#include <string>
+#include <cmath>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -18,9 +20,13 @@ namespace {
 
 constexpr std::string_view kFixedPitchFamily = "DejaVu Sans Mono";
 constexpr std::string_view kProportionalFamily = "DejaVu Sans";
+// Only fonts of TrueType outlines are embedded as they are in a PDF.
+constexpr std::string_view kTrueType = "TrueType";
 // The character whose advance the fixed-pitch face is fitted to a column by.
 constexpr char32_t kWidthSample = U'0';
 constexpr char32_t kFirstNonAscii = 0x80;
+constexpr double kThousandths = 1000.0;
+constexpr double kScalePrecision = 100000.0;
 
 struct PatternDeleter {
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
@@ -28,16 +34,16 @@ struct PatternDeleter {
 struct FontSetDeleter {
     void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
 };
-struct ScaledFontDeleter {
-    void operator()(cairo_scaled_font_t* font) const { cairo_scaled_font_destroy(font); }
+struct LibraryDeleter {
+    void operator()(FT_Library library) const { static_cast<void>(FT_Done_FreeType(library)); }
 };
-struct OptionsDeleter {
-    void operator()(cairo_font_options_t* options) const { cairo_font_options_destroy(options); }
+struct FaceDeleter {
+    void operator()(FT_Face face) const { static_cast<void>(FT_Done_Face(face)); }
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 using FontSetPtr = std::unique_ptr<FcFontSet, FontSetDeleter>;
-using ScaledFontPtr = std::unique_ptr<cairo_scaled_font_t, ScaledFontDeleter>;
-using OptionsPtr = std::unique_ptr<cairo_font_options_t, OptionsDeleter>;
+using LibraryPtr = std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryDeleter>;
+using FacePtr = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceDeleter>;
 
 // The family, weight and slant of the layout, with fontconfig's substitutions: its sort puts
 // the fallbacks it knows for them behind the face.
@@ -58,34 +64,26 @@ PatternPtr face_request(const PdfLayout& layout) {
     return pattern;
 }
 
-// Outlines as the font draws them: a PDF is not drawn on a pixel grid.
-OptionsPtr unhinted_options() {
-    OptionsPtr options(cairo_font_options_create());
-    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
-    return options;
-}
-
 bool has_character(FcPattern* font, char32_t code_point) {
     FcCharSet* characters = nullptr;
     return FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) == FcResultMatch &&
            FcCharSetHasChar(characters, code_point) == FcTrue;
 }
 
-// The font's glyph for the character; 0 when it has none.
-unsigned long glyph_index(cairo_scaled_font_t* font, char32_t code_point) {
-    FT_Face face = cairo_ft_scaled_font_lock_face(font);
-    if (face == nullptr) return 0;
-    const unsigned long index = FcFreeTypeCharIndex(face, code_point);
-    cairo_ft_scaled_font_unlock_face(font);
-    return index;
+bool is_true_type(FcPattern* font) {
+    FcChar8* format = nullptr;
+    return FcPatternGetString(font, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
+           reinterpret_cast<const char*>(format) == kTrueType;
 }
 
-double glyph_advance(cairo_scaled_font_t* font, unsigned long index) {
-    const cairo_glyph_t glyph{index, 0, 0};
-    cairo_text_extents_t extents{};
-    cairo_scaled_font_glyph_extents(font, &glyph, 1, &extents);
-    return extents.x_advance;
+// The glyph's advance in thousandths of an em, as the font has it, unhinted.
+int32_t glyph_width(FT_Face face, uint32_t index) {
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &advance) != 0 || face->units_per_EM == 0) {
+        return 0;
+    }
+    return static_cast<int32_t>(
+        std::lround(static_cast<double>(advance) * kThousandths / face->units_per_EM));
 }
 
 }  // namespace
@@ -93,9 +91,10 @@ double glyph_advance(cairo_scaled_font_t* font, unsigned long index) {
 struct PdfFonts::Fonts {
     PdfLayout layout;
     PatternPtr request;
-    FontSetPtr sorted;  // the face first, then the fallbacks in fontconfig's order
-    OptionsPtr options = unhinted_options();
-    std::vector<ScaledFontPtr> made;  // by number in sorted: made when first needed
+    LibraryPtr library;
+    FontSetPtr sorted;           // the face first, then the fallbacks in fontconfig's order
+    std::vector<FacePtr> faces;  // by number in sorted: opened when first needed
+    std::vector<PdfFont> used;   // by number in sorted
     std::array<std::optional<PdfGlyph>, kFirstNonAscii> ascii;
     std::unordered_map<char32_t, PdfGlyph> others;
 };
@@ -104,58 +103,84 @@ namespace {
 
 using Fonts = PdfFonts::Fonts;
 
-// A sorted font at the layout's size, its width scaled; nothing when cairo cannot make it.
-ScaledFontPtr scaled_font(const Fonts& fonts, std::size_t number, double width_scale) {
+// Whether fontconfig would have drawn the font bolder for the request: a weight it lacks
+// made up.
+void add_synthetic_weight(const Fonts& fonts, std::size_t number, PdfFont& font) {
     const PatternPtr prepared(
         FcFontRenderPrepare(nullptr, fonts.request.get(), fonts.sorted->fonts[number]));
-    if (!prepared) return nullptr;
-    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(prepared.get());
-    cairo_matrix_t size{};
-    cairo_matrix_init_scale(&size, fonts.layout.font_size * width_scale, fonts.layout.font_size);
-    cairo_matrix_t device{};
-    cairo_matrix_init_identity(&device);
-    ScaledFontPtr font(cairo_scaled_font_create(face, &size, &device, fonts.options.get()));
-    cairo_font_face_destroy(face);
-    if (cairo_scaled_font_status(font.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-    return font;
-}
-
-// Makes the face, its fixed-pitch form condensed to a column per character.
-bool make_face(Fonts& fonts) {
-    ScaledFontPtr face = scaled_font(fonts, 0, 1.0);
-    if (!face) return false;
-    if (!fonts.layout.proportional) {
-        const double advance = glyph_advance(face.get(), glyph_index(face.get(), kWidthSample));
-        if (advance > 0) face = scaled_font(fonts, 0, fonts.layout.column / advance);
-        if (!face) return false;
+    if (!prepared) return;
+    FcBool embolden = FcFalse;
+    if (FcPatternGetBool(prepared.get(), FC_EMBOLDEN, 0, &embolden) == FcResultMatch) {
+        font.embolden = embolden == FcTrue;
     }
-    fonts.made.front() = std::move(face);
-    return true;
 }
 
-cairo_scaled_font_t* made_font(Fonts& fonts, std::size_t number) {
-    ScaledFontPtr& font = fonts.made.at(number);
-    if (!font) font = scaled_font(fonts, number, 1.0);
-    return font.get();
+// The sorted font's face, opened when first asked for; null when it cannot be.
+FT_Face opened_face(Fonts& fonts, std::size_t number) {
+    FacePtr& face = fonts.faces.at(number);
+    if (face) return face.get();
+    FcPattern* pattern = fonts.sorted->fonts[number];
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (!is_true_type(pattern) || FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch) {
+        return nullptr;
+    }
+    if (FcPatternGetInteger(pattern, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    FT_Face opened = nullptr;
+    if (FT_New_Face(fonts.library.get(), reinterpret_cast<const char*>(file), index, &opened) !=
+        0) {
+        return nullptr;
+    }
+    face.reset(opened);
+    PdfFont& font = fonts.used.at(number);
+    font.file = reinterpret_cast<const char*>(file);
+    font.face_index = index;
+    add_synthetic_weight(fonts, number, font);
+    return opened;
+}
+
+PdfGlyph glyph_of(Fonts& fonts, std::size_t number, uint32_t index, char32_t code_point) {
+    PdfFont& font = fonts.used.at(number);
+    const int32_t width = glyph_width(fonts.faces.at(number).get(), index);
+    font.glyphs.emplace(index, PdfGlyphUse{code_point, width});
+    PdfGlyph glyph;
+    glyph.index = index;
+    glyph.font = number;
+    glyph.advance = width / kThousandths * fonts.layout.font_size * font.horizontal_scale;
+    glyph.columns = static_cast<int32_t>(runtime::character_cells(code_point));
+    return glyph;
 }
 
 // The first font in fontconfig's order that has the character, else the face's box.
 PdfGlyph resolve(Fonts& fonts, char32_t code_point) {
-    PdfGlyph glyph;
-    glyph.columns = static_cast<int32_t>(runtime::character_cells(code_point));
-    for (std::size_t number = 0; number < fonts.made.size(); ++number) {
+    for (std::size_t number = 0; number < fonts.faces.size(); ++number) {
         if (!has_character(fonts.sorted->fonts[number], code_point)) continue;
-        cairo_scaled_font_t* font = made_font(fonts, number);
-        if (font == nullptr) continue;
-        const unsigned long index = glyph_index(font, code_point);
+        FT_Face face = opened_face(fonts, number);
+        if (face == nullptr) continue;
+        const auto index = static_cast<uint32_t>(FcFreeTypeCharIndex(face, code_point));
         if (index == 0) continue;
-        glyph.index = index;
-        glyph.font = number;
-        glyph.advance = glyph_advance(font, index);
-        return glyph;
+        return glyph_of(fonts, number, index, code_point);
     }
-    glyph.advance = glyph_advance(fonts.made.front().get(), 0);
-    return glyph;
+    PdfGlyph box;
+    box.advance = glyph_width(fonts.faces.front().get(), 0) / kThousandths *
+                  fonts.layout.font_size * fonts.used.front().horizontal_scale;
+    box.columns = static_cast<int32_t>(runtime::character_cells(code_point));
+    return box;
+}
+
+// Opens the face, its fixed-pitch form condensed to a column per character.
+bool open_face(Fonts& fonts) {
+    FT_Face face = opened_face(fonts, 0);
+    if (face == nullptr) return false;
+    if (fonts.layout.proportional) return true;
+    const int32_t width = glyph_width(face, FcFreeTypeCharIndex(face, kWidthSample));
+    if (width > 0) {
+        // In the hundred-thousandths a content stream gives it with: each glyph advances
+        // by exactly what the content stream makes of it.
+        const double scale = fonts.layout.column / (width / kThousandths * fonts.layout.font_size);
+        fonts.used.front().horizontal_scale = std::round(scale * kScalePrecision) / kScalePrecision;
+    }
+    return true;
 }
 
 }  // namespace
@@ -168,8 +193,12 @@ std::optional<PdfFonts> PdfFonts::open(const PdfLayout& layout) {
     FcResult result = FcResultNoMatch;
     fonts->sorted.reset(FcFontSort(nullptr, fonts->request.get(), FcTrue, nullptr, &result));
     if (!fonts->sorted || fonts->sorted->nfont <= 0) return std::nullopt;
-    fonts->made.resize(static_cast<std::size_t>(fonts->sorted->nfont));
-    if (!make_face(*fonts)) return std::nullopt;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return std::nullopt;
+    fonts->library.reset(library);
+    fonts->faces.resize(static_cast<std::size_t>(fonts->sorted->nfont));
+    fonts->used.resize(fonts->faces.size());
+    if (!open_face(*fonts)) return std::nullopt;
     return PdfFonts(std::move(fonts));
 }
 
@@ -192,8 +221,16 @@ const PdfGlyph& PdfFonts::glyph(char32_t code_point) {
     return known->second;
 }
 
-cairo_scaled_font_t* PdfFonts::font(std::size_t number) const {
-    return fonts_->made.at(number).get();
+std::size_t PdfFonts::size() const {
+    return fonts_->used.size();
+}
+
+const PdfFont& PdfFonts::font(std::size_t number) const {
+    return fonts_->used.at(number);
+}
+
+FT_Face PdfFonts::face(std::size_t number) const {
+    return fonts_->faces.at(number).get();
 }
 
 }  // namespace jetlist::printer

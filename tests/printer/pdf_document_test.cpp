@@ -24,7 +24,7 @@ constexpr std::string_view kDate = "1998-01-05T09:07:03Z";
 // How far DejaVu's glyph boxes, which pdftotext reports, reach below the baseline: its
 // descent, in ems.
 constexpr double kDejaVuDescent = 0.236;
-// cairo places glyphs in thousandths of an em.
+// Glyphs are placed in thousandths of an em.
 constexpr double kPlacement = 0.05;
 
 using Drawing = std::function<void(PdfDocument&)>;
@@ -183,6 +183,44 @@ TEST_F(PdfDocumentTest, AProportionalRunTakesTheFacesAdvancesAndASpaceAColumn) {
     EXPECT_NEAR(word(found, "iiii").x_min, wide.x_max + layout.column, kPlacement);
     // The face's own advances: M is far wider than i.
     EXPECT_GT(wide.x_max - wide.x_min, 2 * (word(found, "iiii").x_max - word(found, "iiii").x_min));
+}
+
+TEST_F(PdfDocumentTest, ATitleInAnyScriptAndManyDistinctCharactersComeBack) {
+    const PdfLayout layout = pdf_layout(settings_with({}));
+    // Five hundred distinct CJK characters on a sheet, and the characters whose glyph
+    // codes hold a parenthesis, a backslash or a carriage return byte.
+    std::string ideographs;
+    for (char32_t code_point = 0x4E00; code_point < 0x4E00 + 500; ++code_point) {
+        ideographs += static_cast<char>(0xE0 | (code_point >> 12));
+        ideographs += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        ideographs += static_cast<char>(0x80 | (code_point & 0x3F));
+    }
+    const std::string bytes =
+        rendered(layout,
+                 [&](PdfDocument& pdf) {
+                     for (std::size_t row = 0; row < 10; ++row) {
+                         pdf.show(static_cast<int32_t>(row), 0,
+                                  std::string_view(ideographs).substr(row * 150, 150));
+                     }
+                     // In DejaVu Sans Mono, the codes of E, F, y and * are 0028, 0029, 005C and
+                     // 000D.
+                     pdf.show(11, 0, "(EFy*) \\x");
+                 },
+                 {kDate, "\xd0\xaf caf\xc3\xa9 \xe4\xb8\xad.c"});
+    const std::string info = testing::pdf_info(bytes).value_or("");
+    EXPECT_NE(info.find("Title:           \xd0\xaf caf\xc3\xa9 \xe4\xb8\xad.c\n"),
+              std::string::npos)
+        << info;
+    const std::vector<PdfWord> words = words_of(bytes);
+    std::string read;
+    for (const PdfWord& found : words) {
+        if (found.page == 1 && found.text.front() != '(' && found.text.front() != '\\') {
+            read += found.text;
+        }
+    }
+    EXPECT_EQ(read, ideographs);
+    EXPECT_NEAR(word(words, "(EFy*)").x_min, column_x(layout, 0), kPlacement);
+    EXPECT_NEAR(word(words, "\\x").x_min, column_x(layout, 7), kPlacement);
 }
 
 TEST(PdfDocument, FinishFailsWhenTheStreamCannotTakeTheBytes) {
