@@ -49,6 +49,8 @@ constexpr std::string_view kBadSourceDateMessage =
     "aborted!\a\n";
 constexpr std::string_view kDocumentNotBegunMessage =
     "\a\n The PDF document could not be begun: no font was found, or it could not be read\a\n";
+constexpr std::string_view kUnknownLanguageMessage =
+    "\a\n No language is known as %s: its files print without syntax emphasis\a\n";
 // Manual duplex of a PDF sends two documents, which one file cannot hold.
 constexpr std::string_view kPdfDuplexFileMessage =
     "\a\n /DU with /PDF prints two documents, the odd and the even pages: it needs a printer, "
@@ -414,6 +416,18 @@ bool close_outputs(Run& run, std::vector<JobOutput>& outputs, bool ended) {
     return closed && ended;
 }
 
+// With emphasis, the languages the run knows; a language that /K names and that is not
+// known is reported, and its files print with the emphasis of their terminal sequences only.
+std::unique_ptr<printer::SyntaxLanguages> syntax_languages(Run& run) {
+    if (!run.settings.emphasis) return nullptr;
+    std::unique_ptr<printer::SyntaxLanguages> languages = printer::SyntaxLanguages::load();
+    const std::optional<std::string>& language = run.settings.emphasis_language;
+    if (language && (languages == nullptr || !languages->for_file(*language, {}, {}))) {
+        report_error(run, kUnknownLanguageMessage, *language);
+    }
+    return languages;
+}
+
 // Opens the destination, lists the files on pages of the geometry and ends the job.
 int print_listings(Run& run, const std::vector<std::string_view>& files,
                    const printer::PageGeometry& geometry) {
@@ -433,7 +447,8 @@ int print_listings(Run& run, const std::vector<std::string_view>& files,
         run.io.standard_error().write(kDocumentNotBegunMessage);
         return kFailure;
     }
-    print_files(run, files, {settings, geometry, run.timestamp}, *writer);
+    const std::unique_ptr<printer::SyntaxLanguages> languages = syntax_languages(run);
+    print_files(run, files, {settings, geometry, run.timestamp, languages.get()}, *writer);
 
     if (interrupted()) {
         for (JobOutput& output : outputs) output.stream.abort();

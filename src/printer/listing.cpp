@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -253,6 +254,17 @@ std::string shown_break_text(FileText& text, const JobSettings& settings) {
     return convert_text(text, shown);
 }
 
+// The highlighter of the file's language: named by /K"name", else told by the file's name or
+// its first line (as far as it is at hand: a pipe's first read).
+std::unique_ptr<SyntaxHighlighter> file_highlighter(const SourceFile& source,
+                                                    const ListingFormat& format) {
+    if (format.languages == nullptr) return nullptr;
+    const std::optional<std::string>& language = format.settings.emphasis_language;
+    if (language) return format.languages->for_file(*language, source.path, {});
+    const std::string_view start = source.stream.peek(kEncodingSampleSize);
+    return format.languages->for_file(std::nullopt, source.path, start.substr(0, start.find('\n')));
+}
+
 }  // namespace
 
 bool print_listing(const SourceFile& source, const ListingFormat& format, PageWriter& writer,
@@ -270,9 +282,10 @@ bool print_listing(const SourceFile& source, const ListingFormat& format, PageWr
     if (settings.break_text) settings.break_text = shown_break_text(text, settings);
     // An empty break text breaks nowhere.
     if (settings.break_text && settings.break_text->empty()) settings.break_text.reset();
-    const ListingFormat file_format{settings, format.geometry, format.timestamp};
+    const ListingFormat file_format{settings, format.geometry, format.timestamp, format.languages};
 
-    SourceText source_text(source.stream, settings, text, nullptr);
+    const std::unique_ptr<SyntaxHighlighter> highlighter = file_highlighter(source, format);
+    SourceText source_text(source.stream, settings, text, highlighter.get());
     const SheetLayout sheet(settings.two_up, format.geometry);
     Listing listing{
         path, file_format, writer, source_text, sheet,

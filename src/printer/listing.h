@@ -6,6 +6,7 @@
 #include "printer/numbered_prefix.h"
 #include "printer/page_geometry.h"
 #include "printer/page_writer.h"
+#include "printer/syntax_highlighter.h"
 #include "printer/text_form.h"
 #include "runtime/text_stream.h"
 
@@ -27,6 +28,8 @@ struct ListingFormat {
     const JobSettings& settings;
     PageGeometry geometry;
     std::string_view timestamp;  // the same in every page header of the run
+    // With emphasis, the languages that tell the kinds of a file's words; none without.
+    SyntaxLanguages* languages = nullptr;
 };
 
 // Lists the source file as numbered pages to the page writer, and writes the progress
