@@ -99,6 +99,65 @@ TEST(EmphasisEndToEnd, EveryLineBeginsAndEndsPlainAcrossCutsPagesHalvesAndManual
     }
 }
 
+TEST(EmphasisEndToEnd, KeywordsPrintBoldAndCommentsItalicInCAndPython) {
+    TempDir dir;
+    dir.write("small.c",
+              "/* a comment with int inside\n"
+              "   continues */\n"
+              "int main(void) {\n"
+              "    const char* s = \"return in a string\";\n"
+              "    for (;;) return 42; // done\n"
+              "}\n");
+    dir.write("small.py",
+              "def f(x):\n"
+              "    # if in a comment\n"
+              "    return \"while in a string\" if x else 0\n");
+    const BinaryResult result = run_binary(dir.path(), {"/K", "small.c", "small.py"});
+    ASSERT_EQ(result.status, 0) << result.standard_error;
+    const std::string expected =
+        std::string(testing::kPortraitSetup) + header("small.c", 1) +
+        numbered(1, kItalic + "/* a comment with int inside" + kUpright + "\n") +
+        numbered(2, kItalic + "   continues */" + kUpright + "\n") +
+        numbered(3, "int main(void) {\n") +
+        numbered(4, "    const char* s = \"return in a string\";\n") +
+        numbered(5, "    " + kBold + "for" + kMedium + " (;;) " + kBold + "return" + kMedium +
+                        " 42; " + kItalic + "// done" + kUpright + "\n") +
+        numbered(6, "}\n") + "\f" + header("small.py", 1) +
+        numbered(1, kBold + "def" + kMedium + " f(x):\n") +
+        numbered(2, "    " + kItalic + "# if in a comment" + kUpright + "\n") +
+        numbered(3, "    " + kBold + "return" + kMedium + " \"while in a string\" " + kBold + "if" +
+                        kMedium + " x " + kBold + "else" + kMedium + " 0\n") +
+        "\f" + std::string(testing::kPrinterReset);
+    EXPECT_EQ(dir.read("prn.out"), crlf(expected));
+}
+
+TEST(EmphasisEndToEnd, ACutLineGoesOnInItsCommentAndStandardInputTakesTheNamedLanguage) {
+    TempDir dir;
+    std::string words;
+    for (int i = 0; i < 20; ++i) words += "word ";
+    dir.write("long.c", "/* " + words + "*/\n");
+    dir.write("input", "return 1; # not a comment in C\n");
+    const BinaryResult cut = run_binary(dir.path(), {"/K", "/M2", "long.c"});
+    ASSERT_EQ(cut.status, 0) << cut.standard_error;
+    const std::string job = dir.read("prn.out");
+    EXPECT_NE(job.find("   1+     " + kItalic + "ord word"), std::string::npos) << job;
+
+    const BinaryResult named =
+        testing::run_binary_reading(dir.path(), {"/K\"c\"", "-"}, dir.file("input"));
+    ASSERT_EQ(named.status, 0) << named.standard_error;
+    EXPECT_NE(dir.read("prn.out").find(kBold + "return" + kMedium + " 1; # not"),
+              std::string::npos);
+
+    // A language nobody knows is said once; the file prints plain.
+    const BinaryResult unknown =
+        testing::run_binary_reading(dir.path(), {"/K\"klingon\"", "-"}, dir.file("input"));
+    EXPECT_EQ(unknown.status, 0);
+    EXPECT_EQ(unknown.standard_error,
+              " source characters per line 115, source lines per page 57 \a\r\n No language is "
+              "known as klingon: its files print without syntax emphasis\a\r\n");
+    EXPECT_EQ(dir.read("prn.out").find(kBold), std::string::npos);
+}
+
 TEST(EmphasisEndToEnd, ATextWithNothingToEmphasiseKeepsItsBytes) {
     TempDir dir;
     dir.write("notes.txt", "plain words\n\tand a TAB\f\nafter a form feed\n");
