@@ -66,6 +66,10 @@ constexpr Alias kAliases[] = {
     {"golang", "Go"},
 };
 
+bool is_named(const Definition& definition, std::string_view name) {
+    return definition.name() == QLatin1String(name.data(), static_cast<int>(name.size()));
+}
+
 TextKind kind_of(Style style) {
     switch (style) {
         case Style::Keyword:
@@ -109,7 +113,7 @@ class KsyntaxHighlighter final : public SyntaxHighlighter,
                                  private KSyntaxHighlighting::AbstractHighlighter {
   public:
     KsyntaxHighlighter(std::shared_ptr<const Repository> repository, const Definition& definition)
-        : repository_(std::move(repository)), diff_(definition.name() == kDiffLanguage.data()) {
+        : repository_(std::move(repository)), diff_(is_named(definition, kDiffLanguage)) {
         setDefinition(definition);
     }
 
@@ -203,8 +207,7 @@ class KsyntaxLanguages final : public SyntaxLanguages {
   private:
     // A definition the user may be given, or an invalid one.
     Definition known(const Definition& definition) const {
-        if (!definition.isValid() || definition.isHidden() ||
-            definition.name() == kNoLanguage.data())
+        if (!definition.isValid() || definition.isHidden() || is_named(definition, kNoLanguage))
             return {};
         return definition;
     }
