@@ -37,6 +37,20 @@ constexpr KindEmphasis kKindEmphasis[] = {
     {TextKind::preprocessor, false, false, 0x7B1F9A},
 };
 
+// The kind of the text at a position and where it ends (at the latest at `size`); `span` is
+// the first span that does not end before the position, moved on as the position moves on.
+struct KindStretch {
+    TextKind kind;
+    std::size_t end;
+};
+KindStretch kind_at(const std::vector<KindSpan>& spans, std::size_t& span, std::size_t pos,
+                    std::size_t size) {
+    while (span < spans.size() && spans[span].offset + spans[span].length <= pos) ++span;
+    if (span == spans.size()) return {TextKind::plain, size};
+    if (spans[span].offset > pos) return {TextKind::plain, spans[span].offset};
+    return {spans[span].kind, spans[span].offset + spans[span].length};
+}
+
 // A kind's emphasis over what the terminal sequences ask for.
 Emphasis emphasis_of(TextKind kind, Emphasis emphasis) {
     for (const KindEmphasis& row : kKindEmphasis) {
@@ -265,34 +279,30 @@ void SourceText::put_emphasised(std::string_view shown) {
     };
     for (std::size_t pos = 0; pos < shown.size();) {
         apply_renditions(pos);
-        while (span < spans_.size() && spans_[span].offset + spans_[span].length <= pos) ++span;
-        TextKind kind = TextKind::plain;
-        std::size_t next = shown.size();
-        if (span < spans_.size() && spans_[span].offset <= pos) {
-            kind = spans_[span].kind;
-            next = spans_[span].offset + spans_[span].length;
-        } else if (span < spans_.size()) {
-            next = spans_[span].offset;
-        }
+        const KindStretch stretch = kind_at(spans_, span, pos, shown.size());
+        std::size_t next = stretch.end;
         if (mark < renditions.size()) next = std::min(next, renditions[mark].offset);
         next = std::min(std::max(next, pos + 1), shown.size());
-        const std::string_view part = shown.substr(pos, next - pos);
-        if (text_.conversion) {
-            text_.conversion->convert(part, converted_);
-        } else {
-            converted_.append(part);
-        }
-        const Emphasis emphasis = emphasis_of(kind, terminal_);
-        if (!converted_runs_.empty() && converted_runs_.back().emphasis == emphasis) {
-            converted_runs_.back().end = converted_.size();
-        } else {
-            converted_runs_.push_back({converted_.size(), emphasis});
-        }
+        add_run(shown.substr(pos, next - pos), emphasis_of(stretch.kind, terminal_));
         pos = next;
     }
     // A sequence at the end of the text holds for what follows.
     apply_renditions(shown.size());
     queue_emphasised(0);
+}
+
+// Converts a stretch of one emphasis and adds it to the runs.
+void SourceText::add_run(std::string_view part, const Emphasis& emphasis) {
+    if (text_.conversion) {
+        text_.conversion->convert(part, converted_);
+    } else {
+        converted_.append(part);
+    }
+    if (!converted_runs_.empty() && converted_runs_.back().emphasis == emphasis) {
+        converted_runs_.back().end = converted_.size();
+    } else {
+        converted_runs_.push_back({converted_.size(), emphasis});
+    }
 }
 
 // Converted text with emphasis from an offset: what comes before its next form feed is

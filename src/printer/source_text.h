@@ -62,6 +62,7 @@ class SourceText {
     std::string_view expanded(std::string_view text);
     void settle_line_end();
     void put_emphasised(std::string_view shown);
+    void add_run(std::string_view part, const Emphasis& emphasis);
     void queue_emphasised(std::size_t from);
 
     // A stretch of text with one emphasis, by where it ends.
