@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "printer/page_geometry.h"
+
 namespace jetlist::printer {
 
 namespace {
@@ -51,20 +53,17 @@ constexpr std::array<PitchTable, 7> kPitches{{
 // keeps in whole 1/7200 inch.
 constexpr int32_t kTwoUpProportionalColumn = 434;
 
-// The line spacing the set-up sends: 6 lines per inch, or with /S 8 (12 with the 20 pitch).
-enum class Spacing { lpi_6, lpi_8, lpi_12 };
-
 // The first baseline lies three quarters of a line below the half-inch top margin, on the
 // printer's 600-dpi grid (356.25 dots become 356).
 struct SpacingTable {
-    Spacing spacing;
+    LineSpacing spacing;
     int32_t row;
     int32_t first_baseline;
 };
 constexpr std::array<SpacingTable, 3> kSpacings{{
-    {Spacing::lpi_6, 1200, 4500},
-    {Spacing::lpi_8, 900, 4272},
-    {Spacing::lpi_12, 600, 4056},
+    {LineSpacing::lpi_6, 1200, 4500},
+    {LineSpacing::lpi_8, 900, 4272},
+    {LineSpacing::lpi_12, 600, 4056},
 }};
 
 template <typename Row, std::size_t size, typename Key>
@@ -73,11 +72,6 @@ const Row& row_for(const std::array<Row, size>& table, Key Row::*field, Key key)
         if (row.*field == key) return row;
     }
     return table.front();
-}
-
-Spacing spacing(const JobSettings& settings) {
-    if (!settings.lpi_8) return Spacing::lpi_6;
-    return settings.pitch == Pitch::cpi_20 ? Spacing::lpi_12 : Spacing::lpi_8;
 }
 
 double points(int32_t units) {
@@ -90,7 +84,8 @@ PdfLayout pdf_layout(const JobSettings& settings) {
     const bool landscape = sheet_landscape(settings);
     const PaperTable& paper = row_for(kPapers, &PaperTable::paper, settings.paper);
     const PitchTable& pitch = row_for(kPitches, &PitchTable::pitch, settings.pitch);
-    const SpacingTable& lines = row_for(kSpacings, &SpacingTable::spacing, spacing(settings));
+    const SpacingTable& lines =
+        row_for(kSpacings, &SpacingTable::spacing, sent_line_spacing(settings));
     const bool proportional = settings.pitch == Pitch::proportional;
     const int32_t column =
         proportional && settings.two_up ? kTwoUpProportionalColumn : pitch.column;

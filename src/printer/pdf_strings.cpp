@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "runtime/utf8.h"
+#include "runtime/utf16_line.h"
 
 namespace jetlist::printer {
 
@@ -18,12 +18,6 @@ constexpr std::string_view kWestZoneShape = "-dd:dd";
 constexpr std::string_view kUtc = "Z";
 constexpr char kZoneMinutesMark = '\'';
 constexpr std::string_view kUtf16Mark = "<FEFF";
-constexpr char32_t kReplacement = U'\uFFFD';
-constexpr char32_t kFirstSupplementary = 0x10000;
-constexpr char32_t kHighSurrogate = 0xD800;
-constexpr char32_t kLowSurrogate = 0xDC00;
-constexpr int kSurrogateBits = 10;
-constexpr char32_t kSurrogateMask = 0x3FF;
 constexpr char kFirstPrintable = ' ';
 constexpr char kLastPrintable = '~';
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
@@ -59,19 +53,9 @@ void append_unit(std::string& out, char32_t unit) {
 
 std::string utf16_string(std::string_view utf8) {
     std::string out(kUtf16Mark);
-    while (!utf8.empty()) {
-        const runtime::DecodedCharacter decoded = runtime::decode_character(utf8);
-        const bool complete = decoded.status == runtime::DecodedCharacter::Status::complete;
-        const char32_t code_point = complete ? decoded.code_point : kReplacement;
-        utf8.remove_prefix(complete ? decoded.length : 1);
-        if (code_point < kFirstSupplementary) {
-            append_unit(out, code_point);
-            continue;
-        }
-        const char32_t offset = code_point - kFirstSupplementary;
-        append_unit(out, kHighSurrogate + (offset >> kSurrogateBits));
-        append_unit(out, kLowSurrogate + (offset & kSurrogateMask));
-    }
+    runtime::Utf16Line line;
+    line.assign(utf8);
+    for (const char16_t unit : line.units()) append_unit(out, unit);
     out += '>';
     return out;
 }
