@@ -53,6 +53,22 @@ constexpr std::string_view kSaveState = "q ";
 constexpr std::string_view kZeros = " 0 0 ";
 constexpr std::string_view kTransform = " cm\n";
 constexpr std::string_view kRestoreState = "Q\n";
+// A face's fonts are named by their number, and those of a face the emphasis asks for beside
+// the layout's by the face's number too.
+constexpr std::string_view kFaceSeparator = ".";
+// The colour of text and of its underline, as fill and stroke colour (a made-up bold
+// strokes its glyphs).
+constexpr std::string_view kFillColour = " rg ";
+constexpr std::string_view kStrokeColour = " RG\n";
+constexpr uint32_t kBlack = 0;
+constexpr int kRedShift = 16;
+constexpr int kGreenShift = 8;
+constexpr double kFullChannel = 255.0;
+// An underline: a filled bar a 20th of an em thick, its middle a tenth of an em below the
+// baseline.
+constexpr std::string_view kFilledRectangle = " re f\n";
+constexpr double kUnderlineDepthEms = 0.1;
+constexpr double kUnderlineThicknessEms = 0.05;
 // A glyph's code is two bytes, the high one first, each shown as itself.
 constexpr int kByteBits = 8;
 constexpr uint32_t kByteMask = 0xFF;
@@ -79,32 +95,62 @@ void append_reference(std::string& out, int32_t number) {
     out += kReference;
 }
 
+// The faces by weight and slant: regular, bold, oblique, bold oblique.
+constexpr std::size_t kBoldFace = 1;
+constexpr std::size_t kObliqueFace = 2;
+constexpr std::size_t kFaceCount = 4;
+
+std::size_t face_of(bool bold, bool italic) {
+    return (bold ? kBoldFace : 0) + (italic ? kObliqueFace : 0);
+}
+
+// The fonts of one face and what the document made of them.
+struct Face {
+    explicit Face(PdfFonts&& face_fonts) : fonts(std::move(face_fonts)) {}
+
+    PdfFonts fonts;
+    std::vector<int32_t> font_objects = std::vector<int32_t>(fonts.size(), 0);  // 0: unused
+    std::vector<bool> sheet_fonts = std::vector<bool>(fonts.size(), false);
+    std::optional<std::string> box;  // the face's missing-glyph box, once drawn
+};
+
 }  // namespace
 
 struct PdfDocument::Document {
-    Document(const PdfLayout& sheet_layout, PdfFonts&& faces, runtime::TextStream& output)
-        : layout(sheet_layout), fonts(std::move(faces)), stream(&output), file(output) {}
+    Document(const PdfLayout& sheet_layout, PdfFonts&& fonts, runtime::TextStream& output)
+        : layout(sheet_layout),
+          layout_face(face_of(sheet_layout.bold, sheet_layout.italic)),
+          stream(&output),
+          file(output) {
+        faces.at(layout_face) = std::make_unique<Face>(std::move(fonts));
+        tried.at(layout_face) = true;
+    }
 
     PdfLayout layout;
-    PdfFonts fonts;
+    // The layout's own face is opened with the document, the others when text first asks for
+    // them; a face that cannot be opened is the layout's.
+    std::size_t layout_face;
+    std::array<std::unique_ptr<Face>, kFaceCount> faces;
+    std::array<bool, kFaceCount> tried{};
     runtime::TextStream* stream;
     PdfFile file;
     int32_t catalog = file.reserve();
     int32_t pages = file.reserve();
     int32_t info = file.reserve();
-    std::vector<int32_t> font_objects = std::vector<int32_t>(fonts.size(), 0);  // 0: unused
     std::vector<int32_t> page_objects;
     bool finished = false;
-    std::optional<std::string> box;  // the face's missing-glyph box, once drawn
 
-    // The sheet under way: its content stream so far and the fonts it uses.
+    // The sheet under way: its content stream so far; whether anything was shown on it.
     std::string content;
-    std::vector<bool> sheet_fonts = std::vector<bool>(fonts.size(), false);
     bool shown = false;
-    // The font the content stream has selected, and one of its thousandths of an em as drawn;
-    // whether the graphics state strokes the glyphs too.
-    std::optional<std::size_t> font;
+    // The face of the text under way; the font the content stream has selected (its face's
+    // number and its own), and one of its thousandths of an em as drawn; whether the
+    // graphics state strokes the glyphs too; the colour of fill and stroke.
+    std::size_t face_number = 0;
+    Face* face = nullptr;
+    std::optional<std::pair<std::size_t, std::size_t>> font;
     bool embolden = false;
+    uint32_t colour = kBlack;
     double unit = 0;
     // In the row under way: where the next glyph falls unless moved, and what is open.
     double x = 0;
@@ -165,22 +211,32 @@ void select_weight(Document& document, const PdfFont& font) {
     document.embolden = font.embolden;
 }
 
+// The font's name after its "/F".
+void append_font_name(std::string& out, const Document& document, std::size_t face,
+                      std::size_t number) {
+    append_integer(out, static_cast<int64_t>(number));
+    if (face == document.layout_face) return;
+    out += kFaceSeparator;
+    append_integer(out, static_cast<int64_t>(face));
+}
+
 void select_font(Document& document, std::size_t number) {
     close_list(document);
-    const PdfFont& font = document.fonts.font(number);
+    Face& face = *document.face;
+    const PdfFont& font = face.fonts.font(number);
     std::string& content = document.content;
     content += kSelectFont;
-    append_integer(content, static_cast<int64_t>(number));
+    append_font_name(content, document, document.face_number, number);
     content += ' ';
     append_number(content, document.layout.font_size);
     content += kFontSize;
     append_number(content, font.horizontal_scale * kPercent);
     content += kHorizontalScale;
     select_weight(document, font);
-    document.font = number;
+    document.font = {document.face_number, number};
     document.unit = document.layout.font_size * font.horizontal_scale / kThousandths;
-    document.sheet_fonts.at(number) = true;
-    int32_t& object = document.font_objects.at(number);
+    face.sheet_fonts.at(number) = true;
+    int32_t& object = face.font_objects.at(number);
     if (object == 0) object = document.file.reserve();
 }
 
@@ -200,11 +256,12 @@ void append_code_byte(std::string& out, uint32_t byte) {
 // Draws the missing-glyph box at x as a path, between the row's text objects.
 void draw_box(Document& document, const PdfGlyph& glyph, double x) {
     close_list(document);
-    if (!document.box) document.box = glyph_path(document.fonts.face(0), 0);
+    Face& face = *document.face;
+    if (!face.box) face.box = glyph_path(face.fonts.face(0), 0);
     std::string& content = document.content;
     content += kTextEnd;
     content += kSaveState;
-    append_number(content, document.layout.font_size * document.fonts.font(0).horizontal_scale);
+    append_number(content, document.layout.font_size * face.fonts.font(0).horizontal_scale);
     content += kZeros;
     append_number(content, document.layout.font_size);
     content += ' ';
@@ -212,7 +269,7 @@ void draw_box(Document& document, const PdfGlyph& glyph, double x) {
     content += ' ';
     append_number(content, document.y);
     content += kTransform;
-    content += *document.box;
+    content += *face.box;
     content += kRestoreState;
     content += kTextBegin;
     place(document, x + glyph.advance);
@@ -224,7 +281,10 @@ void put_glyph(Document& document, const PdfGlyph& glyph, double x) {
         draw_box(document, glyph, x);
         return;
     }
-    if (document.font != glyph.font) select_font(document, glyph.font);
+    if (!document.font || document.font->first != document.face_number ||
+        document.font->second != glyph.font) {
+        select_font(document, glyph.font);
+    }
     std::string& content = document.content;
     if (!document.list_open) content += '[';
     document.list_open = true;
@@ -257,6 +317,58 @@ double pen_advance(const PdfLayout& layout, const PdfGlyph& glyph, char32_t code
     return code_point == kSpace ? layout.column : glyph.advance;
 }
 
+// Makes the face of the layout's weight and slant with the emphasis's the face of the text
+// that follows: opened when first asked for, the layout's own when it cannot be.
+void use_face(Document& document, const Emphasis& emphasis) {
+    const std::size_t number =
+        face_of(document.layout.bold || emphasis.bold, document.layout.italic || emphasis.italic);
+    if (!document.tried.at(number)) {
+        document.tried.at(number) = true;
+        PdfLayout layout = document.layout;
+        layout.bold = (number & kBoldFace) != 0;
+        layout.italic = (number & kObliqueFace) != 0;
+        std::optional<PdfFonts> fonts = PdfFonts::open(layout);
+        if (fonts) document.faces.at(number) = std::make_unique<Face>(std::move(*fonts));
+    }
+    document.face_number = document.faces.at(number) ? number : document.layout_face;
+    document.face = document.faces.at(document.face_number).get();
+}
+
+void append_channel(std::string& out, uint32_t colour, int shift) {
+    append_number(out, static_cast<double>((colour >> shift) & kByteMask) / kFullChannel);
+}
+
+// Fills and strokes what follows in the colour; no colour is black.
+void use_colour(Document& document, uint32_t colour) {
+    if (colour == kNoColour) colour = kBlack;
+    if (colour == document.colour) return;
+    std::string rgb;
+    append_channel(rgb, colour, kRedShift);
+    rgb += ' ';
+    append_channel(rgb, colour, kGreenShift);
+    rgb += ' ';
+    append_channel(rgb, colour, 0);
+    document.content += rgb;
+    document.content += kFillColour;
+    document.content += rgb;
+    document.content += kStrokeColour;
+    document.colour = colour;
+}
+
+// Underlines the row under way from one x to another.
+void underline(Document& document, double from, double to) {
+    const double em = document.layout.font_size;
+    std::string& content = document.content;
+    append_number(content, from);
+    content += ' ';
+    append_number(content, document.y - (kUnderlineDepthEms + kUnderlineThicknessEms / 2) * em);
+    content += ' ';
+    append_number(content, to - from);
+    content += ' ';
+    append_number(content, kUnderlineThicknessEms * em);
+    content += kFilledRectangle;
+}
+
 std::string page_object(const Document& document, int32_t contents) {
     std::string page(kPage);
     append_integer(page, document.pages);
@@ -265,12 +377,18 @@ std::string page_object(const Document& document, int32_t contents) {
     page += ' ';
     append_number(page, document.layout.sheet_height);
     page += kFonts;
-    for (std::size_t number = 0; number < document.sheet_fonts.size(); ++number) {
-        if (!document.sheet_fonts[number]) continue;
-        page += kFontName;
-        append_integer(page, static_cast<int64_t>(number));
-        page += ' ';
-        append_reference(page, document.font_objects.at(number));
+    // The layout's face first, then the others.
+    for (std::size_t face_index = 0; face_index < kFaceCount; ++face_index) {
+        const std::size_t face_number = (document.layout_face + face_index) % kFaceCount;
+        const Face* face = document.faces.at(face_number).get();
+        if (face == nullptr) continue;
+        for (std::size_t number = 0; number < face->sheet_fonts.size(); ++number) {
+            if (!face->sheet_fonts[number]) continue;
+            page += kFontName;
+            append_font_name(page, document, face_number, number);
+            page += ' ';
+            append_reference(page, face->font_objects.at(number));
+        }
     }
     page += kContents;
     append_reference(page, contents);
@@ -285,9 +403,12 @@ void write_sheet(Document& document) {
     document.file.write_object(page, page_object(document, contents));
     document.page_objects.push_back(page);
     document.content.clear();
-    document.sheet_fonts.assign(document.sheet_fonts.size(), false);
+    for (const std::unique_ptr<Face>& face : document.faces) {
+        if (face) face->sheet_fonts.assign(face->sheet_fonts.size(), false);
+    }
     document.font.reset();
     document.embolden = false;
+    document.colour = kBlack;
     document.shown = false;
 }
 
@@ -305,12 +426,15 @@ void write_pages(Document& document) {
 
 bool write_fonts(Document& document) {
     bool written = true;
-    for (std::size_t number = 0; number < document.font_objects.size(); ++number) {
-        const int32_t object = document.font_objects[number];
-        if (object == 0) continue;
-        written = write_font(document.file, object, document.fonts.font(number),
-                             document.fonts.face(number)) &&
-                  written;
+    for (const std::unique_ptr<Face>& face : document.faces) {
+        if (!face) continue;
+        for (std::size_t number = 0; number < face->font_objects.size(); ++number) {
+            const int32_t object = face->font_objects[number];
+            if (object == 0) continue;
+            written = write_font(document.file, object, face->fonts.font(number),
+                                 face->fonts.face(number)) &&
+                      written;
+        }
     }
     return written;
 }
@@ -335,24 +459,30 @@ PdfDocument::~PdfDocument() {
     if (document_ && !document_->finished) static_cast<void>(finish());
 }
 
-void PdfDocument::show(int32_t row, int32_t column, std::string_view utf8) {
+void PdfDocument::show(int32_t row, int32_t column, std::string_view utf8,
+                       const Emphasis& emphasis) {
     Document& document = *document_;
     const PdfLayout& layout = document.layout;
     // Blanks at either end draw nothing: only the column of the first character counts.
     const std::size_t first = utf8.find_first_not_of(' ');
     if (first == std::string_view::npos) return;
     utf8 = utf8.substr(first, utf8.find_last_not_of(' ') + 1 - first);
-    double pen = layout.left + (column + static_cast<double>(first)) * layout.column;
+    const double start = layout.left + (column + static_cast<double>(first)) * layout.column;
+    double pen = start;
+    use_face(document, emphasis);
+    use_colour(document, emphasis.colour);
     begin_row(document, pen, layout.first_baseline + row * layout.row);
+    PdfFonts& fonts = document.face->fonts;
     while (!utf8.empty()) {
         const char32_t code_point = next_character(utf8);
-        const PdfGlyph& glyph = document.fonts.glyph(code_point);
+        const PdfGlyph& glyph = fonts.glyph(code_point);
         // A mark ends where the pen stands: on the character before it.
         put_glyph(document, glyph, glyph.columns == 0 ? pen - glyph.advance : pen);
         pen += pen_advance(layout, glyph, code_point);
     }
     close_list(document);
     document.content += kTextEnd;
+    if (emphasis.underline) underline(document, start, pen);
 }
 
 void PdfDocument::end_sheet() {

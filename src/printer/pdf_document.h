@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "printer/page_writer.h"
 #include "printer/pdf_layout.h"
 #include "runtime/text_stream.h"
 
@@ -40,8 +41,10 @@ class PdfDocument {
     ~PdfDocument();
 
     // Puts well-formed UTF-8 text, without control characters, on the current sheet from
-    // the column of the row on.
-    void show(int32_t row, int32_t column, std::string_view utf8);
+    // the column of the row on, standing out as the emphasis says: in the face of the
+    // layout's weight and slant made bold or oblique, in its colour, underlined from its
+    // first glyph to the pen after its last. Blanks at either end are not underlined.
+    void show(int32_t row, int32_t column, std::string_view utf8, const Emphasis& emphasis = {});
 
     // The current sheet is complete: it is written out, even with nothing shown on it.
     void end_sheet();

@@ -56,12 +56,13 @@ void PdfWriter::write(std::string_view text) {
         const std::size_t shown = line.find_first_not_of(' ');
         if (shown != std::string_view::npos) {
             document().show(row_, half_start_ + column_ + static_cast<int32_t>(shown),
-                            line.substr(shown));
+                            line.substr(shown), emphasis_);
         }
         column_ += static_cast<int32_t>(runtime::count_cells(line));
         if (line_end == std::string_view::npos) return;
         ++row_;
         column_ = 0;
+        emphasis_ = {};
         text.remove_prefix(line_end + 1);
     }
 }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,8 @@
 #include "support/expected_bytes.h"
 #include "support/memory_channel.h"
 #include "support/pdf_tools.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
 
 namespace jetlist::printer {
 namespace {
@@ -66,6 +71,74 @@ double row_y(const PdfLayout& layout, int32_t row) {
 
 double baseline(const PdfLayout& layout, const PdfWord& found) {
     return found.y_max - kDejaVuDescent * layout.font_size;
+}
+
+// A page as pdftoppm draws it, a pixel a point.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::string rgb;  // three bytes a pixel, row by row from the top
+
+    // The pixel at the point (y from the top).
+    uint32_t at(double x, double y) const {
+        const auto column = static_cast<std::size_t>(x);
+        const auto row = static_cast<std::size_t>(y);
+        const std::size_t offset = (row * static_cast<std::size_t>(width) + column) * 3;
+        auto byte = [&](std::size_t index) { return static_cast<unsigned char>(rgb.at(index)); };
+        return (uint32_t{byte(offset)} << 16) | (uint32_t{byte(offset + 1)} << 8) |
+               byte(offset + 2);
+    }
+};
+
+// The first page drawn at 72 dpi; empty when pdftoppm is missing.
+Picture drawn(const std::string& pdf) {
+    const std::string program = testing::find_program("pdftoppm");
+    if (program.empty()) return {};
+    testing::TempDir dir;
+    dir.write("in.pdf", pdf);
+    const testing::BinaryResult result = testing::run_program_copy(
+        program, dir.path(), {"-r", "72", "-f", "1", "-l", "1", dir.file("in.pdf")},
+        {{"PATH", "/usr/bin:/bin"}});
+    EXPECT_EQ(result.status, 0) << result.standard_error;
+    // P6, the width and height, 255, then the pixels.
+    std::istringstream header(result.standard_output);
+    std::string magic;
+    int maximum = 0;
+    Picture picture;
+    header >> magic >> picture.width >> picture.height >> maximum;
+    EXPECT_EQ(magic, "P6");
+    picture.rgb = result.standard_output.substr(static_cast<std::size_t>(header.tellg()) + 1);
+    EXPECT_EQ(picture.rgb.size(), static_cast<std::size_t>(picture.width * picture.height * 3));
+    return picture;
+}
+
+// The pixels of a box of the picture that pass the test.
+int count_pixels(const Picture& picture, const PdfWord& box,
+                 const std::function<bool(uint32_t)>& test) {
+    int count = 0;
+    for (double y = box.y_min; y < box.y_max; ++y) {
+        for (double x = box.x_min; x < box.x_max; ++x) {
+            if (test(picture.at(x, y))) ++count;
+        }
+    }
+    return count;
+}
+
+int channel(uint32_t pixel, int shift) {
+    return static_cast<int>((pixel >> shift) & 0xFF);
+}
+
+bool reddish(uint32_t pixel) {
+    return channel(pixel, 16) > 150 && channel(pixel, 8) < 100 && channel(pixel, 0) < 100;
+}
+
+bool dark_grey(uint32_t pixel) {
+    return channel(pixel, 16) < 100 && std::abs(channel(pixel, 16) - channel(pixel, 8)) < 10 &&
+           std::abs(channel(pixel, 16) - channel(pixel, 0)) < 10;
+}
+
+bool white(uint32_t pixel) {
+    return pixel == 0xFFFFFF;
 }
 
 class PdfDocumentTest : public ::testing::Test {
@@ -221,6 +294,105 @@ TEST_F(PdfDocumentTest, ATitleInAnyScriptAndManyDistinctCharactersComeBack) {
     EXPECT_EQ(read, ideographs);
     EXPECT_NEAR(word(words, "(EFy*)").x_min, column_x(layout, 0), kPlacement);
     EXPECT_NEAR(word(words, "\\x").x_min, column_x(layout, 7), kPlacement);
+}
+
+TEST_F(PdfDocumentTest, EmphasisedStretchesTakeTheirFacesOnTheColumnGrid) {
+    PdfLayout oblique = pdf_layout(settings_with({"/CPI12"}));
+    oblique.italic = true;
+    const struct {
+        PdfLayout layout;
+        std::vector<std::string_view> faces;  // of plain, bold, italic and bold italic text
+    } cases[] = {
+        {pdf_layout(settings_with({"/CPI12"})),
+         {"DejaVuSansMono", "DejaVuSansMono-Bold", "DejaVuSansMono-Oblique",
+          "DejaVuSansMono-BoldOblique"}},
+        {pdf_layout(settings_with({"/L", "/CPI20", "/DARK"})),
+         {"DejaVuSansMono-Bold", "DejaVuSansMono-BoldOblique"}},
+        {oblique, {"DejaVuSansMono-Oblique", "DejaVuSansMono-BoldOblique"}},
+        {pdf_layout(settings_with({"/CPIP"})),
+         {"DejaVuSans", "DejaVuSans-Bold", "DejaVuSans-Oblique", "DejaVuSans-BoldOblique"}},
+    };
+    for (const auto& face : cases) {
+        const std::string bytes = rendered(face.layout, [](PdfDocument& pdf) {
+            pdf.show(2, 0, "plain");
+            pdf.show(2, 10, "bold \xe4\xb8\xad 1", {.bold = true});  // 中 from a fallback
+            pdf.show(2, 20, "italic", {.italic = true});
+            pdf.show(2, 30, "both", {.bold = true, .italic = true, .underline = true});
+            pdf.show(3, 0, "plain");
+        });
+        const std::string fonts = testing::pdf_fonts(bytes).value_or("");
+        for (const std::string_view name : face.faces) {
+            EXPECT_TRUE(std::regex_search(fonts, std::regex("\\+" + std::string(name) + " ")))
+                << name << "\n"
+                << fonts;
+        }
+        EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n') - 2,
+                  static_cast<std::ptrdiff_t>(face.faces.size()) + 1)
+            << fonts;
+        const std::vector<PdfWord> words = words_of(bytes);
+        for (const auto& [text, column] : std::map<std::string, int32_t>{
+                 {"plain", 0}, {"bold", 10}, {"italic", 20}, {"both", 30}}) {
+            EXPECT_NEAR(word(words, text).x_min, column_x(face.layout, column), 1) << text;
+            EXPECT_NEAR(baseline(face.layout, word(words, text)), row_y(face.layout, 2), 1) << text;
+        }
+        if (face.layout.proportional) continue;
+        EXPECT_NEAR(word(words, "\xe4\xb8\xad").x_min, column_x(face.layout, 15), 1);
+        EXPECT_NEAR(word(words, "1").x_min, column_x(face.layout, 18), 1);
+        EXPECT_NEAR(word(words, "italic").x_max, column_x(face.layout, 26), 1);
+        EXPECT_NEAR(word(words, "both").x_max, column_x(face.layout, 34), 1);
+    }
+}
+
+TEST_F(PdfDocumentTest, AColouredStretchIsFilledInItsColourAndUnderlinedInIt) {
+    const PdfLayout layout = pdf_layout(settings_with({"/CPI10"}));
+    const std::string bytes = rendered(layout, [](PdfDocument& pdf) {
+        pdf.show(2, 0, "red", {.underline = true, .colour = 0xC00000});
+        pdf.show(2, 10, "black");
+        pdf.show(4, 0, "under", {.underline = true});
+        pdf.show(4, 10, "bold", {.bold = true, .colour = 0xC00000});
+    });
+    const Picture picture = drawn(bytes);
+    if (picture.rgb.empty()) GTEST_SKIP() << "pdftoppm is missing (Debian package poppler-utils)";
+    const std::vector<PdfWord> words = words_of(bytes);
+    EXPECT_GT(count_pixels(picture, word(words, "red"), reddish), 10);
+    EXPECT_GT(count_pixels(picture, word(words, "bold"), reddish), 10);
+    // Black again after the colour.
+    EXPECT_EQ(count_pixels(picture, word(words, "black"), reddish), 0);
+    EXPECT_GT(count_pixels(picture, word(words, "black"), dark_grey), 10);
+    // The underline a tenth of an em below the baseline, across the stretch and only there.
+    const double depth = 0.1 * layout.font_size;
+    const auto line_under = [&](std::string_view text) {
+        PdfWord line = word(words, text);
+        line.y_min = row_y(layout, text == "red" || text == "black" ? 2 : 4) + depth;
+        line.y_max = line.y_min + 1;
+        line.x_min += 1;
+        line.x_max -= 1;
+        return line;
+    };
+    const auto any = [](uint32_t) { return true; };
+    EXPECT_EQ(count_pixels(picture, line_under("red"), reddish),
+              count_pixels(picture, line_under("red"), any));
+    EXPECT_EQ(count_pixels(picture, line_under("under"), dark_grey),
+              count_pixels(picture, line_under("under"), any));
+    EXPECT_EQ(count_pixels(picture, line_under("black"), white),
+              count_pixels(picture, line_under("black"), any));
+    EXPECT_EQ(count_pixels(picture, line_under("bold"), reddish), 0);
+}
+
+TEST_F(PdfDocumentTest, PlainTextAndWhatAPdfDoesNotShowLeaveTheBytesAsTheyWere) {
+    const PdfLayout layout = pdf_layout(settings_with({}));
+    const auto drawing = [](const Emphasis& emphasis) {
+        return [emphasis](PdfDocument& pdf) {
+            pdf.show(0, 8, "int main(void) \xe4\xb8\xad");
+            pdf.show(1, 8, "return 0;", emphasis);
+            pdf.end_sheet();
+            pdf.show(0, 8, "}", emphasis);
+        };
+    };
+    const std::string plain = rendered(layout, drawing({}));
+    // Black and the bold a monochrome printer would give colour.
+    EXPECT_EQ(rendered(layout, drawing({.colour = 0, .colour_prints_bold = true})), plain);
+    EXPECT_NE(rendered(layout, drawing({.colour = 1})), plain);
 }
 
 TEST(PdfDocument, FinishFailsWhenTheStreamCannotTakeTheBytes) {
