@@ -154,6 +154,57 @@ TEST(PdfEndToEnd, TheDocumentGoesToAFileOrToStandardOutputAndTheSameRunGivesTheS
     EXPECT_NE(to_output.standard_error.find("Now printing file a.txt"), std::string::npos);
 }
 
+// The font of the span that holds a text; empty when none does.
+std::string font_of(const std::vector<testing::PdfSpan>& spans, const std::string& text) {
+    for (const testing::PdfSpan& span : spans) {
+        if (span.text.find(text) != std::string::npos) return span.font;
+    }
+    return "";
+}
+
+TEST(PdfEndToEnd, EmphasisTakesTheBoldAndObliqueFacesOnTheSameColumns) {
+    TempDir dir;
+    dir.write("small.c",
+              "/* a comment with int inside */\n"
+              "int main(void) {\n"
+              "    for (;;) return 42; // done\n"
+              "}\n");
+    dir.write("log.txt", "plain \x1b[1mbold\x1b[0m \x1b[3mitalic\x1b[0m\n");
+    const BinaryResult result =
+        run_binary(dir.path(), {"/K", "/PDF", "/Oout.pdf", "small.c", "log.txt"});
+    ASSERT_EQ(result.status, 0) << result.standard_error;
+    const std::vector<testing::PdfSpan> spans = testing::pdf_spans(dir.file("out.pdf"));
+    ASSERT_FALSE(spans.empty());
+    const auto face = [&](const std::string& text) {
+        const std::string font = font_of(spans, text);
+        if (font.find("DejaVuSansMono-BoldOblique") != std::string::npos) return "bold oblique";
+        if (font.find("DejaVuSansMono-Bold") != std::string::npos) return "bold";
+        if (font.find("DejaVuSansMono-Oblique") != std::string::npos) return "oblique";
+        if (font.find("DejaVuSansMono") != std::string::npos) return "regular";
+        return "none";
+    };
+    EXPECT_STREQ(face("/* a comment with int inside */"), "oblique");
+    EXPECT_STREQ(face("for"), "bold");
+    EXPECT_STREQ(face("return"), "bold");
+    EXPECT_STREQ(face("// done"), "oblique");
+    EXPECT_STREQ(face("main("), "regular");
+    EXPECT_STREQ(face("plain"), "regular");
+    EXPECT_STREQ(face("bold"), "bold");
+    EXPECT_STREQ(face("italic"), "oblique");
+
+    // The faces keep the columns: the page reads as the plain one does.
+    ASSERT_EQ(run_binary(dir.path(), {"/PDF", "/Oplain.pdf", "small.c"}).status, 0);
+    const std::vector<PdfPage> emphasised = testing::read_pdf(dir.file("out.pdf"));
+    const std::vector<PdfPage> plain = testing::read_pdf(dir.file("plain.pdf"));
+    ASSERT_FALSE(emphasised.empty());
+    ASSERT_FALSE(plain.empty());
+    ASSERT_EQ(emphasised.front().words.size(), plain.front().words.size());
+    for (std::size_t i = 0; i < plain.front().words.size(); ++i) {
+        EXPECT_NEAR(emphasised.front().words[i].x_min, plain.front().words[i].x_min, 0.5)
+            << plain.front().words[i].text;
+    }
+}
+
 // The header's page number on each sheet of a document.
 std::vector<std::string> page_numbers(const std::vector<PdfPage>& sheets) {
     std::vector<std::string> numbers;

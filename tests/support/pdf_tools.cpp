@@ -110,6 +110,27 @@ std::optional<std::string> pdf_fonts(const std::string& pdf) {
     return run_tool("pdffonts", {}, pdf);
 }
 
+std::vector<PdfSpan> pdf_spans(const std::string& path) {
+    const std::optional<std::string> xml =
+        run_tool("gs",
+                 {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite", "-dTextFormat=0",
+                  "-sOutputFile=-"},
+                 read_file(path));
+    if (!xml) return {};
+    static const std::regex item(R"re(<span [^>]*font="([^"]*)"|<char [^>]*c="([^"]*)"/>)re");
+    std::vector<PdfSpan> spans;
+    for (auto it = std::sregex_iterator(xml->begin(), xml->end(), item);
+         it != std::sregex_iterator(); ++it) {
+        const std::smatch& match = *it;
+        if (match[1].matched) {
+            spans.push_back({match[1], ""});
+        } else if (!spans.empty()) {
+            spans.back().text += unescaped(match[2]);
+        }
+    }
+    return spans;
+}
+
 std::vector<PdfPage> read_pdf(const std::string& path) {
     const std::string pdf = read_file(path);
     const std::optional<std::string> info = run_tool("pdfinfo", {"-f", "1", "-l", "99999"}, pdf);

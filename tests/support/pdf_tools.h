@@ -25,6 +25,14 @@ std::optional<std::vector<PdfWord>> pdf_words(const std::string& pdf);
 std::optional<std::string> pdf_info(const std::string& pdf);
 std::optional<std::string> pdf_fonts(const std::string& pdf);
 
+// A stretch of text that a PDF shows in one font, as Ghostscript reads it back (Debian package
+// ghostscript): the font's name and the characters; nothing when it cannot be read.
+struct PdfSpan {
+    std::string font;
+    std::string text;
+};
+std::vector<PdfSpan> pdf_spans(const std::string& path);
+
 // A page of a PDF with its size and its words.
 struct PdfPage {
     double width;
