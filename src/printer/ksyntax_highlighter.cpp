@@ -254,3 +254,8 @@ std::unique_ptr<SyntaxLanguages> load_ksyntax_languages() {
 }
 
 }  // namespace jetlist::printer
+
+// The module's entry, found by its name.
+extern "C" jetlist::printer::SyntaxLanguages* jetlist_syntax_languages() {
+    return jetlist::printer::load_ksyntax_languages().release();
+}

@@ -59,4 +59,9 @@ class SyntaxLanguages {
     virtual std::vector<std::string> names() const = 0;
 };
 
+// The entry of the module that holds the highlighting library: the languages it knows, owned
+// by the caller; null when it has none.
+using SyntaxLanguagesEntry = SyntaxLanguages* (*)();
+inline constexpr const char* kSyntaxLanguagesEntry = "jetlist_syntax_languages";
+
 }  // namespace jetlist::printer
