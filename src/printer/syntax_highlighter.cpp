@@ -35,13 +35,17 @@ class ModuleLanguages final : public SyntaxLanguages {
     std::unique_ptr<SyntaxLanguages> languages_;
 };
 
+// The installed module's directory from the program's: bin/jetlist and lib/jetlist/ under
+// the same prefix.
+constexpr std::string_view kInstalledModuleDirectory = "../lib/jetlist/";
+
 // Beside the program first (a build tree), then where it is installed.
 std::optional<platform::LoadedModule> open_module() {
     const std::string program = platform::program_path({});
-    const std::string_view directory = platform::split_path(program).directory;
+    const std::string directory(platform::split_path(program).directory);
     for (const std::string& path :
-         {std::string(directory) + std::string(kModuleName),
-          std::string(JETLIST_MODULE_DIR "/") + std::string(kModuleName)}) {
+         {directory + std::string(kModuleName),
+          directory + std::string(kInstalledModuleDirectory) + std::string(kModuleName)}) {
         std::optional<platform::LoadedModule> module = platform::LoadedModule::open(path);
         if (module) return module;
     }
