@@ -99,14 +99,22 @@ def table(results):
             tool, label, size, seconds, rss, out_bytes = line.split("\t")
             rows.append((tool, label, int(size), float(seconds), int(rss), int(out_bytes)))
     jetlist = {r[1]: r[3] for r in rows if r[0] == "jetlist"}
-    print(f"{'tool':<16}{'size':>8}{'seconds':>10}{'MB/s':>10}{'jetlist x':>11}"
+    pdf = {r[1]: r[3] for r in rows if r[0] == "jetlist-pdf"}
+    emphasis = {r[1]: r[3] for r in rows if r[0] == "jetlist-k"}
+
+    def ratio_text(times, label, seconds):
+        # How many times faster that jetlist form is than this tool on the same input.
+        if label not in times or times[label] <= 0:
+            return "-"
+        return f"{seconds / times[label]:.2f}"
+
+    print(f"{'tool':<16}{'size':>8}{'seconds':>10}{'MB/s':>10}{'jetlist x':>11}{'pdf x':>8}{'k x':>7}"
           f"{'peak RSS KB':>13}{'output MB':>11}")
     for tool, label, size, seconds, rss, out_bytes in rows:
         rate = size / 1e6 / seconds if seconds > 0 else float("inf")
-        # How many times faster jetlist is than this tool on the same input.
-        ratio = seconds / jetlist[label] if label in jetlist and jetlist[label] > 0 else None
-        ratio_text = f"{ratio:.2f}" if ratio is not None else "-"
-        print(f"{tool:<16}{label:>8}{seconds:>10.3f}{rate:>10.1f}{ratio_text:>11}"
+        print(f"{tool:<16}{label:>8}{seconds:>10.3f}{rate:>10.1f}"
+              f"{ratio_text(jetlist, label, seconds):>11}{ratio_text(pdf, label, seconds):>8}"
+              f"{ratio_text(emphasis, label, seconds):>7}"
               f"{rss:>13}{out_bytes / 1e6:>11.1f}")
 
 

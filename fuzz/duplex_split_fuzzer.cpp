@@ -12,7 +12,8 @@
 
 #include "fuzz_support.h"
 #include "printer/listing.h"
-#include "printer/manual_duplex.h"
+#include "printer/page_split.h"
+#include "printer/page_writer.h"
 #include "runtime/text_stream.h"
 #include "support/memory_channel.h"
 

@@ -16,6 +16,7 @@
 
 #include "fuzz_support.h"
 #include "printer/listing.h"
+#include "printer/pcl_writer.h"
 #include "printer/sheet_layout.h"
 #include "support/memory_listing.h"
 
@@ -111,9 +112,10 @@ void check_pages(const Layout& layout, std::string_view printed) {
     require(!printed.empty() && printed.back() == printer::kFormFeed,
             "the listing ends with a form feed");
     // What a two-up listing writes between the halves of a sheet.
-    printer::SheetLayout sheet(true, layout.geometry);
     const std::string to_right =
-        layout.settings.two_up ? std::string(sheet.next_page()) : std::string();
+        layout.settings.two_up
+            ? printer::page_turn_sequence(printer::PageTurn::to_right_half, layout.geometry)
+            : std::string();
     std::size_t page_start = 0;
     bool right_half = false;
     while (true) {
@@ -137,9 +139,10 @@ void check_pages(const Layout& layout, std::string_view printed) {
 
 // Every ESC of the listing begins one of the escapes that the listing writes itself.
 void check_escapes(const Layout& layout, std::string_view printed) {
-    printer::SheetLayout sheet(true, layout.geometry);
-    const std::string to_right(sheet.next_page());
-    const std::string end_of_sheet(sheet.next_page());
+    const std::string to_right =
+        printer::page_turn_sequence(printer::PageTurn::to_right_half, layout.geometry);
+    const std::string end_of_sheet =
+        printer::page_turn_sequence(printer::PageTurn::sheet_after_right_half, layout.geometry);
     const std::string_view own[] = {to_right, end_of_sheet, kLatin1Selection, kUnicodeSelection,
                                     printer::kEightBitTextParsingEscape};
     for (std::size_t at = printed.find('\x1b'); at != std::string_view::npos;

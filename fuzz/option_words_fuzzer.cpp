@@ -27,6 +27,9 @@ void check(const JobSettings& s) {
     require(s.symbol_set_escape.size() <= 5, "symbol set escape fits its field");
     require(s.port_number >= 0 && s.port_number <= 3, "port number 0 to 3");
     require(!s.port_chosen || s.port_number >= 1, "a chosen port has a number");
+    require(!s.output_file || !s.output_file->empty(), "an output file has a name");
+    require(!s.output_file || (!s.output_to_file && !s.port_chosen),
+            "an output file is the one destination chosen");
     require(s.first_line >= 0 && (!s.last_line || *s.last_line >= 1) && s.first_page >= 0,
             "line range and first page are not negative");
 }

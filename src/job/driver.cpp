@@ -1,22 +1,26 @@
 #include "job/driver.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "console/build_stamp.h"
 #include "console/usage.h"
+#include "job/diverting_run_io.h"
+#include "job/manual_duplex.h"
 #include "job/option_files.h"
 #include "job/options.h"
+#include "job/output_channel.h"
 #include "platform/broken_pipe.h"
 #include "platform/clock.h"
 #include "platform/interruption.h"
 #include "platform/standard_descriptors.h"
 #include "printer/listing.h"
-#include "printer/manual_duplex.h"
-#include "printer/output_channel.h"
 #include "printer/page_geometry.h"
+#include "printer/pcl_writer.h"
+#include "printer/pdf_writer.h"
 #include "printer/symbol_sets.h"
 #include "runtime/arguments.h"
 #include "runtime/format.h"
@@ -36,14 +40,21 @@ constexpr std::string_view kOwnOutputMessage = "\a\n %s is the output of this ru
 constexpr std::string_view kOptionLineMessage = " (%s, line %d)\n";
 constexpr std::string_view kUnlistedDirectoryMessage =
     "\a\n Could not list the files of %s: %s\a\n";
-constexpr std::string_view kWaitingMessage =
-    "\n\r testPRN is in use by another run - waiting for it";
+constexpr std::string_view kWaitingMessage = "\n\r %s is in use by another run - waiting for it";
 constexpr std::string_view kCancelledMessage = "\a\n The job was cancelled\a\n";
 constexpr std::string_view kCancelledFileMessage =
     "\a\n The job was cancelled - %s is incomplete\a\n";
 constexpr std::string_view kBadSourceDateMessage =
     "\a\n SOURCE_DATE_EPOCH \"%s\" is not a number of seconds from 0 to %d - program "
     "aborted!\a\n";
+constexpr std::string_view kDocumentNotBegunMessage =
+    "\a\n The PDF document could not be begun: no font was found, or it could not be read\a\n";
+constexpr std::string_view kUnknownLanguageMessage =
+    "\a\n No language is known as %s: its files print without syntax emphasis\a\n";
+// Manual duplex of a PDF sends two documents, which one file cannot hold.
+constexpr std::string_view kPdfDuplexFileMessage =
+    "\a\n /DU with /PDF prints two documents, the odd and the even pages: it needs a printer, "
+    "not a file - program aborted!\a\n";
 constexpr std::string_view kVersionFormat = "jetlist version %s\n";
 constexpr std::string_view kHelpWord = "--help";
 constexpr std::string_view kVersionWord = "--version";
@@ -64,7 +75,7 @@ struct StandardInput {
 // One run: its words, its input and output, its settings.
 struct Run {
     const std::vector<std::string>& arguments;  // program_path first, then the words
-    printer::RunIo& io;
+    DivertingRunIo& io;
     JobSettings settings;
     bool failed = false;  // something went wrong that does not stop the run: it ends with -1
     // The files this run writes (its output, the work files, a printer that is a file): a
@@ -74,19 +85,21 @@ struct Run {
     std::string writing;
     // The time every page header shows.
     std::string timestamp;
+    // The same time as a document's date.
+    std::string document_date;
     // Standard input once it has been looked at.
     std::optional<StandardInput> standard_input;
 };
 
 // A word or name as a message repeats it: where the message shows on a terminal, control
 // bytes show visibly and cannot drive it.
-std::string shown(Run& run, printer::StandardStream stream, std::string_view text) {
+std::string shown(Run& run, StandardStream stream, std::string_view text) {
     if (run.io.on_terminal(stream)) return runtime::visible_controls(text);
     return std::string(text);
 }
 
 void report_error(Run& run, std::string_view format, std::string_view name) {
-    const std::string name_shown = shown(run, printer::StandardStream::error, name);
+    const std::string name_shown = shown(run, StandardStream::error, name);
     run.io.standard_error().write(runtime::format(format, {name_shown}));
 }
 
@@ -108,7 +121,7 @@ struct Words {
 // A word that begins with "/" and names an ordinary file is an absolute path: a file word.
 // Symbol-set words stay option words whatever exists, and so does a file right in the root
 // directory whose name the program takes as an option word ("/L").
-bool is_absolute_file(std::string_view word, printer::RunIo& io) {
+bool is_absolute_file(std::string_view word, RunIo& io) {
     if (printer::symbol_set_for_word(word) != nullptr || !io.file_identity(std::string(word)))
         return false;
     if (word.find('/', 1) != std::string_view::npos) return true;
@@ -116,7 +129,7 @@ bool is_absolute_file(std::string_view word, printer::RunIo& io) {
     return parse_option(word, scratch) == OptionOutcome::rejected;
 }
 
-Words split_words(const std::vector<std::string>& arguments, printer::RunIo& io) {
+Words split_words(const std::vector<std::string>& arguments, RunIo& io) {
     Words words;
     bool options_ended = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
@@ -166,7 +179,7 @@ std::optional<int> apply_option(Run& run, std::string_view word) {
 
 // A word from an option file that ended the run: where it stands, on a line of its own.
 void report_option_place(Run& run, const OptionLinePlace& place) {
-    const std::string path = shown(run, printer::StandardStream::error, place.path);
+    const std::string path = shown(run, StandardStream::error, place.path);
     run.io.standard_error().write(runtime::format(kOptionLineMessage, {path, place.number}));
 }
 
@@ -206,11 +219,11 @@ bool is_own_output(Run& run, std::string_view file) {
 // Notes the identities of the files the run writes that exist by now.
 void note_outputs(Run& run) {
     const JobSettings& settings = run.settings;
-    std::vector<std::string> names = {printer::destination_name(settings)};
+    std::vector<std::string> names = {destination_name(settings)};
     if (settings.manual_duplex) {
-        names.emplace_back(printer::kOddPagesFileName);
-        names.emplace_back(printer::kEvenPagesFileName);
-        names.push_back(printer::duplex_destination_name(settings));
+        names.emplace_back(kOddPagesFileName);
+        names.emplace_back(kEvenPagesFileName);
+        names.push_back(duplex_destination_name(settings));
     }
     run.outputs.clear();
     for (const std::string& name : names) {
@@ -264,7 +277,7 @@ std::optional<runtime::TextStream> open_listed_file(Run& run, std::string_view f
         report_error(run, kOwnOutputMessage, file);
     } else if (run.io.is_directory(name)) {
         report_error(run, kDirectoryMessage, file);
-    } else if (printer::OpenedStream opened = run.io.open(name, platform::OpenMode::read)) {
+    } else if (OpenedStream opened = run.io.open(name, platform::OpenMode::read)) {
         source = std::move(*opened);
     } else {
         report_error(run, kNotFoundMessage, file);
@@ -298,14 +311,14 @@ bool any_file_listable(Run& run, const std::vector<std::string_view>& files) {
 
 // Lists every file word; one that cannot be opened or read is reported and the run goes on.
 void print_files(Run& run, const std::vector<std::string_view>& files,
-                 const printer::ListingFormat& format, runtime::TextStream& printer) {
+                 const printer::ListingFormat& format, printer::PageWriter& writer) {
     for (std::string_view file : files) {
         if (interrupted()) return;
         std::optional<runtime::TextStream> source = open_listed_file(run, file);
         if (!source) continue;
         const std::string_view name = file == kStandardInputWord ? kStandardInputName : file;
         const bool read =
-            printer::print_listing({name, *source}, format, printer, run.io.standard_output());
+            printer::print_listing({name, *source}, format, writer, run.io.standard_output());
         // A read cut short by an interruption is no read error: the job is cancelled.
         if (!read && !interrupted()) {
             report_error(run, runtime::kReadErrorMessage, name);
@@ -314,17 +327,105 @@ void print_files(Run& run, const std::vector<std::string_view>& files,
     }
 }
 
-// Only one run at a time writes "testPRN" and the work files beside it; a second one waits.
+// Holds the lock on a file the run writes; a second run that wants it waits.
+bool hold_lock(Run& run, const std::string& name) {
+    console::Console& console = run.io.console();
+    return run.io.hold_lock(name, [&] { console.write(runtime::format(kWaitingMessage, {name})); });
+}
+
+// Only one run at a time writes "testPRN" and the work files beside it.
 bool lock_test_file(Run& run) {
     const JobSettings& settings = run.settings;
     if (!settings.output_to_file && !settings.manual_duplex) return true;
-    console::Console& console = run.io.console();
-    if (run.io.hold_lock(std::string(printer::kTestFileName),
-                         [&] { console.write(kWaitingMessage); })) {
+    if (hold_lock(run, std::string(kTestFileName))) return true;
+    if (!interrupted()) run.io.standard_output().write(kTestFileFailedMessage);
+    return false;
+}
+
+// Only one run at a time writes the file of /O, so that two jobs never mix in it. Standard
+// output, a device or a pipe is not locked, and neither is testPRN a second time.
+bool lock_output_file(Run& run) {
+    const JobSettings& settings = run.settings;
+    if (!settings.output_file || job_on_standard_output(settings)) return true;
+    const std::string name = output_file_destination(*settings.output_file);
+    const std::optional<platform::FileIdentity> identity = run.io.file_identity(name);
+    if (run.io.exists(name) && !identity) return true;
+    if (identity && settings.manual_duplex &&
+        identity == run.io.file_identity(std::string(kTestFileName))) {
         return true;
     }
-    if (!interrupted()) run.io.standard_output().write(printer::kTestFileFailedMessage);
+    if (hold_lock(run, name)) return true;
+    if (!interrupted()) {
+        run.io.standard_output().write(runtime::format(kOutputFileFailedMessage, {name}));
+    }
     return false;
+}
+
+// A stream a job's pages are written to, and its name.
+struct JobOutput {
+    std::string name;
+    runtime::TextStream stream;
+};
+
+// A PDF job with manual duplex writes its odd and its even sheets as two documents.
+bool pdf_duplex(const JobSettings& settings) {
+    return settings.page_language == PageLanguage::pdf && settings.manual_duplex;
+}
+
+// The job's destination; for a PDF with manual duplex, the page files of its odd and even
+// sheets. Nothing when one could not be opened (reported).
+std::vector<JobOutput> open_job_outputs(Run& run) {
+    const JobSettings& settings = run.settings;
+    std::vector<JobOutput> outputs;
+    if (pdf_duplex(settings)) {
+        for (const std::string_view name : {kOddPagesFileName, kEvenPagesFileName}) {
+            std::optional<runtime::TextStream> file = open_page_file(name, run.io);
+            if (!file) return {};
+            outputs.push_back({std::string(name), std::move(*file)});
+        }
+        return outputs;
+    }
+    std::optional<runtime::TextStream> printer = open_output_channel(settings, run.io);
+    if (printer) outputs.push_back({destination_name(settings), std::move(*printer)});
+    return outputs;
+}
+
+std::unique_ptr<printer::PageWriter> job_writer(const Run& run, std::vector<JobOutput>& outputs,
+                                                const printer::PageGeometry& geometry) {
+    const JobSettings& settings = run.settings;
+    if (settings.page_language == PageLanguage::pcl) {
+        return std::make_unique<printer::PclWriter>(outputs.front().stream, settings, geometry);
+    }
+    runtime::TextStream* even_sheets = outputs.size() > 1 ? &outputs.back().stream : nullptr;
+    return std::make_unique<printer::PdfWriter>(
+        printer::PdfOutputs{outputs.front().stream, even_sheets}, settings, geometry,
+        run.document_date);
+}
+
+// Hands over and closes every output; false when one failed (reported).
+bool close_outputs(Run& run, std::vector<JobOutput>& outputs, bool ended) {
+    bool closed = true;
+    for (JobOutput& output : outputs) {
+        const bool good = close_output(output.stream, output.name, run.io);
+        if (good && !ended) {
+            // The writer could not end its document although the bytes went out.
+            report_error(run, kPrintingFailedMessage, shown_destination(output.name));
+        }
+        closed = closed && good;
+    }
+    return closed && ended;
+}
+
+// With emphasis, the languages the run knows; a language that /K names and that is not
+// known is reported, and its files print with the emphasis of their terminal sequences only.
+std::unique_ptr<printer::SyntaxLanguages> syntax_languages(Run& run) {
+    if (!run.settings.emphasis) return nullptr;
+    std::unique_ptr<printer::SyntaxLanguages> languages = printer::SyntaxLanguages::load();
+    const std::optional<std::string>& language = run.settings.emphasis_language;
+    if (language && (languages == nullptr || !languages->for_file(*language, {}, {}))) {
+        report_error(run, kUnknownLanguageMessage, *language);
+    }
+    return languages;
 }
 
 // Opens the destination, lists the files on pages of the geometry and ends the job.
@@ -332,23 +433,29 @@ int print_listings(Run& run, const std::vector<std::string_view>& files,
                    const printer::PageGeometry& geometry) {
     const JobSettings& settings = run.settings;
     // Each step that creates or empties a file is taken only while the run goes on.
-    if (interrupted() || !lock_test_file(run) || interrupted()) return kFailure;
-    std::optional<runtime::TextStream> printer =
-        printer::open_output_channel(settings, geometry, run.io);
-    if (!printer) return kFailure;
-    note_outputs(run);
-    printer::report_page_geometry(settings, geometry, run.io.console());
-    run.writing = printer::destination_name(settings);
-
-    printer::SelectedTextSet selected_set = printer::SelectedTextSet::job;
-    print_files(run, files, {settings, geometry, run.timestamp, selected_set}, *printer);
-
-    if (interrupted()) {
-        printer->abort();
+    if (interrupted() || !lock_test_file(run) || !lock_output_file(run) || interrupted()) {
         return kFailure;
     }
-    printer::end_job(*printer, settings, printer::JobEnd::listing);
-    return printer::close_output(*printer, run.writing, run.io) ? kSuccess : kFailure;
+    std::vector<JobOutput> outputs = open_job_outputs(run);
+    if (outputs.empty()) return kFailure;
+    note_outputs(run);
+    printer::report_page_geometry(settings, geometry, run.io.console());
+    run.writing = outputs.front().name;
+
+    const std::unique_ptr<printer::PageWriter> writer = job_writer(run, outputs, geometry);
+    if (!writer->begin_job()) {
+        run.io.standard_error().write(kDocumentNotBegunMessage);
+        return kFailure;
+    }
+    const std::unique_ptr<printer::SyntaxLanguages> languages = syntax_languages(run);
+    print_files(run, files, {settings, geometry, run.timestamp, languages.get()}, *writer);
+
+    if (interrupted()) {
+        for (JobOutput& output : outputs) output.stream.abort();
+        return kFailure;
+    }
+    const bool ended = writer->end_job();
+    return close_outputs(run, outputs, ended) ? kSuccess : kFailure;
 }
 
 // Prints the job; in manual duplex mode the job in "testPRN" then goes to the printer in two
@@ -363,15 +470,15 @@ int print_job(Run& run, const std::vector<std::string_view>& files) {
     const printer::PageGeometry geometry = printer::page_geometry(run.settings);
     if (print_listings(run, files, geometry) != kSuccess) return kFailure;
     if (!run.settings.manual_duplex) return kSuccess;
-    run.writing = printer::duplex_destination_name(run.settings);
-    return printer::run_manual_duplex(run.settings, geometry, run.io) ? kSuccess : kFailure;
+    run.writing = duplex_destination_name(run.settings);
+    return run_manual_duplex(run.settings, geometry, run.io) ? kSuccess : kFailure;
 }
 
 // An interrupted run says that its job was cancelled, and whether a file was left part
 // written; its status tells the signal.
 int cancel_run(Run& run, int signal_number) {
     if (!run.writing.empty() && run.io.file_identity(run.writing)) {
-        report_error(run, kCancelledFileMessage, run.writing);
+        report_error(run, kCancelledFileMessage, shown_destination(run.writing));
     } else {
         run.io.standard_error().write(kCancelledMessage);
     }
@@ -383,12 +490,13 @@ int cancel_run(Run& run, int signal_number) {
 bool take_run_time(Run& run) {
     const platform::Expected<int64_t, std::string> time = run.io.run_time();
     if (!time) {
-        const std::string value = shown(run, printer::StandardStream::error, time.error());
+        const std::string value = shown(run, StandardStream::error, time.error());
         run.io.standard_error().write(
             runtime::format(kBadSourceDateMessage, {value, platform::kLatestSourceDate}));
         return false;
     }
     run.timestamp = runtime::header_timestamp(*time);
+    run.document_date = runtime::document_timestamp(*time);
     return true;
 }
 
@@ -407,15 +515,21 @@ int run_words(Run& run) {
         show_usage(run);
         return kFailure;
     }
+    if (pdf_duplex(run.settings) && (run.settings.output_to_file || run.settings.output_file)) {
+        run.io.standard_error().write(kPdfDuplexFileMessage);
+        return kFailure;
+    }
     if (!take_run_time(run)) return kFailure;
+    if (job_on_standard_output(run.settings)) run.io.divert_standard_output();
     const int status = print_job(run, words.files);
     return run.failed ? kFailure : status;
 }
 
 }  // namespace
 
-int run_job(const std::vector<std::string>& arguments, printer::RunIo& io) {
-    Run run{arguments, io, {}, false, {}, {}, {}, {}};
+int run_job(const std::vector<std::string>& arguments, RunIo& io) {
+    DivertingRunIo run_io(io);
+    Run run{arguments, run_io, {}, false, {}, {}, {}, {}, {}};
     int status = run_words(run);
     if (const int signal_number = platform::interrupted_signal(); signal_number != 0) {
         status = cancel_run(run, signal_number);
@@ -434,7 +548,7 @@ int run_program(int argc, char** argv) {
     const bool interruptions_caught = platform::catch_interruptions();
     std::vector<runtime::UnlistedDirectory> unlisted;
     const std::vector<std::string> arguments = runtime::expand_arguments(argc, argv, unlisted);
-    printer::SystemRunIo io;
+    SystemRunIo io;
     for (const runtime::UnlistedDirectory& failure : unlisted) {
         io.standard_error().write(runtime::format(
             kUnlistedDirectoryMessage, {runtime::visible_controls(failure.word), failure.reason}));

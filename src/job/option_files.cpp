@@ -64,12 +64,12 @@ constexpr std::string_view kUnopenedOptionFileMessage =
 
 // Opens the file by its path; nothing when there is no such file, or when it is there but
 // cannot be opened (reported, and refused set).
-std::optional<runtime::TextStream> open_if_there(const std::string& path, printer::RunIo& io,
+std::optional<runtime::TextStream> open_if_there(const std::string& path, RunIo& io,
                                                  bool& refused) {
-    printer::OpenedStream stream = io.open(path, platform::OpenMode::read);
+    OpenedStream stream = io.open(path, platform::OpenMode::read);
     if (stream) return std::move(*stream);
     if (stream.error().missing) return std::nullopt;
-    const bool on_terminal = io.on_terminal(printer::StandardStream::error);
+    const bool on_terminal = io.on_terminal(StandardStream::error);
     const std::string shown = on_terminal ? runtime::visible_controls(path) : path;
     io.standard_error().write(
         runtime::format(kUnopenedOptionFileMessage, {shown, stream.error().reason}));
@@ -87,7 +87,7 @@ struct FoundOptionFile {
 // The file in the current directory, else in the program's directory; no stream when neither
 // is there, or when the one found cannot be opened.
 FoundOptionFile open_option_file(std::string_view name, const std::optional<std::string>& directory,
-                                 printer::RunIo& io) {
+                                 RunIo& io) {
     FoundOptionFile found{std::nullopt, std::string(name)};
     found.stream = open_if_there(found.path, io, found.refused);
     if (found.stream || found.refused || !directory) return found;
@@ -98,7 +98,7 @@ FoundOptionFile open_option_file(std::string_view name, const std::optional<std:
 
 }  // namespace
 
-OptionFilesRead load_option_files(const std::string& program_path, printer::RunIo& io,
+OptionFilesRead load_option_files(const std::string& program_path, RunIo& io,
                                   const ApplyOptionLine& apply) {
     OptionFilesRead outcome = OptionFilesRead::whole;
     const std::optional<std::string> directory = program_directory(program_path);

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "printer/run_io.h"
+#include "job/run_io.h"
 
 namespace jetlist {
 
@@ -33,7 +33,7 @@ enum class OptionFilesRead {
 // its line end when it has one, and cut to its first 511 bytes when it is longer. A file that is
 // not there is left out; one that is there (a directory, a loop of links, a file without read
 // permission) but cannot be opened is reported on standard error with the system's reason.
-[[nodiscard]] OptionFilesRead load_option_files(const std::string& program_path, printer::RunIo& io,
+[[nodiscard]] OptionFilesRead load_option_files(const std::string& program_path, RunIo& io,
                                                 const ApplyOptionLine& apply);
 
 }  // namespace jetlist

@@ -13,6 +13,7 @@ namespace jetlist {
 namespace {
 
 constexpr char kQuote = '"';
+constexpr std::string_view kPdfWord = "/PDF";
 constexpr std::size_t kLongestUtf8 = 4;  // bytes of one UTF-8 character
 
 using platform::ascii_upper;
@@ -89,15 +90,33 @@ std::size_t limited_length(std::string_view text) {
     return kTextLimit;
 }
 
-// The text of /B and /C: the word from its third character on, or, when that is a double
-// quote, from its fourth with its last character dropped; cut to kTextLimit bytes.
-std::string quoted_text(std::string_view word) {
+// The text of /B, /C and /O: the word from its third character on, or, when that is a
+// double quote, from its fourth with its last character dropped.
+std::string_view unquoted_text(std::string_view word) {
     std::string_view text = word.size() > 2 ? word.substr(2) : std::string_view();
     if (!text.empty() && text.front() == kQuote) {
         text.remove_prefix(1);
         if (!text.empty()) text.remove_suffix(1);
     }
+    return text;
+}
+
+// The text of /B and /C, cut to kTextLimit bytes.
+std::string quoted_text(std::string_view word) {
+    const std::string_view text = unquoted_text(word);
     return std::string(text.substr(0, limited_length(text)));
+}
+
+// /K turns emphasis on; /K"name" (or /Kname) also names the language of every file.
+OptionOutcome apply_k_word(std::string_view word, JobSettings& settings) {
+    settings.emphasis = true;
+    const std::string_view language = unquoted_text(word);
+    if (language.empty()) {
+        settings.emphasis_language.reset();
+    } else {
+        settings.emphasis_language = std::string(language);
+    }
+    return OptionOutcome::applied;
 }
 
 // The /C words: the colour cartridge, a pitch, or else a comment.
@@ -158,6 +177,11 @@ OptionOutcome apply_n_word(std::string_view word, JobSettings& settings) {
 }
 
 OptionOutcome apply_p_word(std::string_view word, JobSettings& settings) {
+    // Matched whole: any other word whose third letter is D stays a malformed /P word.
+    if (equal_ignoring_case(word, kPdfWord)) {
+        settings.page_language = PageLanguage::pdf;
+        return OptionOutcome::applied;
+    }
     const char paper = word.size() > 2 ? ascii_upper(word[2]) : '\0';
     if (paper == 'L') {
         settings.paper = Paper::legal;
@@ -216,6 +240,20 @@ OptionOutcome apply_w_word(std::string_view word, JobSettings& settings) {
     if (!value || *value < 1 || *value > 3) return OptionOutcome::rejected;
     settings.port_chosen = true;
     settings.port_number = *value;
+    settings.output_file.reset();
+    return OptionOutcome::applied;
+}
+
+// /O<file>, /O"file name" and /O-: the job goes to the file (or standard output) in place
+// of whatever /F or /Wx chose before; a word with no name rejects. The name is not cut: a
+// path may be longer than a header's text.
+OptionOutcome apply_o_word(std::string_view word, JobSettings& settings) {
+    const std::string_view name = unquoted_text(word);
+    if (name.empty()) return OptionOutcome::rejected;
+    settings.output_file = std::string(name);
+    settings.output_to_file = false;
+    settings.port_chosen = false;
+    settings.port_number = 0;
     return OptionOutcome::applied;
 }
 
@@ -236,6 +274,7 @@ bool apply_switch_word(char letter, std::string_view word, JobSettings& settings
             return true;
         case 'F':
             settings.output_to_file = true;
+            settings.output_file.reset();
             return true;
         case 'L':
             settings.orientation = Orientation::landscape;
@@ -284,6 +323,10 @@ OptionOutcome parse_option(std::string_view line, JobSettings& settings) {
             return apply_m_word(word, settings);
         case 'N':
             return apply_n_word(word, settings);
+        case 'K':
+            return apply_k_word(word, settings);
+        case 'O':
+            return apply_o_word(word, settings);
         case 'P':
             return apply_p_word(word, settings);
         case 'T':

@@ -104,4 +104,25 @@ bool CharsetConverter::convert_in_locale(std::string_view utf8, std::string& out
     return false;
 }
 
+std::optional<SingleByteCharacters> single_byte_characters(std::string_view charset) {
+    if (charset.empty() || charset.find('/') != std::string_view::npos) return std::nullopt;
+    const iconv_t cd = iconv_open(kSourceCharset, std::string(charset).c_str());
+    if (cd == kNoHandle) return std::nullopt;
+    SingleByteCharacters characters;
+    for (std::size_t byte = 0; byte < characters.size(); ++byte) {
+        char single = static_cast<char>(byte);
+        std::array<char, 8> utf8{};
+        char* in = &single;
+        std::size_t in_left = 1;
+        char* to = utf8.data();
+        std::size_t to_left = utf8.size();
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &in, &in_left, &to, &to_left) != static_cast<std::size_t>(-1)) {
+            characters.at(byte).assign(utf8.data(), utf8.size() - to_left);
+        }
+    }
+    iconv_close(cd);
+    return characters;
+}
+
 }  // namespace jetlist::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,5 +47,10 @@ class CharsetConverter {
     Handle handle_;
     Locale locale_;  // the locale whose transliterations apply; none for the program's own
 };
+
+// The UTF-8 form of each byte of a single-byte character set, by byte value: an empty string
+// for a byte the set does not define. Nothing when iconv knows no such set.
+using SingleByteCharacters = std::array<std::string, 256>;
+std::optional<SingleByteCharacters> single_byte_characters(std::string_view charset);
 
 }  // namespace jetlist::platform

@@ -9,6 +9,7 @@
 #include "platform/ascii.h"
 #include "platform/command_channel.h"
 #include "platform/file_channel.h"
+#include "platform/standard_descriptors.h"
 
 namespace jetlist::platform {
 
@@ -36,10 +37,35 @@ constexpr std::string_view kBlanks = " \t";
 constexpr const char* kShell = "/bin/sh";
 constexpr const char* kShellCommandOption = "-c";
 constexpr std::string_view kNotReadableReason = "a printer cannot be read from";
+constexpr std::string_view kOutputNotReadableReason = "standard output cannot be read from";
+// Where the run's standard output leads, whatever it is.
+constexpr const char* kStandardOutputPath = "/dev/stdout";
 
-// The system spooler, run without a shell: the default queue, raw data, no job id printed.
-std::vector<std::string> spooler_command() {
-    return {"lp", "-s", "-o", "raw"};
+// The spooler's job options.
+constexpr const char* kOptionFlag = "-o";
+constexpr const char* kRawOption = "raw";
+constexpr const char* kLongEdgeOption = "sides=two-sided-long-edge";
+constexpr const char* kShortEdgeOption = "sides=two-sided-short-edge";
+
+// The system spooler, run without a shell: the default queue, no job id printed; a raw job
+// as it is, another converted for the printer, on both sides when asked.
+std::vector<std::string> spooler_command(const SpoolerJob& job) {
+    std::vector<std::string> command = {"lp", "-s"};
+    if (job.raw) {
+        command.insert(command.end(), {kOptionFlag, kRawOption});
+        return command;
+    }
+    switch (job.sides) {
+        case SpoolerSides::long_edge:
+            command.insert(command.end(), {kOptionFlag, kLongEdgeOption});
+            break;
+        case SpoolerSides::short_edge:
+            command.insert(command.end(), {kOptionFlag, kShortEdgeOption});
+            break;
+        case SpoolerSides::queue_default:
+            break;
+    }
+    return command;
 }
 
 const Printer* find_printer(std::string_view name) {
@@ -55,8 +81,8 @@ const char* variable_value(const Printer& printer) {
     return std::getenv(variable.c_str());
 }
 
-OpenResult open_default(const Printer& printer) {
-    if (printer.default_device == nullptr) return try_open_command(spooler_command());
+OpenResult open_default(const Printer& printer, const SpoolerJob& spooler) {
+    if (printer.default_device == nullptr) return try_open_command(spooler_command(spooler));
     // Never O_CREAT: a missing port must fail, not become a file under /dev.
     return try_open_file_with_flags(printer.default_device, O_WRONLY | O_NOCTTY);
 }
@@ -93,6 +119,7 @@ bool is_printer_name(std::string_view name) {
 }
 
 std::optional<std::string> destination_path(const std::string& name) {
+    if (name == kStandardOutputName) return std::string(kStandardOutputPath);
     const Printer* printer = find_printer(name);
     if (printer == nullptr) return name;
     const char* value = variable_value(*printer);
@@ -107,11 +134,15 @@ std::optional<std::string> destination_path(const std::string& name) {
 
 OpenResult try_open_channel(const std::string& name, OpenMode mode, OpenedDestinations& opened,
                             const SocketTimes& times) {
+    if (name == kStandardOutputName) {
+        if (mode != OpenMode::read) return standard_channel(StandardStream::output);
+        return open_failure(name, std::string(kOutputNotReadableReason));
+    }
     const Printer* printer = find_printer(name);
     if (printer == nullptr) return try_open_file(name, mode);
     if (mode == OpenMode::read) return open_failure(name, std::string(kNotReadableReason));
     const char* value = variable_value(*printer);
-    if (value == nullptr || *value == '\0') return open_default(*printer);
+    if (value == nullptr || *value == '\0') return open_default(*printer, opened.spooler);
     return open_value(value, opened, times);
 }
 

@@ -11,26 +11,50 @@
 
 namespace jetlist::platform {
 
-// The file destinations the run has opened so far: a file behind a printer name is emptied on
-// the run's first open and appended to on every later one, the way a printer receives one job
-// after another.
+// How a job is printed on both sides of the sheet by the spooler.
+enum class SpoolerSides {
+    queue_default,  // as the queue is set up
+    long_edge,      // bound at the long edge: portrait sheets
+    short_edge,     // bound at the short edge: landscape sheets
+};
+
+// How the system spooler takes a job.
+struct SpoolerJob {
+    // The job is in the printer's own language and passes unchanged; otherwise the spooler
+    // converts the document for whatever printer the queue has.
+    bool raw = true;
+    SpoolerSides sides = SpoolerSides::queue_default;  // sent only when not raw
+
+    bool operator==(const SpoolerJob&) const = default;
+};
+
+// The run's record of its destinations: the files it has opened so far (a file behind a
+// printer name is emptied on the run's first open and appended to on every later one, the
+// way a printer receives one job after another), and how the spooler takes its jobs.
 struct OpenedDestinations {
     std::set<std::string> files;
+    SpoolerJob spooler;
 };
+
+// The destination name of the run's standard output; every other name that is not a printer
+// name is a file.
+inline constexpr std::string_view kStandardOutputName = "-";
 
 // "PRN", "LPT1", "LPT2" or "LPT3" in any letter case, with no directory part.
 bool is_printer_name(std::string_view name);
 
 // The path a name writes to when it is a file or a device: the name itself, or for a printer
-// name the path its variable holds (or its default device); nothing for a command, a network
-// printer or the spooler.
+// name the path its variable holds (or its default device), or for standard output the path
+// that leads to whatever it is; nothing for a command, a network printer or the spooler.
 std::optional<std::string> destination_path(const std::string& name);
 
-// Opens a file, or for a printer name the destination that its variable (JETLIST_PRN,
-// JETLIST_LPT1..3) names: a path, "|command" or "socket://host[:port]"; unset or empty means
-// "lp -s -o raw" for PRN and /dev/lp0..2 for the ports. A printer name is never opened for
-// reading, and a command of nothing but blanks is not opened. On failure, the target (the
-// path, "|command" as written, the spooler's command line, or host:port) and the reason.
+// Opens a file, standard output (kStandardOutputName), or for a printer name the destination
+// that its variable (JETLIST_PRN, JETLIST_LPT1..3) names: a path, "|command" or
+// "socket://host[:port]"; unset or empty means the spooler for PRN ("lp -s -o raw" for a
+// raw job, see SpoolerJob) and /dev/lp0..2 for the ports. A printer name or standard output
+// is never opened for reading, and a command of nothing but blanks is not opened. On
+// failure, the target (the path, "|command" as written, the spooler's command line, or
+// host:port) and the reason.
 OpenResult try_open_channel(const std::string& name, OpenMode mode, OpenedDestinations& opened,
                             const SocketTimes& times);
 }  // namespace jetlist::platform

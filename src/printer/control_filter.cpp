@@ -12,6 +12,8 @@ namespace {
 
 constexpr auto kEscape = static_cast<unsigned char>(platform::kEscape);
 constexpr unsigned char kSequenceOpener = '[';
+// The final byte of a sequence that selects the graphic rendition: faces and colours.
+constexpr unsigned char kGraphicRenditionFinal = 'm';
 constexpr unsigned char kTabByte = '\t';
 constexpr unsigned char kHighBit = 0x80;
 
@@ -126,6 +128,9 @@ void ControlFilter::put(unsigned char byte, std::string& out) {
     } else if (!held_.empty()) {
         const auto last = static_cast<unsigned char>(held_.back());
         if (is_final(byte)) {
+            if (noting_ && byte == kGraphicRenditionFinal) {
+                renditions_.push_back({out.size(), held_.substr(2)});
+            }
             held_.clear();
             return;
         }

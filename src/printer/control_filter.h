@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace jetlist::printer {
 
@@ -27,6 +28,18 @@ inline constexpr std::size_t kLongestTerminalSequence = 128;
 // shows in caret form too.
 class ControlFilter {
   public:
+    // Where a dropped "select graphic rendition" sequence (ESC "[" ... "m") stood in the shown
+    // text, and its parameters.
+    struct GraphicRendition {
+        std::size_t offset;
+        std::string parameters;
+    };
+
+    // Notes every such sequence from now on, each at the offset it had in the `out` text of
+    // its filter() call or finish_line(), until the notes are taken.
+    void note_graphic_renditions() { noting_ = true; }
+    std::vector<GraphicRendition> take_graphic_renditions() { return std::move(renditions_); }
+
     // Appends what is shown of a piece of a line.
     void filter(std::string_view piece, std::string& out);
 
@@ -41,6 +54,8 @@ class ControlFilter {
     void release(std::string& out);
 
     std::string held_;  // ESC, or ESC "[" and what followed of the sequence so far
+    bool noting_ = false;
+    std::vector<GraphicRendition> renditions_;
 };
 
 }  // namespace jetlist::printer

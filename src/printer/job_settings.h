@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace jetlist {
 
@@ -35,16 +36,27 @@ enum class TextEncoding {
 // Sent with a proportional font only.
 enum class PrintQuality { draft, letter };
 
+// The page description language the job is written in.
+enum class PageLanguage { pcl, pdf };
+
+// The output_file that stands for standard output (/O-).
+inline constexpr std::string_view kStandardOutputFile = "-";
+
 // The choices of one run. An option word changes only the fields it names; where two words
 // write the same field, the later one wins.
 struct JobSettings {
-    // Destination and job mode.
+    // Destination and job mode. /F, /Wx and /O choose where the job goes: the later of /O
+    // and the other two wins (/F wins over /Wx whatever their order).
     bool output_to_file = false;  // the job goes to the file "testPRN"
     bool port_chosen = false;     // a parallel port was named with /Wx
     int32_t port_number = 0;      // 1 to 3 once chosen: LPT1 to LPT3
     bool reset_printer = false;   // reset before the set-up
     bool manual_duplex = false;   // odd pages, reload, even pages
     bool printer_duplex = false;  // the printer's own duplex unit
+    // /O: the job goes to this file, a path as given (never a printer name or a command),
+    // or with kStandardOutputFile to standard output; never empty.
+    std::optional<std::string> output_file;
+    PageLanguage page_language = PageLanguage::pcl;  // /PDF: the job is a PDF document
 
     // Printer set-up.
     Orientation orientation = Orientation::portrait;
@@ -70,6 +82,10 @@ struct JobSettings {
     TextEncoding text_encoding = TextEncoding::automatic;
     // /X: the text's control bytes and terminal sequences go to the printer as they are.
     bool send_controls = false;
+    // /K: syntax emphasis, and the text's terminal colours as emphasis.
+    bool emphasis = false;
+    // /K"name": the language of every file; none: each file's own, from its name or first line.
+    std::optional<std::string> emphasis_language;
 
     bool operator==(const JobSettings&) const = default;
 };

@@ -3,7 +3,10 @@
 #include <string_view>
 
 #include "printer/job_settings.h"
+#include "printer/numbered_prefix.h"
 #include "printer/page_geometry.h"
+#include "printer/page_writer.h"
+#include "printer/syntax_highlighter.h"
 #include "printer/text_form.h"
 #include "runtime/text_stream.h"
 
@@ -13,16 +16,6 @@ inline constexpr std::string_view kProgressFormat = "\nNow printing file %s";
 
 // Page headers are two printed lines each (sheet_layout.h); without headers, two empty ones.
 inline constexpr std::string_view kBlankHeader = "\n\n";
-
-// Line prefixes: the first piece of a source line and the pieces it was cut into.
-inline constexpr std::string_view kNumberedPrefixFormat = "% 4d      ";
-// A continuation's numbered prefix is the first piece's with this mark right behind the
-// number: "% 4d+     ", as wide.
-inline constexpr char kContinuationMark = '+';
-inline constexpr std::string_view kBlankPrefix = "          ";
-inline constexpr std::string_view kBlankContinuationPrefix = "    +     ";
-
-inline constexpr char kFormFeed = '\f';
 
 // One open source file and the name it was opened by.
 struct SourceFile {
@@ -34,16 +27,16 @@ struct SourceFile {
 struct ListingFormat {
     const JobSettings& settings;
     PageGeometry geometry;
-    std::string_view timestamp;     // the same in every page header of the run
-    SelectedTextSet& selected_set;  // what earlier files of the run made the printer select
+    std::string_view timestamp;  // the same in every page header of the run
+    // With emphasis, the languages that tell the kinds of a file's words; none without.
+    SyntaxLanguages* languages = nullptr;
 };
 
-// Lists the source file as numbered pages on the printer stream, and writes the progress
+// Lists the source file as numbered pages to the page writer, and writes the progress
 // line to standard output; the source stays open. Every printed line shows the number of
 // its source line; reading stops after the last line of the range. False when reading the
 // source failed: what was read before is listed.
 [[nodiscard]] bool print_listing(const SourceFile& source, const ListingFormat& format,
-                                 runtime::TextStream& printer,
-                                 runtime::TextStream& standard_output);
+                                 PageWriter& writer, runtime::TextStream& standard_output);
 
 }  // namespace jetlist::printer

@@ -13,9 +13,7 @@ namespace {
 // prefix " 1000     " is a column wider than kPrefixColumns).
 constexpr PageGeometry kTestLayout{300, 100, kPrefixColumns + 1 + 300};
 
-// The line spacing: 6, 8 or 12 lines per inch.
-enum class Spacing { lpi_6, lpi_8, lpi_12 };
-constexpr std::size_t kSpacings = 3;
+constexpr std::size_t kSpacings = 3;  // of LineSpacing
 
 // What one paper holds in its portrait and landscape orientation.
 struct PaperTable {
@@ -71,10 +69,10 @@ const PitchTable& pitch_table(Pitch pitch) {
     return kPitches.front();
 }
 
-// The 8 lines per inch word gives 12 with the 20 pitch, and nothing with a proportional font.
-Spacing spacing(const JobSettings& settings) {
-    if (!settings.lpi_8 || settings.pitch == Pitch::proportional) return Spacing::lpi_6;
-    return settings.pitch == Pitch::cpi_20 ? Spacing::lpi_12 : Spacing::lpi_8;
+// Lines are counted at 6 per inch with a proportional font, whatever the set-up sends.
+LineSpacing counted_line_spacing(const JobSettings& settings) {
+    if (settings.pitch == Pitch::proportional) return LineSpacing::lpi_6;
+    return sent_line_spacing(settings);
 }
 
 // The geometry of one page on its own sheet.
@@ -86,11 +84,18 @@ PageGeometry one_up_geometry(const JobSettings& settings) {
     // Whole columns across the logical page.
     const int32_t printable =
         paper.logical_dots.at(orientation) * pitch.font_tenths / (kDotsPerInch * 10);
-    return {pitch.line_tenths * paper.line_hundredths.at(orientation) / 1000,
-            paper.lines.at(orientation).at(static_cast<std::size_t>(spacing(settings))), printable};
+    return {
+        pitch.line_tenths * paper.line_hundredths.at(orientation) / 1000,
+        paper.lines.at(orientation).at(static_cast<std::size_t>(counted_line_spacing(settings))),
+        printable};
 }
 
 }  // namespace
+
+LineSpacing sent_line_spacing(const JobSettings& settings) {
+    if (!settings.lpi_8) return LineSpacing::lpi_6;
+    return settings.pitch == Pitch::cpi_20 ? LineSpacing::lpi_12 : LineSpacing::lpi_8;
+}
 
 PageGeometry page_geometry(const JobSettings& settings) {
     PageGeometry geometry = one_up_geometry(settings);

@@ -23,6 +23,10 @@ struct PageGeometry {
 inline constexpr std::string_view kGeometryReport =
     " source characters per line %d, source lines per page %d ";
 
+// The line spacing the set-up sends: 6 lines per inch, or with /S 8 (12 with the 20 pitch).
+enum class LineSpacing { lpi_6, lpi_8, lpi_12 };
+LineSpacing sent_line_spacing(const JobSettings& settings);
+
 // What fits on a page with the pitch, spacing, orientation and paper of the settings.
 PageGeometry page_geometry(const JobSettings& settings);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/path.h"
-#include "printer/listing.h"
 #include "printer/page_geometry.h"
 #include "runtime/format.h"
 #include "runtime/utf8.h"
@@ -12,8 +11,6 @@
 namespace jetlist::printer {
 
 namespace {
-
-constexpr std::string_view kFormFeedText(&kFormFeed, 1);
 
 // The pieces of a header line; put together whole they make the one-up header formats.
 constexpr std::string_view kHeaderIndent = "        ";
@@ -130,38 +127,22 @@ int32_t right_half_end(int32_t half_chars) {
     return right_half_start(half_chars) + left_half_end(half_chars);
 }
 
-std::string sheet_setup(const JobSettings& settings, const PageGeometry& geometry) {
-    if (!settings.two_up) return {};
-    std::string out;
-    if (settings.pitch == Pitch::proportional) out += kProportionalColumnWidth;
-    const int32_t half_chars = geometry.chars_per_line;
-    out += runtime::format(kRightMarginFormat, {int64_t{left_half_end(half_chars)}});
-    return out;
-}
-
 SheetLayout::SheetLayout(bool two_up, const PageGeometry& geometry)
     : two_up_(two_up),
       header_width_(static_cast<std::size_t>(two_up ? left_half_end(geometry.chars_per_line)
                                                     : geometry.printable_columns)),
-      line_width_(two_up ? header_width_ + 1 : header_width_),
-      to_right_half_(runtime::format(kToRightHalfFormat,
-                                     {int64_t{right_half_start(geometry.chars_per_line)},
-                                      int64_t{right_half_end(geometry.chars_per_line)},
-                                      int64_t{right_half_start(geometry.chars_per_line)}})),
-      end_of_sheet_(
-          runtime::format(kEndOfSheetFormat, {int64_t{left_half_end(geometry.chars_per_line)}}) +
-          std::string(kFormFeedText)) {}
+      line_width_(two_up ? header_width_ + 1 : header_width_) {}
 
-std::string_view SheetLayout::next_page() {
-    if (!two_up_) return kFormFeedText;
+PageTurn SheetLayout::next_page() {
+    if (!two_up_) return PageTurn::new_sheet;
     on_right_half_ = !on_right_half_;
-    return on_right_half_ ? std::string_view(to_right_half_) : std::string_view(end_of_sheet_);
+    return on_right_half_ ? PageTurn::to_right_half : PageTurn::sheet_after_right_half;
 }
 
-std::string_view SheetLayout::end_of_file() {
+PageTurn SheetLayout::end_of_file() {
     const bool right = on_right_half_;
     on_right_half_ = false;
-    return right ? std::string_view(end_of_sheet_) : kFormFeedText;
+    return right ? PageTurn::sheet_after_right_half : PageTurn::new_sheet;
 }
 
 std::string fitted_header(const HeaderFields& fields, std::size_t width) {

@@ -2,12 +2,21 @@
 
 #include <algorithm>
 
+#include "runtime/cell_width.h"
 #include "runtime/utf8.h"
 
 namespace jetlist::printer {
 
 std::size_t count_columns(std::string_view text, ColumnUnit unit) {
-    return unit == ColumnUnit::byte ? text.size() : runtime::count_characters(text);
+    switch (unit) {
+        case ColumnUnit::byte:
+            return text.size();
+        case ColumnUnit::character:
+            return runtime::count_characters(text);
+        case ColumnUnit::cell:
+            break;
+    }
+    return runtime::count_cells(text);
 }
 
 std::size_t expand_tabs(std::string_view piece, std::size_t column, TabStops stops,
@@ -32,7 +41,36 @@ std::size_t expand_tabs(std::string_view piece, std::size_t column, TabStops sto
     }
 }
 
+namespace {
+
+// The longest start of a text that fills no more than `width` cells; the marks after the last
+// character belong to it.
+ColumnSpan take_cells(std::string_view text, std::size_t width) {
+    std::size_t pos = 0;
+    std::size_t cells = 0;
+    while (pos < text.size()) {
+        const std::string_view rest = text.substr(pos);
+        if (static_cast<unsigned char>(rest.front()) < runtime::kFirstNonAsciiByte) {
+            if (cells == width) break;
+            const std::size_t run = runtime::ascii_prefix_length(rest.substr(0, width - cells));
+            pos += run;
+            cells += run;
+            continue;
+        }
+        const runtime::DecodedCharacter decoded = runtime::decode_character(rest);
+        const bool whole = decoded.status == runtime::DecodedCharacter::Status::complete;
+        const std::size_t character = whole ? runtime::character_cells(decoded.code_point) : 1;
+        if (cells + character > width) break;
+        pos += whole ? decoded.length : 1;
+        cells += character;
+    }
+    return {pos, cells};
+}
+
+}  // namespace
+
 ColumnSpan take_columns(std::string_view text, std::size_t width, ColumnUnit unit) {
+    if (unit == ColumnUnit::cell) return take_cells(text, width);
     if (unit == ColumnUnit::byte) {
         const std::size_t bytes = std::min(text.size(), width);
         return {bytes, bytes};

@@ -9,9 +9,11 @@ namespace jetlist::printer {
 inline constexpr char kTab = '\t';
 inline constexpr char kBlank = ' ';
 
-// What one printed column is: a byte (a text in an 8-bit set) or a UTF-8 character (a
-// text that goes to the printer as UTF-8; a continuation byte takes no column).
-enum class ColumnUnit { byte, character };
+// What one printed column is: a byte (a text in an 8-bit set), a UTF-8 character (a text that
+// goes to the printer as UTF-8; a continuation byte takes no column), or a cell of a UTF-8
+// text laid on a grid the way a terminal lays it (a wide East Asian character fills two, a
+// combining mark none).
+enum class ColumnUnit { byte, character, cell };
 
 // How TABs are expanded: the distance between stops (0 leaves a TAB as it is, one column
 // wide) and what a column is.

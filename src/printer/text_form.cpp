@@ -1,18 +1,18 @@
 #include "printer/text_form.h"
 
 #include "printer/symbol_sets.h"
+#include "runtime/eight_bit_decoder.h"
 #include "runtime/utf8.h"
+#include "runtime/utf8_transcoder.h"
 
 namespace jetlist::printer {
 
 namespace {
 
-SelectedTextSet wanted_set(TextEncoding encoding, const JobSettings& settings) {
-    if (encoding == TextEncoding::unicode) return SelectedTextSet::unicode;
-    if (encoding == TextEncoding::utf8 && settings.symbol_set_escape.empty()) {
-        return SelectedTextSet::latin1;
-    }
-    return SelectedTextSet::job;
+template <typename Conversion>
+std::unique_ptr<runtime::TextConversion> owned(std::optional<Conversion> conversion) {
+    if (!conversion) return nullptr;
+    return std::make_unique<Conversion>(*std::move(conversion));
 }
 
 }  // namespace
@@ -29,50 +29,33 @@ TextEncoding file_encoding(TextEncoding wanted, runtime::TextStream& source) {
 
 FileText open_file_text(TextEncoding encoding, const JobSettings& settings) {
     if (encoding == TextEncoding::unicode) {
-        return {encoding, runtime::Utf8Transcoder::open(runtime::kUtf8Charset),
+        return {encoding, owned(runtime::Utf8Transcoder::open(runtime::kUtf8Charset)),
                 ColumnUnit::character};
     }
     if (encoding == TextEncoding::utf8) {
         const std::string_view charset =
             charset_for_symbol_set(settings.symbol_set_escape).value_or(kLatin1Charset);
         std::optional<runtime::Utf8Transcoder> transcoder = runtime::Utf8Transcoder::open(charset);
-        if (transcoder) return {encoding, std::move(transcoder), ColumnUnit::byte};
+        if (transcoder) return {encoding, owned(std::move(transcoder)), ColumnUnit::byte};
     }
-    return {TextEncoding::eight_bit, std::nullopt, ColumnUnit::byte};
+    return {TextEncoding::eight_bit, nullptr, ColumnUnit::byte};
 }
 
-void select_text_set(TextEncoding encoding, const JobSettings& settings, SelectedTextSet& selected,
-                     runtime::TextStream& printer) {
-    const SelectedTextSet wanted = wanted_set(encoding, settings);
-    // Each UTF-8 file selects its own set, so that its listing prints right on its own.
-    if (wanted == SelectedTextSet::job && selected == SelectedTextSet::job) return;
-    if (selected == SelectedTextSet::unicode && wanted != SelectedTextSet::unicode) {
-        printer.write(kEightBitTextParsingEscape);
+FileText open_utf8_file_text(TextEncoding encoding, const JobSettings& settings) {
+    if (encoding == TextEncoding::eight_bit) {
+        const std::string_view charset =
+            charset_for_symbol_set(settings.symbol_set_escape).value_or(kDefaultEightBitCharset);
+        return {encoding, owned(runtime::EightBitDecoder::open(charset)), ColumnUnit::cell};
     }
-    // Back to the job's set: without a symbol-set word the printer's own set is unknown, and
-    // Latin 1 stays.
-    printer.write(wanted == SelectedTextSet::job ? settings.symbol_set_escape
-                                                 : text_set_escape(encoding, settings));
-    selected = wanted;
-}
-
-std::string text_set_escape(TextEncoding encoding, const JobSettings& settings) {
-    switch (wanted_set(encoding, settings)) {
-        case SelectedTextSet::unicode:
-            return std::string(kUnicodeSymbolSetEscape) + std::string(kUtf8TextParsingEscape);
-        case SelectedTextSet::latin1:
-            return std::string(kLatin1SymbolSetEscape);
-        case SelectedTextSet::job:
-            break;
-    }
-    return {};
+    return {encoding, owned(runtime::Utf8Transcoder::open(runtime::kUtf8Charset)),
+            ColumnUnit::cell};
 }
 
 std::string convert_text(FileText& text, std::string_view original) {
-    if (!text.transcoder) return std::string(original);
+    if (!text.conversion) return std::string(original);
     std::string converted;
-    text.transcoder->convert(original, converted);
-    text.transcoder->finish(converted);
+    text.conversion->convert(original, converted);
+    text.conversion->finish(converted);
     return converted;
 }
 

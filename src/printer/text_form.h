@@ -1,35 +1,26 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "printer/job_settings.h"
 #include "printer/tab_expansion.h"
+#include "runtime/text_conversion.h"
 #include "runtime/text_stream.h"
-#include "runtime/utf8_transcoder.h"
 
 namespace jetlist::printer {
 
 // How much of the start of a file decides whether it reads as UTF-8.
 inline constexpr std::size_t kEncodingSampleSize = std::size_t{64} * 1024;
 
-// Leaves text parsing method 83 (UTF-8) for the printer's 8-bit text.
-inline constexpr std::string_view kEightBitTextParsingEscape = "\x1b&t0P";
-
-// What the listings of a run have made the printer select, apart from the set-up.
-enum class SelectedTextSet {
-    job,      // what the set-up selected: the symbol-set word's set or the printer's own
-    latin1,   // Latin 1, for UTF-8 text when no symbol-set word was given
-    unicode,  // Unicode with UTF-8 text parsing
-};
-
 // How the text of one file goes to the printer.
 struct FileText {
     TextEncoding encoding;  // never automatic
     // Converts the text (the header texts too); none sends the bytes as they are.
-    std::optional<runtime::Utf8Transcoder> transcoder;
+    std::unique_ptr<runtime::TextConversion> conversion;
     ColumnUnit unit;  // what one printed column is
 };
 
@@ -41,18 +32,18 @@ TextEncoding file_encoding(TextEncoding wanted, std::string_view sample);
 // is no /U word.
 TextEncoding file_encoding(TextEncoding wanted, runtime::TextStream& source);
 
-// The conversion for a file of that encoding. A UTF-8 file whose character set has no
-// converter on this system goes as bytes.
+// The conversion for a file of that encoding into the printer's symbol set. A UTF-8 file
+// whose character set has no converter on this system goes as bytes.
 FileText open_file_text(TextEncoding encoding, const JobSettings& settings);
 
-// Writes what selects the set that the file's text needs, when the printer has another one
-// selected: this goes in front of the file's first header.
-void select_text_set(TextEncoding encoding, const JobSettings& settings, SelectedTextSet& selected,
-                     runtime::TextStream& printer);
+// The character set an 8-bit file is read in when no symbol-set word names one: the Windows
+// form of Latin 1, which holds the letters and signs of most Western text.
+inline constexpr std::string_view kDefaultEightBitCharset = "CP1252";
 
-// What selects the set that the file's text needs when it is not the job's set; empty when
-// the set-up's set serves.
-std::string text_set_escape(TextEncoding encoding, const JobSettings& settings);
+// The conversion for a file of that encoding into UTF-8 laid on a grid of cells, for a page
+// writer that takes every character as it is: UTF-8 text stays (a byte that is no part of a
+// character becomes "?"), 8-bit text is read in the symbol-set word's character set.
+FileText open_utf8_file_text(TextEncoding encoding, const JobSettings& settings);
 
 // A text converted whole, as the file's text is (the header's file name and comment, the
 // break text).

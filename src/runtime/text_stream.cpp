@@ -27,6 +27,7 @@ TextStream::TextStream(TextStream&& other) noexcept
     : channel_(std::move(other.channel_)),
       reading_(other.reading_),
       buffering_(other.buffering_),
+      binary_(other.binary_),
       buffer_(std::move(other.buffer_)),
       position_(std::exchange(other.position_, 0)),
       count_(std::exchange(other.count_, 0)),
@@ -43,6 +44,7 @@ TextStream& TextStream::operator=(TextStream&& other) noexcept {
         channel_ = std::move(other.channel_);
         reading_ = other.reading_;
         buffering_ = other.buffering_;
+        binary_ = other.binary_;
         buffer_ = std::move(other.buffer_);
         other.buffer_.clear();
         position_ = std::exchange(other.position_, 0);
@@ -83,6 +85,11 @@ void TextStream::hand_over() {
 // Translates the text straight into the buffer; the caller has made room for the worst case,
 // every byte a LF. One pass, no hand-over checks: the listing writes a few texts per line.
 bool TextStream::put_translated(const char* data, std::size_t size) {
+    if (binary_) {
+        std::memcpy(buffer_.data() + count_, data, size);
+        count_ += size;
+        return std::memchr(data, kLineFeed, size) != nullptr;
+    }
     char* out = buffer_.data() + count_;
     bool line_ended = false;
     // A short text (a line prefix, one character) is copied byte by byte: cheaper than a
@@ -146,6 +153,10 @@ bool TextStream::read_more() {
             return false;
         }
         std::size_t size = static_cast<std::size_t>(got);
+        if (binary_) {
+            count_ = at + size;
+            return true;
+        }
         marker_held_ = buffer_[at + size - 1] == kEndMarker;
         if (marker_held_) --size;
         end_of_file_ = false;

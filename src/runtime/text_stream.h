@@ -57,6 +57,10 @@ class TextStream {
     // Changes when collected bytes are handed over; called before the first transfer.
     void set_buffering(Buffering buffering) { buffering_ = buffering; }
 
+    // Makes the stream carry bytes as they are, a document of a binary format: no LF becomes
+    // CR LF, no CR or final Ctrl-Z is dropped; called before the first transfer.
+    void set_binary() { binary_ = true; }
+
     // A run that was interrupted reads no further: its data ends at the next refill.
     // Reads up to limit - 1 bytes, up to and including the next LF, into line. False when
     // the data ended before a byte was copied, or when the stream failed; line is then left
@@ -95,6 +99,7 @@ class TextStream {
     platform::ChannelPtr channel_;  // null once closed
     bool reading_ = false;
     Buffering buffering_ = Buffering::full;
+    bool binary_ = false;
     std::vector<char> buffer_;
     std::size_t position_ = 0;  // next byte to deliver (reading)
     std::size_t count_ = 0;     // bytes held

@@ -8,6 +8,7 @@ namespace jetlist::runtime {
 namespace {
 
 constexpr std::string_view kTimestampFormat = "%s %s %02d %02d:%02d:%02d %4d";
+constexpr std::string_view kDocumentFormat = "%04d-%02d-%02dT%02d:%02d:%02d";
 constexpr std::string_view kDayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr std::string_view kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -19,6 +20,12 @@ std::string header_timestamp(int64_t seconds_since_epoch) {
     return format(kTimestampFormat,
                   {kDayNames[t.weekday], kMonthNames[t.month], int64_t{t.day}, int64_t{t.hour},
                    int64_t{t.minute}, int64_t{t.second}, int64_t{t.year}});
+}
+
+std::string document_timestamp(int64_t seconds_since_epoch) {
+    const platform::LocalTime t = platform::local_time(seconds_since_epoch);
+    return format(kDocumentFormat, {int64_t{t.year}, int64_t{t.month} + 1, int64_t{t.day},
+                                    int64_t{t.hour}, int64_t{t.minute}, int64_t{t.second}});
 }
 
 }  // namespace jetlist::runtime

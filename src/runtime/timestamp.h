@@ -9,4 +9,7 @@ namespace jetlist::runtime {
 // "Mon Jan 05 09:07:03 1998".
 std::string header_timestamp(int64_t seconds_since_epoch);
 
+// The same moment as a document's date, ISO 8601 in local time: "1998-01-05T09:07:03".
+std::string document_timestamp(int64_t seconds_since_epoch);
+
 }  // namespace jetlist::runtime

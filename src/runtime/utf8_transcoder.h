@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/charset_converter.h"
+#include "runtime/text_conversion.h"
 
 namespace jetlist::runtime {
 
@@ -37,22 +38,22 @@ inline constexpr char kReplacementCharacter = '?';
 // Each distinct character is worked out once; later ones come from a table. A run of ASCII
 // bytes that the set holds as they are, and for UTF-8 a run of well-formed text, is copied
 // whole.
-class Utf8Transcoder {
+class Utf8Transcoder final : public TextConversion {
   public:
     // Nothing when the character set is unknown. kUtf8Charset keeps the text as UTF-8.
     static std::optional<Utf8Transcoder> open(std::string_view charset);
 
     // Appends the conversion of one piece of text.
-    void convert(std::string_view piece, std::string& out);
+    void convert(std::string_view piece, std::string& out) override;
 
     // Ends the text; the transcoder then starts afresh.
-    void finish(std::string& out);
+    void finish(std::string& out) override;
 
     // True while the end of a piece left a character incomplete.
-    bool has_pending() const { return pending_size_ != 0; }
+    [[nodiscard]] bool has_pending() const override { return pending_size_ != 0; }
 
     // True when every ASCII byte converts into itself, so ASCII text needs no conversion.
-    bool keeps_ascii() const { return ascii_form_ == AsciiForm::unchanged; }
+    [[nodiscard]] bool keeps_ascii() const override { return ascii_form_ == AsciiForm::unchanged; }
 
   private:
     struct Entry {

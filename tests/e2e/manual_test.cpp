@@ -8,7 +8,8 @@
 #include <set>
 #include <sstream>
 
-#include "printer/output_channel.h"
+#include "job/output_channel.h"
+#include "printer/pcl_writer.h"
 #include "printer/symbol_sets.h"
 #include "support/expected_bytes.h"
 #include "support/run_binary.h"

@@ -187,6 +187,44 @@ TEST(TerminalEndToEnd, ManualDuplexWaitsForTheReloadBetweenOddAndEvenPages) {
     }
 }
 
+TEST(TerminalEndToEnd, ManualDuplexToAnOutputFileOrStandardOutputWaitsForTheReload) {
+    const TwoPageJob job = two_page_job();
+    // The same on the terminal either way: with /O- the progress and the prompts come by
+    // standard error.
+    const std::string shown =
+        std::string(kGeometryReport) +
+        on_terminal(crlf("\nNow printing file a.txt" + std::string(kReloadPrompts)));
+    const struct {
+        std::string word;
+        std::string file;  // that receives both passes
+        bool on_standard_output;
+    } cases[] = {
+        {"/Oout.pcl", "out.pcl", false},
+        {"/O-", "out.txt", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        TempDir dir;
+        dir.write("a.txt", job.source);
+        const std::string out = c.on_standard_output ? dir.file(c.file) : "";
+        TerminalChild child(binary_on_terminal(dir.path(), {"/DU", c.word, "a.txt"}, {out, ""}));
+        EXPECT_EQ(child.read_until(shown), shown);
+        ASSERT_TRUE(waits_for_a_key(child));
+        // While the run waits, the odd pages are out and ejected, and nothing of the even ones.
+        EXPECT_EQ(dir.read(c.file), crlf(job.odd_pages + "\f"));
+        child.type("x");
+        EXPECT_EQ(exit_code(child.wait_end()), 0);
+        EXPECT_EQ(child.read_all(), kOutputLineEnd);
+        EXPECT_EQ(
+            dir.read(c.file),
+            crlf(job.odd_pages + "\f" + std::string(kPortraitSetup) + job.even_pages.substr(1) +
+                 "\f" + std::string(testing::kPrinterReset) + std::string(testing::kPjlEndOfJob)));
+        EXPECT_EQ(dir.read("testPRN"), crlf(job.odd_pages + job.even_pages + "\f\033E"));
+        EXPECT_FALSE(dir.exists("prn.out"));
+        EXPECT_TRUE(same_mode(child.initial_mode(), child.mode()));
+    }
+}
+
 TEST(TerminalEndToEnd, InterruptedWaitEndsTheRunAndRestoresTheTerminal) {
     TempDir dir;
     dir.write("a.txt", two_page_job().source);

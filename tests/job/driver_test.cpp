@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/destination.h"
 #include "runtime/timestamp.h"
 #include "support/expected_bytes.h"
 #include "support/memory_run_io.h"
@@ -189,15 +191,20 @@ TEST(RunJob, ManualDuplexSendsOddPagesWaitsThenEvenPages) {
     EXPECT_EQ(io.recorded_console().keys_read, 1);
 }
 
-TEST(RunJob, OnlyRunsThatWriteTestPrnHoldItsLock) {
+TEST(RunJob, OnlyRunsThatWriteTestPrnOrAnOutputFileHoldTheirLocks) {
     const struct {
         std::vector<std::string> words;
-        bool locked;
+        std::set<std::string> locks;
     } cases[] = {
-        {{"a.txt"}, false},
-        {{"/F", "a.txt"}, true},
-        {{"/DU", "a.txt"}, true},
-        {{"/F", "missing.txt"}, false},  // nothing is begun, nothing is locked
+        {{"a.txt"}, {}},
+        {{"/F", "a.txt"}, {"testPRN"}},
+        {{"/DU", "a.txt"}, {"testPRN"}},
+        {{"/F", "missing.txt"}, {}},  // nothing is begun, nothing is locked
+        {{"/Oout.pcl", "a.txt"}, {"out.pcl"}},
+        {{"/OPRN", "a.txt"}, {"./PRN"}},
+        {{"/DU", "/Oout.pcl", "a.txt"}, {"testPRN", "out.pcl"}},
+        {{"/O-", "a.txt"}, {}},
+        {{"/Oout.pcl", "missing.txt"}, {}},
     };
     for (const auto& c : cases) {
         MemoryRunIo io;
@@ -205,7 +212,88 @@ TEST(RunJob, OnlyRunsThatWriteTestPrnHoldItsLock) {
         std::vector<std::string> arguments = {"/opt/bin/jetlist"};
         arguments.insert(arguments.end(), c.words.begin(), c.words.end());
         static_cast<void>(run_job(arguments, io));
-        EXPECT_EQ(io.locks().contains("testPRN"), c.locked) << c.words.front();
+        EXPECT_EQ(io.locks(), c.locks) << ::testing::PrintToString(c.words);
+    }
+}
+
+TEST(RunJob, OutputFileTakesTheJobInPlaceOfTheLaterDestination) {
+    const struct {
+        std::vector<std::string> words;
+        std::string destination;  // the file that receives the job
+    } cases[] = {
+        {{"/Oout.pcl"}, "out.pcl"},
+        {{"/O\"my job.pcl\""}, "my job.pcl"},
+        {{"/OPRN"}, "./PRN"},  // a file of that name, not the printer
+        {{"/W2", "/Oout.pcl"}, "out.pcl"},
+        {{"/Oout.pcl", "/W2"}, "LPT2"},
+        {{"/Oout.pcl", "/F"}, "testPRN"},
+    };
+    for (const auto& c : cases) {
+        MemoryRunIo io;
+        two_files(io);
+        io.write_file("out.pcl", "an earlier job that is longer than this one");
+        std::vector<std::string> arguments = {std::string(kProgram)};
+        arguments.insert(arguments.end(), c.words.begin(), c.words.end());
+        arguments.insert(arguments.end(), {"a.txt", "b.txt"});
+        EXPECT_EQ(run_job(arguments, io), 0) << io.error();
+        EXPECT_EQ(io.file(c.destination).output, kBothListed) << c.destination;
+        EXPECT_EQ(io.output(), kProgress) << c.destination;
+        EXPECT_FALSE(io.exists("PRN")) << c.destination;
+    }
+}
+
+TEST(RunJob, JobOnStandardOutputSendsEveryOtherTextToStandardError) {
+    MemoryRunIo io;
+    two_files(io);
+    EXPECT_EQ(run_job({std::string(kProgram), "/O-", "a.txt", "missing.txt", "b.txt"}, io),
+              kFailure);
+    EXPECT_EQ(io.output(), kBothListed);
+    EXPECT_EQ(io.error(), crlf("\nNow printing file a.txt") +
+                              crlf("\a\n missing.txt was not found ! \a") +
+                              crlf("\nNow printing file b.txt"));
+
+    // Manual duplex: both passes on standard output, the prompts beside the progress.
+    MemoryRunIo duplex;
+    two_files(duplex);
+    EXPECT_EQ(run_job({std::string(kProgram), "/DU", "/O-", "a.txt"}, duplex), 0);
+    const std::string& job = duplex.file("testPRN").output;
+    const std::size_t end = job.rfind('\f');
+    EXPECT_EQ(duplex.output(), job.substr(0, end + 1) + std::string(testing::kPortraitSetup) +
+                                   crlf("\f" + std::string(testing::kPrinterReset) +
+                                        std::string(testing::kPjlEndOfJob)));
+    EXPECT_EQ(duplex.error(), crlf("\nNow printing file a.txt") + crlf(testing::kReloadPrompts));
+
+    // Without a job, standard output is the usage screen's as ever.
+    MemoryRunIo usage;
+    EXPECT_EQ(run_job({std::string(kProgram), "/O-", "/?"}, usage), 0);
+    EXPECT_EQ(usage.output(), kUsage);
+}
+
+TEST(RunJob, AListedFileThatIsTheOutputFileIsNotRead) {
+    MemoryRunIo io;
+    two_files(io);
+    EXPECT_EQ(run_job({std::string(kProgram), "/Oa.txt", "a.txt"}, io), kFailure);
+    EXPECT_EQ(io.error(), crlf("\a\n a.txt is the output of this run\a\n"));
+    EXPECT_EQ(io.file("a.txt").output, "alpha\n");  // nothing was begun
+}
+
+TEST(RunJob, SpoolerIsToldHowToTakeTheJob) {
+    using platform::SpoolerSides;
+    const struct {
+        std::vector<std::string> words;
+        platform::SpoolerJob expected;
+    } cases[] = {
+        {{"a.txt"}, {true, SpoolerSides::queue_default}},
+        {{"/PDF", "/DUI", "/L", "a.txt"}, {false, SpoolerSides::short_edge}},
+        {{"/PDF", "/DU", "a.txt"}, {false, SpoolerSides::queue_default}},
+    };
+    for (const auto& c : cases) {
+        MemoryRunIo io;
+        two_files(io);
+        std::vector<std::string> arguments = {std::string(kProgram)};
+        arguments.insert(arguments.end(), c.words.begin(), c.words.end());
+        EXPECT_EQ(run_job(arguments, io), 0);
+        EXPECT_TRUE(io.spooler_job() == c.expected) << ::testing::PrintToString(c.words);
     }
 }
 

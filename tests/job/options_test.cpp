@@ -188,6 +188,83 @@ TEST(ParseOption, PitchColourAndCommentChain) {
     for (const Case& c : cases) check(c);
 }
 
+TEST(ParseOption, PageLanguageIsTheWholeWordPdf) {
+    const auto pdf = [](JobSettings& s) { s.page_language = PageLanguage::pdf; };
+    const std::vector<Case> cases = {
+        {{"/PDF"}, applied, pdf},
+        {{"/pdf"}, applied, pdf},
+        {{"/Pdf\n"}, applied, pdf},
+        {{"/PDF", "/PL"}, applied, [&](JobSettings& s) { pdf(s), s.paper = Paper::legal; }},
+        // Any other word whose third letter is D stays a malformed /P word.
+        {{"/PDFx"}, OptionOutcome::usage_malformed, nullptr},
+        {{"/PDF "}, OptionOutcome::usage_malformed, nullptr},
+        {{"/PD"}, OptionOutcome::usage_malformed, nullptr},
+    };
+    for (const Case& c : cases) check(c);
+}
+
+TEST(ParseOption, EmphasisWithOrWithoutALanguage) {
+    const auto on = [](JobSettings& s) { s.emphasis = true; };
+    const auto language = [](std::string name) {
+        return [name](JobSettings& s) {
+            s.emphasis = true;
+            s.emphasis_language = name;
+        };
+    };
+    const std::vector<Case> cases = {
+        {{"/K"}, applied, on},
+        {{"/k\n"}, applied, on},
+        {{"/K\"c\""}, applied, language("c")},
+        {{"/Kpython"}, applied, language("python")},
+        {{"/K\"c\"", "/K"}, applied, on},  // the later word names no language
+    };
+    for (const Case& c : cases) check(c);
+}
+
+TEST(ParseOption, OutputFileAndTheLaterDestinationWordWins) {
+    const auto file = [](std::string name) {
+        return [name](JobSettings& s) { s.output_file = name; };
+    };
+    const auto test_file = [](JobSettings& s) { s.output_to_file = true; };
+    const auto port_2 = [](JobSettings& s) { s.port_chosen = true, s.port_number = 2; };
+    // Not cut like the texts of /B and /C.
+    const std::string long_name(300, 'p');
+    const std::string long_word = "/O" + long_name;
+    const std::vector<Case> cases = {
+        {{"/Oout.pcl"}, applied, file("out.pcl")},
+        {{"/oout.pcl\n"}, applied, file("out.pcl")},
+        {{"/O\"my job.pcl\""}, applied, file("my job.pcl")},
+        {{"/Omy job.pcl"}, applied, file("my job.pcl")},
+        {{"/O-"}, applied, file("-")},
+        {{"/O\"-\""}, applied, file("-")},
+        // A name is a path as it stands: no printer name, command or address is looked at.
+        {{"/OPRN"}, applied, file("PRN")},
+        {{"/O|lp"}, applied, file("|lp")},
+        {{"/Osocket://host"}, applied, file("socket://host")},
+        {{long_word}, applied, file(long_name)},
+        {{"/O"}, rejected, nullptr},
+        {{"/O\"\""}, rejected, nullptr},
+        {{"/O\""}, rejected, nullptr},
+        {{"/O\n"}, rejected, nullptr},
+        {{"/Oa", "/Ob"}, applied, file("b")},
+        // /F, /Wx and /O choose where the job goes: the later one wins.
+        {{"/F", "/Oout.pcl"}, applied, file("out.pcl")},
+        {{"/Oout.pcl", "/F"}, applied, test_file},
+        {{"/W2", "/Oout.pcl"}, applied, file("out.pcl")},
+        {{"/Oout.pcl", "/W2"}, applied, port_2},
+        {{"/F", "/Oout.pcl", "/W2"}, applied, port_2},
+        {{"/W2", "/O-", "/F"}, applied, test_file},
+        // /F still wins over /Wx whatever their order.
+        {{"/Oout.pcl", "/F", "/W2"}, applied, [&](JobSettings& s) { test_file(s), port_2(s); }},
+        // A rejected /O leaves the earlier choice.
+        {{"/W2", "/O"}, rejected, port_2},
+        {{"/DU", "/Oout.pcl"},
+         applied,
+         [&](JobSettings& s) { s.manual_duplex = true, s.output_file = "out.pcl"; }},
+    };
+    for (const Case& c : cases) check(c);
+}
+
 TEST(ParseOption, LongTextsAreCutTo255Characters) {
     const std::string text(300, 'c');
     JobSettings settings;

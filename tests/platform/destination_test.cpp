@@ -352,6 +352,39 @@ TEST_F(DestinationTest, FailureNamesTheTargetAndTheReason) {
     }
 }
 
+TEST_F(DestinationTest, SpoolerCommandLineFollowsHowTheJobIsTaken) {
+    std::filesystem::create_directory(dir.file("empty"));
+    EnvironmentGuard search("PATH", dir.file("empty"));
+    EnvironmentGuard prn("JETLIST_PRN", std::nullopt);
+    const struct {
+        SpoolerJob job;
+        const char* command;
+    } cases[] = {
+        {{true, SpoolerSides::queue_default}, "lp -s -o raw"},
+        {{true, SpoolerSides::long_edge}, "lp -s -o raw"},
+        {{false, SpoolerSides::queue_default}, "lp -s"},
+        {{false, SpoolerSides::long_edge}, "lp -s -o sides=two-sided-long-edge"},
+        {{false, SpoolerSides::short_edge}, "lp -s -o sides=two-sided-short-edge"},
+    };
+    for (const auto& c : cases) {
+        OpenedDestinations run;
+        run.spooler = c.job;
+        const OpenResult opened = try_open_channel("PRN", OpenMode::write, run, SocketTimes{});
+        ASSERT_FALSE(opened) << c.command;
+        EXPECT_EQ(opened.error(), (OpenFailure{c.command, "lp not found"}));
+    }
+}
+
+TEST(StandardOutputName, LeadsToStandardOutputAndIsNeverRead) {
+    EXPECT_EQ(destination_path(std::string(kStandardOutputName)), "/dev/stdout");
+    EXPECT_EQ(destination_path("./-"), "./-");
+    OpenedDestinations run;
+    const OpenResult read =
+        try_open_channel(std::string(kStandardOutputName), OpenMode::read, run, SocketTimes{});
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), (OpenFailure{"-", "standard output cannot be read from"}));
+}
+
 TEST_F(DestinationTest, NetworkPrinterThatNeverAnswersTimesOut) {
     SilentPort silent;
     if (!silent.silent()) GTEST_SKIP() << "the loopback queue cannot be filled here";

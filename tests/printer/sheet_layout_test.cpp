@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "job/output_channel.h"
 #include "printer/listing.h"
-#include "printer/output_channel.h"
 #include "printer/page_geometry.h"
 #include "runtime/format.h"
 #include "support/expected_bytes.h"
@@ -60,39 +60,23 @@ TEST(SheetLayout, PortraitWordsStillPrintTwoUpLandscape) {
 }
 
 // The set-up of a job with the words, on the pages they ask for.
-std::string setup_for(const std::vector<std::string_view>& words) {
-    const JobSettings settings = settings_with(words);
-    return setup_sequence(settings, page_geometry(settings));
-}
-
-TEST(SheetLayout, SetUpIsLandscapeWithTheGuardLast) {
-    EXPECT_EQ(setup_for({"/M2"}), "\x1b&l1O\x1b(s16.5H\x1b&a79M");
-    EXPECT_EQ(setup_for({"/M2", "/DUI", "/PA", "/CPI10"}),
-              "\x1b&l1O\x1b(s10H\x1b&l26A\x1b&l2S\x1b&a50M");
-    EXPECT_EQ(setup_for({"/M2", "/cpip"}), "\x1b&l1O\x1b(s1P\x1b(s1Q\x1b&k7.2289H\x1b&a80M");
-    EXPECT_EQ(setup_for({"/M1", "/DUI"}), setup_for({"/DUI"}));
-}
-
 TEST(SheetLayout, PagesAlternateBetweenHalvesAndFilesEndTheirSheet) {
+    using enum PageTurn;
     SheetLayout one_up(false, {152, 44, 174});
     EXPECT_EQ(one_up.header_width(), 174U);
     EXPECT_EQ(one_up.line_width(), 174U);
-    EXPECT_EQ(one_up.next_page(), "\f");
-    EXPECT_EQ(one_up.end_of_file(), "\f");
+    EXPECT_EQ(one_up.next_page(), new_sheet);
+    EXPECT_EQ(one_up.end_of_file(), new_sheet);
 
     SheetLayout two_up(true, {69, 44, 174});
     EXPECT_EQ(two_up.header_width(), 79U);
     EXPECT_EQ(two_up.line_width(), 80U);
-    EXPECT_EQ(two_up.end_of_file(), "\f");
-    EXPECT_EQ(two_up.next_page(),
-              "\x1b"
-              "9\x1b&a82L\x1b&a161M\x1b&a0R\x1b&a82C");
-    EXPECT_EQ(two_up.next_page(), "\x1b&a0L\x1b&a79M\x1b&a0C\f");
-    EXPECT_EQ(two_up.next_page(),
-              "\x1b"
-              "9\x1b&a82L\x1b&a161M\x1b&a0R\x1b&a82C");
-    EXPECT_EQ(two_up.end_of_file(), "\x1b&a0L\x1b&a79M\x1b&a0C\f");
-    EXPECT_EQ(two_up.end_of_file(), "\f");
+    EXPECT_EQ(two_up.end_of_file(), new_sheet);
+    EXPECT_EQ(two_up.next_page(), to_right_half);
+    EXPECT_EQ(two_up.next_page(), sheet_after_right_half);
+    EXPECT_EQ(two_up.next_page(), to_right_half);
+    EXPECT_EQ(two_up.end_of_file(), sheet_after_right_half);
+    EXPECT_EQ(two_up.end_of_file(), new_sheet);
 }
 
 std::string line_of(const HeaderFields& fields, std::size_t width) {

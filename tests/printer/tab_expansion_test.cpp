@@ -86,6 +86,20 @@ TEST(TabExpansion, TakeColumnsCutsAtTheWidth) {
         {"abcdefghijklmnopqrstuvwxyz", 20, ColumnUnit::character, 20, 20},
         {"abcdefghijklmnop\xC3\xA9qrstuvwxyz", 17, ColumnUnit::character, 18, 17},
         {"abcdefghijklmnop\xC3\xA9qrstuvwxyz", 16, ColumnUnit::character, 16, 16},
+        // Cells: a wide character fills two and is never split over a cut; a mark goes with
+        // the character before it; a stray byte fills one.
+        {"a\xE4\xB8\xAD"
+         "b",
+         3, ColumnUnit::cell, 4, 3},
+        {"a\xE4\xB8\xAD"
+         "b",
+         2, ColumnUnit::cell, 1, 1},
+        {"\xE4\xB8\xAD\xE6\x96\x87", 3, ColumnUnit::cell, 3, 2},
+        {"e\xCC\x81x", 1, ColumnUnit::cell, 3, 1},
+        {"\xCE\xBB\xD0\xAF!", 2, ColumnUnit::cell, 4, 2},
+        {"\xFF"
+         "ab",
+         2, ColumnUnit::cell, 2, 2},
     };
     for (const Case& c : cases) {
         const ColumnSpan span = take_columns(c.text, c.width, c.unit);
@@ -95,6 +109,15 @@ TEST(TabExpansion, TakeColumnsCutsAtTheWidth) {
 }
 
 // Cutting a long line into widths never splits a character and loses nothing.
+TEST(TabExpansion, CellsCountWideCharactersTwiceAndMarksNotAtAll) {
+    EXPECT_EQ(count_columns("a\xE4\xB8\xAD\xE6\x96\x87!", ColumnUnit::cell), 6U);
+    EXPECT_EQ(count_columns("e\xCC\x81\xE2\x82\xAC", ColumnUnit::cell), 2U);
+    // TAB stops count cells too.
+    std::string out;
+    EXPECT_EQ(expand_tabs("\xE4\xB8\xAD\tx", 0, {4, ColumnUnit::cell}, out), 5U);
+    EXPECT_EQ(out, "\xE4\xB8\xAD  x");
+}
+
 TEST(TabExpansion, TakeColumnsPiecesRebuildTheLine) {
     std::string line;
     const std::string samples[] = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",

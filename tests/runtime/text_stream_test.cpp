@@ -31,6 +31,24 @@ TEST(TextStreamWrite, LineEndsGoOutAsCrLfAndEverythingElseUnchanged) {
     EXPECT_EQ(written({std::string_view("a\0b\a", 4)}), std::string("a\0b\a", 4));
 }
 
+TEST(TextStreamBinary, BytesGoOutAndComeInAsTheyAre) {
+    constexpr char kDocument[] = "%PDF\n\r\n\x1a\0stream\r\x1a";
+    const std::string bytes(kDocument, sizeof kDocument - 1);
+    std::shared_ptr<MemoryFile> channel;
+    TextStream out = writing_stream(channel);
+    out.set_binary();
+    out.write(bytes);
+    EXPECT_TRUE(out.close());
+    EXPECT_EQ(channel->output, bytes);
+
+    TextStream in = reading_stream(bytes, 3);
+    in.set_binary();
+    std::string read;
+    std::string piece;
+    while (in.read_line(piece, 512)) read += piece;
+    EXPECT_EQ(read, bytes);
+}
+
 TEST(TextStreamWrite, LongTextsCrossTheBufferWhole) {
     std::string text;
     for (int i = 0; i < 40000; ++i) text += "line\n";
@@ -89,6 +107,20 @@ TEST(TextStreamWrite, AClosedOrMovedFromStreamFailsItsWritesAndReturns) {
     moved_to.write("late");
     EXPECT_TRUE(moved_to.failed());
     EXPECT_EQ(channel->output, "a\r\n");
+}
+
+TEST(TextStreamBinary, LongDocumentsCrossTheBufferWholeAndAClosedStreamFails) {
+    std::shared_ptr<MemoryFile> channel;
+    TextStream stream = writing_stream(channel);
+    stream.set_binary();
+    std::string binary;
+    for (int i = 0; i < 30000; ++i) binary += std::string("\n\r\x1a\0\xff", 5);
+    stream.write(binary);
+    stream.write("\n");
+    EXPECT_TRUE(stream.close());
+    EXPECT_EQ(channel->output, binary + "\n");
+    stream.write("late");
+    EXPECT_TRUE(stream.failed());
 }
 
 // Every read_line result in turn (a nullopt for "none"), with the end-of-file flag after it.

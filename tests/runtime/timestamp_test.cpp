@@ -24,6 +24,13 @@ TEST(HeaderTimestamp, DayWithItsZeroAndTheTimeInTwoDigits) {
     for (const auto& c : cases) EXPECT_EQ(header_timestamp(c.seconds), c.text) << c.seconds;
 }
 
+TEST(DocumentTimestamp, IsoDateAndTimeOfTheSameMoment) {
+    testing::EnvironmentGuard zone("TZ", "UTC");
+    tzset();
+    EXPECT_EQ(document_timestamp(883991223), "1998-01-05T09:07:03");
+    EXPECT_EQ(document_timestamp(1798761599), "2026-12-31T23:59:59");
+}
+
 TEST(HeaderTimestamp, FollowsTheLocalTimeZone) {
     testing::EnvironmentGuard zone("TZ", "EST+5");  // a rule, so no time zone files are needed
     tzset();

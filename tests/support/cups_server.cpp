@@ -192,6 +192,10 @@ std::map<std::string, std::string> CupsServer::client_environment() const {
     };
 }
 
+std::string CupsServer::queue_uri(const std::string& queue) const {
+    return "ipp://127.0.0.1:" + std::to_string(port_) + "/printers/" + queue;
+}
+
 BinaryResult CupsServer::run_client(const std::string& name,
                                     const std::vector<std::string>& words) const {
     return run_program_copy(find_program(name), root_.path(), words, client_environment());

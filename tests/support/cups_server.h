@@ -29,6 +29,9 @@ class CupsServer {
     // that no user setting of the machine takes part.
     std::map<std::string, std::string> client_environment() const;
 
+    // The address of a queue of this server, for a client that takes one (ipptool).
+    std::string queue_uri(const std::string& queue) const;
+
     // Runs a CUPS client program (such as lpadmin) against this server.
     BinaryResult run_client(const std::string& name, const std::vector<std::string>& words) const;
 

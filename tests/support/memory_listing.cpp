@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "printer/listing.h"
+#include "printer/pcl_writer.h"
 #include "support/expected_bytes.h"
 #include "support/memory_channel.h"
 
@@ -16,10 +17,10 @@ ListedBytes list_in_memory(const ListingRun& run, const std::string& source_byte
     runtime::TextStream out = writing_stream(out_file);
     runtime::TextStream source = reading_stream(source_bytes, 1 << 20, &source_file);
     source_file->fail_reads = run.fail_reads;
-    printer::SelectedTextSet selected_set = printer::SelectedTextSet::job;
+    printer::PclWriter writer(printer, run.settings, run.geometry);
     ListedBytes listed;
-    listed.read = printer::print_listing(
-        {run.path, source}, {run.settings, run.geometry, kFixedStamp, selected_set}, printer, out);
+    listed.read = printer::print_listing({run.path, source},
+                                         {run.settings, run.geometry, kFixedStamp}, writer, out);
     listed.source_left_open = !source_file->closed;
     const bool printer_closed = printer.close();
     listed.streams_closed = out.close() && printer_closed;

@@ -55,7 +55,10 @@ std::optional<runtime::TextStream> MemoryRunIo::open_stored(const std::string& n
     return runtime::TextStream(std::make_unique<MemoryChannel>(stored), mode);
 }
 
-printer::OpenedStream MemoryRunIo::open(const std::string& name, platform::OpenMode mode) {
+OpenedStream MemoryRunIo::open(const std::string& name, platform::OpenMode mode) {
+    if (name == platform::kStandardOutputName && mode != platform::OpenMode::read) {
+        return runtime::TextStream(std::make_unique<MemoryChannel>(output_), mode);
+    }
     if (mode == platform::OpenMode::read && !exists(name) && !refused_.contains(name) &&
         !platform::is_printer_name(name)) {
         return platform::system_failure(name, ENOENT);

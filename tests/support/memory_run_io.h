@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "printer/run_io.h"
+#include "job/run_io.h"
 #include "support/memory_channel.h"
 
 namespace jetlist::testing {
@@ -39,25 +39,29 @@ inline constexpr std::string_view kStandardInputFile = "(standard input)";
 // (both handed over at once), a recording console and the fixed clock. A printer name is a
 // destination file: emptied on the run's first open, appended to on every later one, and
 // never read.
-class MemoryRunIo : public printer::RunIo {
+class MemoryRunIo : public RunIo {
   public:
     MemoryRunIo();
 
     runtime::TextStream& standard_output() override { return standard_output_; }
     runtime::TextStream& standard_error() override { return standard_error_; }
     console::Console& console() override { return console_; }
-    printer::OpenedStream open(const std::string& name, platform::OpenMode mode) override;
+    // kStandardOutputName writes where standard output does.
+    OpenedStream open(const std::string& name, platform::OpenMode mode) override;
+    void set_spooler_job(const platform::SpoolerJob& job) override { spooler_job_ = job; }
     // Every file that exists has an identity of its own.
     std::optional<platform::FileIdentity> file_identity(const std::string& name) override;
     [[nodiscard]] bool hold_lock(const std::string& name,
                                  const std::function<void()>& on_busy) override;
-    bool on_terminal(printer::StandardStream /*stream*/) override { return false; }
+    bool on_terminal(StandardStream /*stream*/) override { return false; }
     // The file named kStandardInputFile.
     runtime::TextStream open_standard_input() override;
     platform::Expected<int64_t, std::string> run_time() override { return kFixedTime; }
 
     // The names the run has held locks on.
     const std::set<std::string>& locks() const { return locks_; }
+    // How the spooler was last told to take the jobs.
+    const platform::SpoolerJob& spooler_job() const { return spooler_job_; }
 
     // The file of that name, made empty when there is none; its output is its content, and
     // its failure switches hold for every later open.
@@ -94,6 +98,7 @@ class MemoryRunIo : public printer::RunIo {
     std::set<std::string> directories_;
     std::set<std::string> printers_opened_;
     std::set<std::string> locks_;
+    platform::SpoolerJob spooler_job_;
 };
 
 }  // namespace jetlist::testing

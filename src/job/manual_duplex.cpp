@@ -1,0 +1,178 @@
+#include "job/manual_duplex.h"
+
+#include <optional>
+#include <string>
+
+#include "job/output_channel.h"
+#include "platform/interruption.h"
+#include "printer/page_split.h"
+#include "printer/page_writer.h"
+#include "printer/pcl_writer.h"
+#include "runtime/format.h"
+#include "runtime/read_error.h"
+
+namespace jetlist {
+
+namespace {
+
+using runtime::TextStream;
+
+// Pieces as large as the stream buffer keep the reads few; a line of any length passes whole.
+constexpr std::size_t kPieceLimit = runtime::kStreamBufferSize;
+
+std::optional<TextStream> open_work_file(std::string_view name, platform::OpenMode mode,
+                                         RunIo& io) {
+    OpenedStream stream = io.open(std::string(name), mode);
+    if (stream) return std::move(*stream);
+    io.standard_output().write(runtime::format(kWorkFileMissingMessage, {name}));
+    return std::nullopt;
+}
+
+bool interrupted() {
+    return platform::interrupted_signal() != 0;
+}
+
+// Ends a pass: an interrupted one is cancelled, so that no cut job is printed.
+bool finish_pass(TextStream& printer, const std::string& destination, RunIo& io) {
+    if (interrupted()) {
+        printer.abort();
+        return false;
+    }
+    return close_output(printer, destination, io);
+}
+
+// A printer name is always opened "wt" (the destination layer appends to a file behind it on
+// a later open); the file of /F or /O (or standard output) is opened with file_mode, "at"
+// for the second pass.
+std::optional<TextStream> open_destination(const JobSettings& settings, const std::string& name,
+                                           platform::OpenMode file_mode, RunIo& io) {
+    if (!settings.output_to_file) {
+        const bool file = settings.output_file.has_value();
+        return open_printer(settings, name, file ? file_mode : platform::OpenMode::write, io);
+    }
+    std::optional<TextStream> file = open_work_file(name, file_mode, io);
+    if (file) file->set_buffering(runtime::Buffering::full);
+    return file;
+}
+
+// A PDF work file goes to the printer byte for byte.
+void carry_document(TextStream& from, TextStream& to) {
+    from.set_binary();
+    to.set_binary();
+}
+
+// Copies the rest of a work file; false (reported) when reading it failed.
+bool copy_work_file(TextStream& from, std::string_view name, TextStream& to, RunIo& io) {
+    std::string piece;
+    while (from.read_line(piece, kPieceLimit)) to.write(piece);
+    if (!from.failed()) return true;
+    runtime::report_read_error(io.standard_error(), name);
+    return false;
+}
+
+// Splits "testPRN" into the two work files; false when a file could not be opened, read or
+// written (reported).
+bool split_job(RunIo& io) {
+    std::optional<TextStream> odd =
+        open_work_file(kOddPagesFileName, platform::OpenMode::write, io);
+    if (!odd) return false;
+    std::optional<TextStream> even =
+        open_work_file(kEvenPagesFileName, platform::OpenMode::write, io);
+    if (!even) return false;
+    std::optional<TextStream> job = open_work_file(kTestFileName, platform::OpenMode::read, io);
+    if (!job) return false;
+    const bool read = printer::split_pages(*job, *odd, *even);
+    if (!read) runtime::report_read_error(io.standard_error(), kTestFileName);
+    // A work file that lost pages is a failed print, never a silent one.
+    const bool odd_closed = close_output(*odd, kOddPagesFileName, io);
+    const bool even_closed = close_output(*even, kEvenPagesFileName, io);
+    return read && odd_closed && even_closed;
+}
+
+// Whether the destination is one of the page files: the pass that reads it would empty it.
+bool is_work_file(const std::string& destination, RunIo& io) {
+    const std::optional<platform::FileIdentity> identity = io.file_identity(destination);
+    return identity && (identity == io.file_identity(std::string(kOddPagesFileName)) ||
+                        identity == io.file_identity(std::string(kEvenPagesFileName)));
+}
+
+// Sends the odd pages and ejects the last of them; false when that failed (reported).
+bool print_odd_pages(const JobSettings& settings, const std::string& destination, RunIo& io) {
+    std::optional<TextStream> pages =
+        open_work_file(kOddPagesFileName, platform::OpenMode::read, io);
+    if (!pages) return false;
+    std::optional<TextStream> printer =
+        open_destination(settings, destination, platform::OpenMode::write, io);
+    if (!printer) return false;
+    const bool pcl = settings.page_language == PageLanguage::pcl;
+    if (!pcl) carry_document(*pages, *printer);
+    const bool read = copy_work_file(*pages, kOddPagesFileName, *printer, io);
+    if (pcl) printer->write(printer::kFormFeed);
+    return finish_pass(*printer, destination, io) && read;
+}
+
+void ask_for_reload(RunIo& io) {
+    for (std::string_view prompt : kReloadPrompts) io.standard_output().write(prompt);
+    // The prompts must be out before the wait; a failure stays on the stream.
+    static_cast<void>(io.standard_output().flush());
+    io.console().read_key();
+}
+
+// Each pass is a job of its own to a spooler or a network printer, so the even pages are
+// framed again; their opening form feed is dropped so they start on the first sheet.
+bool print_even_pages(const JobSettings& settings, const printer::PageGeometry& geometry,
+                      const std::string& destination, RunIo& io) {
+    std::optional<TextStream> pages =
+        open_work_file(kEvenPagesFileName, platform::OpenMode::read, io);
+    if (!pages) return false;
+    ask_for_reload(io);
+    if (interrupted()) return false;
+    std::optional<TextStream> printer =
+        open_destination(settings, destination, platform::OpenMode::append, io);
+    if (!printer) return false;
+
+    if (settings.page_language == PageLanguage::pdf) {
+        // The even sheets are a document of their own already.
+        carry_document(*pages, *printer);
+        const bool read = copy_work_file(*pages, kEvenPagesFileName, *printer, io);
+        return finish_pass(*printer, destination, io) && read;
+    }
+    printer::begin_job(*printer, settings, geometry);
+    pages->read_char();
+    const bool read = copy_work_file(*pages, kEvenPagesFileName, *printer, io);
+    printer->write(printer::kFormFeed);
+    printer::end_job(*printer, settings, printer::JobEnd::even_pages);
+    return finish_pass(*printer, destination, io) && read;
+}
+
+}  // namespace
+
+std::string duplex_destination_name(const JobSettings& settings) {
+    if (settings.output_to_file) return std::string(kDuplexFileName);
+    // The same printer that a job without manual duplex would go to.
+    JobSettings direct = settings;
+    direct.manual_duplex = false;
+    return destination_name(direct);
+}
+
+std::optional<runtime::TextStream> open_page_file(std::string_view name, RunIo& io) {
+    std::optional<TextStream> file = open_work_file(name, platform::OpenMode::write, io);
+    if (file) file->set_buffering(runtime::Buffering::full);
+    return file;
+}
+
+bool run_manual_duplex(const JobSettings& settings, const printer::PageGeometry& geometry,
+                       RunIo& io) {
+    // A PDF job's sheets were written to the page files as two documents.
+    const bool split = settings.page_language == PageLanguage::pcl;
+    if ((split && !split_job(io)) || interrupted()) return false;
+    const std::string destination = duplex_destination_name(settings);
+    if (is_work_file(destination, io)) {
+        io.standard_error().write(runtime::format(kWorkFileDestinationMessage, {destination}));
+        return false;
+    }
+    return print_odd_pages(settings, destination, io) &&
+           print_even_pages(settings, geometry, destination, io);
+}
+
+}  // namespace jetlist

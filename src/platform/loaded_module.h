@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace jetlist::platform {
+
+// A shared object the program loads when it first needs it, so that a run that does not
+// need it never loads it, nor the libraries it brings.
+class LoadedModule {
+  public:
+    // Nothing when the file is not there or cannot be loaded.
+    static std::optional<LoadedModule> open(const std::string& path);
+
+    LoadedModule(LoadedModule&& other) noexcept;
+    LoadedModule& operator=(LoadedModule&& other) noexcept;
+    LoadedModule(const LoadedModule&) = delete;
+    LoadedModule& operator=(const LoadedModule&) = delete;
+    // Unloads it: nothing that came from it may be used after.
+    ~LoadedModule();
+
+    // The address of a symbol the module exports; null when it has none such.
+    [[nodiscard]] void* symbol(const char* name) const;
+
+  private:
+    explicit LoadedModule(void* handle) : handle_(handle) {}
+    void* handle_;
+};
+
+}  // namespace jetlist::platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace jetlist::printer {
+
+// Line prefixes: the first piece of a source line and the pieces it was cut into.
+inline constexpr std::string_view kNumberedPrefixFormat = "% 4d      ";
+// A continuation's numbered prefix is the first piece's with this mark right behind the
+// number: "% 4d+     ", as wide.
+inline constexpr char kContinuationMark = '+';
+inline constexpr std::string_view kBlankPrefix = "          ";
+inline constexpr std::string_view kBlankContinuationPrefix = "    +     ";
+
+// The numbered prefixes of the last line that had one. Prefixes of consecutive lines differ
+// only in their digits, so the next one is counted up in place and formatted anew only when
+// it needs another column: the listing writes one for every printed line.
+class NumberedPrefix {
+  public:
+    // Brings the prefixes to the line's number; true when their width changed.
+    bool move_to(int64_t line_number);
+
+    // The prefix of the line's first piece.
+    [[nodiscard]] const std::string& first() const { return text_; }
+
+    // The prefix of its later pieces.
+    const std::string& continuation();
+
+  private:
+    int64_t line_number_ = -1;
+    std::string text_;
+    std::string continuation_;  // made when first needed
+};
+
+}  // namespace jetlist::printer

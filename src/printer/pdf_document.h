@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "printer/page_writer.h"
+#include "printer/pdf_layout.h"
+#include "runtime/text_stream.h"
+
+namespace jetlist::printer {
+
+// What a document says about itself.
+struct PdfInfo {
+    // ISO 8601, "1998-01-05T09:07:03Z": the run's date, so that a run gives the same bytes
+    // again; empty (or not a date) for none.
+    std::string_view creation_date;
+    std::optional<std::string_view> title;  // bytes that are not UTF-8 show as U+FFFD
+};
+
+// A PDF written sheet by sheet to a stream, every sheet of the layout's size. Text is laid
+// on the layout's grid: each character in its own column whatever its font's advance, a
+// wide East Asian one in two, a combining mark on the character before it. With the
+// proportional face a text runs on with the face's own advances from its column, and a
+// space moves by a column, as the printer moves it. The text stays searchable. A finished
+// sheet is written out and not kept.
+class PdfDocument {
+  public:
+    // A document on the stream, which outlives it and stays where it is; the stream is made
+    // to carry its bytes as they are. Nothing when fontconfig finds no font or FreeType
+    // cannot read it; nothing is reported: the caller knows the name.
+    static std::optional<PdfDocument> open(const PdfLayout& layout, runtime::TextStream& stream,
+                                           const PdfInfo& info);
+
+    PdfDocument(PdfDocument&& other) noexcept;
+    PdfDocument& operator=(PdfDocument&& other) noexcept;
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+    // A document not finished is finished here, its outcome lost.
+    ~PdfDocument();
+
+    // Puts well-formed UTF-8 text, without control characters, on the current sheet from
+    // the column of the row on, standing out as the emphasis says: in the face of the
+    // layout's weight and slant made bold or oblique, in its colour, underlined from its
+    // first glyph to the pen after its last. Blanks at either end are not underlined.
+    void show(int32_t row, int32_t column, std::string_view utf8, const Emphasis& emphasis = {});
+
+    // The current sheet is complete: it is written out, even with nothing shown on it.
+    void end_sheet();
+
+    // Ends the document: its fonts, subset to the glyphs shown, and its cross-reference
+    // table; flushes the stream. False when a font could not be subset, a stream not
+    // deflated, or the stream failed. A sheet shown on and not ended is ended first; a
+    // document without a sheet gets one empty page.
+    [[nodiscard]] bool finish();
+
+    // Defined in the source file only.
+    struct Document;
+
+  private:
+    explicit PdfDocument(std::unique_ptr<Document> document);
+
+    std::unique_ptr<Document> document_;
+};
+
+}  // namespace jetlist::printer

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/text_stream.h"
+
+namespace jetlist::printer {
+
+// The objects of a PDF file written one after another to a stream, then its cross-reference
+// table and trailer. Objects are numbered from 1 and may be written in any order; each is
+// written whole, so nothing of it is kept but where it began.
+class PdfFile {
+  public:
+    // Writes the file's header; the stream outlives the file.
+    explicit PdfFile(runtime::TextStream& stream);
+
+    // A number for an object written later.
+    int32_t reserve();
+
+    // Writes a whole object: its number, the text, its end.
+    void write_object(int32_t number, std::string_view text);
+
+    // Writes a stream object of the data, deflated; `entries` are the dictionary's entries
+    // beside its length and filter. The data is taken as it is, to save a copy.
+    void write_stream(int32_t number, std::string_view entries, std::string_view data);
+
+    // The cross-reference table and the trailer; false when an object was not written, a
+    // stream could not be deflated or the stream failed.
+    [[nodiscard]] bool finish(int32_t catalog, int32_t info);
+
+  private:
+    void put(std::string_view text);
+    void begin_object(int32_t number);
+
+    bool deflate(std::string_view data);
+
+    struct Deflater {
+        void operator()(z_stream* deflater) const;
+    };
+
+    runtime::TextStream* stream_;
+    // One deflater for every stream: made anew, its tables would cost more than a sheet.
+    std::unique_ptr<z_stream, Deflater> deflater_;
+    uint64_t offset_ = 0;
+    std::vector<uint64_t> offsets_;  // by number - 1; 0 until written
+    std::string deflated_;           // reused from stream to stream
+    std::size_t deflated_size_ = 0;
+    bool failed_ = false;
+};
+
+// Appends a number as a PDF writes it: at most three decimals, without trailing zeros.
+void append_number(std::string& out, double value);
+void append_integer(std::string& out, int64_t value);
+
+}  // namespace jetlist::printer

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace jetlist::printer {
+
+// An ISO 8601 date and time, "1998-01-05T09:07:03" with "Z" or "+01:00" or neither after it,
+// as a PDF date: "D:19980105090703", "Z" or "+01'00'" after it; empty for anything else.
+std::string pdf_date(std::string_view iso);
+
+// A text as a PDF text string: printable ASCII as a literal "(...)", anything else as UTF-16BE
+// with a byte order mark, in hexadecimal. Bytes that begin no well-formed UTF-8 character
+// become U+FFFD.
+std::string pdf_text_string(std::string_view utf8);
+
+}  // namespace jetlist::printer

@@ -1,0 +1,82 @@
+#include "printer/pdf_writer.h"
+
+#include "printer/pdf_document.h"
+#include "printer/pdf_layout.h"
+#include "printer/sheet_layout.h"
+#include "runtime/cell_width.h"
+
+namespace jetlist::printer {
+
+namespace {
+
+std::unique_ptr<PdfDocument> open_document(const JobSettings& settings, runtime::TextStream& stream,
+                                           std::string_view date) {
+    std::optional<PdfDocument> document =
+        PdfDocument::open(pdf_layout(settings), stream, {date, std::nullopt});
+    if (!document) return nullptr;
+    return std::make_unique<PdfDocument>(*std::move(document));
+}
+
+}  // namespace
+
+PdfWriter::PdfWriter(PdfOutputs outputs, const JobSettings& settings, const PageGeometry& geometry,
+                     std::string_view document_date)
+    : outputs_(outputs), settings_(settings), geometry_(geometry), document_date_(document_date) {}
+
+PdfWriter::~PdfWriter() = default;
+
+bool PdfWriter::begin_job() {
+    sheets_ = open_document(settings_, outputs_.sheets, document_date_);
+    if (outputs_.even_sheets != nullptr) {
+        even_sheets_ = open_document(settings_, *outputs_.even_sheets, document_date_);
+        if (!even_sheets_) return false;
+    }
+    return sheets_ != nullptr;
+}
+
+bool PdfWriter::end_job() {
+    bool finished = sheets_->finish();
+    if (even_sheets_ && !even_sheets_->finish()) finished = false;
+    return finished;
+}
+
+FileText PdfWriter::begin_file(TextEncoding encoding) {
+    return open_utf8_file_text(encoding, settings_);
+}
+
+PdfDocument& PdfWriter::document() {
+    return even_sheet_ && even_sheets_ ? *even_sheets_ : *sheets_;
+}
+
+void PdfWriter::write(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t line_end = text.find(kLineEnd);
+        const std::string_view line = text.substr(0, line_end);
+        // Blanks only move the next text on: a PDF needs no glyph for them.
+        const std::size_t shown = line.find_first_not_of(' ');
+        if (shown != std::string_view::npos) {
+            document().show(row_, half_start_ + column_ + static_cast<int32_t>(shown),
+                            line.substr(shown), emphasis_);
+        }
+        column_ += static_cast<int32_t>(runtime::count_cells(line));
+        if (line_end == std::string_view::npos) return;
+        ++row_;
+        column_ = 0;
+        emphasis_ = {};
+        text.remove_prefix(line_end + 1);
+    }
+}
+
+void PdfWriter::turn_page(PageTurn turn) {
+    row_ = 0;
+    column_ = 0;
+    if (turn == PageTurn::to_right_half) {
+        half_start_ = right_half_start(geometry_.chars_per_line);
+        return;
+    }
+    half_start_ = 0;
+    document().end_sheet();
+    even_sheet_ = !even_sheet_;
+}
+
+}  // namespace jetlist::printer

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "printer/control_filter.h"
+#include "printer/job_settings.h"
+#include "printer/page_writer.h"
+#include "printer/syntax_highlighter.h"
+#include "printer/text_form.h"
+#include "runtime/text_stream.h"
+
+namespace jetlist::printer {
+
+// Why a piece of a source line's printed text ended.
+enum class TextEnd {
+    more,       // the text read so far ended: more of the line may follow
+    cut,        // the room was filled and more of the line follows
+    form_feed,  // a form feed of the text: the page ends before the line's next printed line
+    line_end,   // the source line ended
+};
+
+// A piece of printed text: converted, TABs expanded, control bytes shown, at most the room
+// asked for; it holds no form feed and no line end.
+struct TextPiece {
+    std::string_view text;
+    std::size_t columns;
+    TextEnd end;
+    Emphasis emphasis;  // the same for the whole piece
+};
+
+// The text of the source lines of the range, as it prints, handed out a piece at a time: the
+// source is read in pieces of a few KiB, never a whole line at once, and reading stops after
+// the last line of the range.
+class SourceText {
+  public:
+    // With emphasis (/K) the text's terminal colours and, given a highlighter, the kinds of its
+    // words are the pieces' emphasis.
+    SourceText(runtime::TextStream& source, const JobSettings& settings, FileText& text,
+               SyntaxHighlighter* highlighter);
+
+    // Reads on until a piece is at hand; false once the range or the source has ended.
+    [[nodiscard]] bool ready();
+
+    // The number of the source line that the piece at hand belongs to.
+    [[nodiscard]] int64_t line_number() const { return line_number_; }
+
+    // The piece at hand, of at most `room` columns: an empty printed line takes a wide
+    // character that its room cannot hold all the same. Valid until the next ready().
+    TextPiece take(std::size_t room, bool line_empty);
+
+  private:
+    void finish_end();
+    [[nodiscard]] bool read_more();
+    void finish_line();
+    void put_read(std::string_view text, const TextScan& scan);
+    void put_shown(std::string_view text, bool non_ascii);
+    void queue(std::string_view converted);
+    std::string_view expanded(std::string_view text);
+    void settle_line_end();
+    void put_emphasised(std::string_view shown);
+    void add_run(std::string_view part, const Emphasis& emphasis);
+    void queue_emphasised(std::size_t from);
+
+    // A stretch of text with one emphasis, by where it ends.
+    struct Run {
+        std::size_t end;
+        Emphasis emphasis;
+    };
+    [[nodiscard]] Run current_run() const;
+
+    runtime::TextStream& source_;
+    const JobSettings& settings_;
+    FileText& text_;
+    int64_t line_number_ = 1;
+    int64_t last_line_;
+    bool has_bytes_ = false;      // bytes of the current line were read
+    bool whole_line_ = false;     // the last read brought a whole line
+    bool line_end_read_ = false;  // the last read ended its line; pending text comes first
+    bool source_ended_ = false;
+    bool end_taken_ = false;  // the end of pending_ was handed out: ready() moves past it
+    std::size_t column_ = 0;  // columns of the source line so far: where its tab stops fall
+    ControlFilter filter_;
+    std::string piece_;                    // as read
+    std::string shown_;                    // with its controls shown
+    std::string converted_;                // after conversion
+    std::string expanded_;                 // after tab expansion
+    std::string_view pending_;             // printed text not handed out yet
+    std::string_view after_;               // converted text after the form feed that ends pending_
+    TextEnd pending_end_ = TextEnd::more;  // what follows pending_
+
+    // With emphasis only.
+    SyntaxHighlighter* highlighter_;
+    Emphasis terminal_;                // what the text's terminal sequences ask for so far
+    std::vector<KindSpan> spans_;      // of the piece read
+    std::vector<Run> converted_runs_;  // over converted_
+    std::vector<Run> pending_runs_;    // over expanded_, which pending_ is the rest of
+};
+
+}  // namespace jetlist::printer

@@ -1,0 +1,171 @@
+// Emphasis (/K) end to end: terminal colours and faces as the printer's faces, every printed
+// line beginning and ending in the set-up's face.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/expected_bytes.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
+
+namespace jetlist {
+namespace {
+
+using testing::BinaryResult;
+using testing::crlf;
+using testing::header;
+using testing::numbered;
+using testing::run_binary;
+using testing::TempDir;
+
+const std::string kBold = "\x1b(s3B";
+const std::string kMedium = "\x1b(s0B";
+const std::string kItalic = "\x1b(s1S";
+const std::string kUpright = "\x1b(s0S";
+const std::string kUnderline = "\x1b&d0D";
+const std::string kNoUnderline = "\x1b&d@";
+
+TEST(EmphasisEndToEnd, TerminalColoursAndFacesOfADiffPrintBoldItalicAndUnderlined) {
+    TempDir dir;
+    dir.write("change.diff",
+              "\x1b[1mdiff --git a/x b/x\x1b[m\n"
+              "\x1b[31m-old line\x1b[m\n"
+              "\x1b[32m+new\tline\x1b[m\n"
+              "\x1b[3;4mnote\x1b[23m still underlined\x1b[24m plain \x1b[38;5;202mcolour\n"
+              "next line keeps the colour\x1b[0m\n");
+    const BinaryResult result = run_binary(dir.path(), {"/K", "change.diff"});
+    ASSERT_EQ(result.status, 0) << result.standard_error;
+    const std::string expected =
+        std::string(testing::kPortraitSetup) + header("change.diff", 1) +
+        numbered(1, kBold + "diff --git a/x b/x" + kMedium + "\n") +
+        numbered(2, kBold + "-old line" + kMedium + "\n") +
+        numbered(3, kBold + "+new    line" + kMedium + "\n") +
+        numbered(4, kItalic + kUnderline + "note" + kUpright + " still underlined" + kNoUnderline +
+                        " plain " + kBold + "colour" + kMedium + "\n") +
+        numbered(5, kBold + "next line keeps the colour" + kMedium + "\n") + "\f" +
+        std::string(testing::kPrinterReset);
+    EXPECT_EQ(dir.read("prn.out"), crlf(expected));
+}
+
+// Every printed line of a job, its line end left out.
+std::vector<std::string> printed_lines(const std::string& job) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = job.find("\r\n"); end != std::string::npos;
+         end = job.find("\r\n", start)) {
+        lines.push_back(job.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+TEST(EmphasisEndToEnd, EveryLineBeginsAndEndsPlainAcrossCutsPagesHalvesAndManualDuplex) {
+    // One italic sequence that the text never ends, over cut lines and many pages.
+    std::string text = "\x1b[3m";
+    for (int i = 1; i <= 200; ++i) {
+        text += "italic line " + std::to_string(i) + std::string(120, 'x') + "\n";
+    }
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"/K", "/M2", "long.txt"},
+          std::vector<std::string>{"/K", "/DU", "/F", "long.txt"}}) {
+        TempDir dir;
+        dir.write("long.txt", text);
+        const BinaryResult result = run_binary(dir.path(), words);
+        ASSERT_EQ(result.status, 0) << result.standard_error;
+        const std::string job = dir.read(words[1] == "/M2" ? "prn.out" : "testPRN2");
+        std::size_t emphasised = 0;
+        for (const std::string& line : printed_lines(job)) {
+            // Each line's italic text is framed on its own line; headers stay upright.
+            EXPECT_EQ(count(line, kItalic), count(line, kUpright)) << line;
+            if (line.find("File: long.txt") != std::string::npos) {
+                EXPECT_EQ(count(line, kItalic), 0U) << line;
+            }
+            if (count(line, kItalic) == 1) {
+                EXPECT_TRUE(line.ends_with(kUpright)) << line;
+                ++emphasised;
+            }
+        }
+        // Every printed piece of every line is italic: each source line was cut in two.
+        EXPECT_EQ(emphasised, 400U) << words[1];
+    }
+}
+
+TEST(EmphasisEndToEnd, KeywordsPrintBoldAndCommentsItalicInCAndPython) {
+    TempDir dir;
+    dir.write("small.c",
+              "/* a comment with int inside\n"
+              "   continues */\n"
+              "int main(void) {\n"
+              "    const char* s = \"return in a string\";\n"
+              "    for (;;) return 42; // done\n"
+              "}\n");
+    dir.write("small.py",
+              "def f(x):\n"
+              "    # if in a comment\n"
+              "    return \"while in a string\" if x else 0\n");
+    const BinaryResult result = run_binary(dir.path(), {"/K", "small.c", "small.py"});
+    ASSERT_EQ(result.status, 0) << result.standard_error;
+    const std::string expected =
+        std::string(testing::kPortraitSetup) + header("small.c", 1) +
+        numbered(1, kItalic + "/* a comment with int inside" + kUpright + "\n") +
+        numbered(2, kItalic + "   continues */" + kUpright + "\n") +
+        numbered(3, "int main(void) {\n") +
+        numbered(4, "    const char* s = \"return in a string\";\n") +
+        numbered(5, "    " + kBold + "for" + kMedium + " (;;) " + kBold + "return" + kMedium +
+                        " 42; " + kItalic + "// done" + kUpright + "\n") +
+        numbered(6, "}\n") + "\f" + header("small.py", 1) +
+        numbered(1, kBold + "def" + kMedium + " f(x):\n") +
+        numbered(2, "    " + kItalic + "# if in a comment" + kUpright + "\n") +
+        numbered(3, "    " + kBold + "return" + kMedium + " \"while in a string\" " + kBold + "if" +
+                        kMedium + " x " + kBold + "else" + kMedium + " 0\n") +
+        "\f" + std::string(testing::kPrinterReset);
+    EXPECT_EQ(dir.read("prn.out"), crlf(expected));
+}
+
+TEST(EmphasisEndToEnd, ACutLineGoesOnInItsCommentAndStandardInputTakesTheNamedLanguage) {
+    TempDir dir;
+    std::string words;
+    for (int i = 0; i < 20; ++i) words += "word ";
+    dir.write("long.c", "/* " + words + "*/\n");
+    dir.write("input", "return 1; # not a comment in C\n");
+    const BinaryResult cut = run_binary(dir.path(), {"/K", "/M2", "long.c"});
+    ASSERT_EQ(cut.status, 0) << cut.standard_error;
+    const std::string job = dir.read("prn.out");
+    EXPECT_NE(job.find("   1+     " + kItalic + "ord word"), std::string::npos) << job;
+
+    const BinaryResult named =
+        testing::run_binary_reading(dir.path(), {"/K\"c\"", "-"}, dir.file("input"));
+    ASSERT_EQ(named.status, 0) << named.standard_error;
+    EXPECT_NE(dir.read("prn.out").find(kBold + "return" + kMedium + " 1; # not"),
+              std::string::npos);
+
+    // A language nobody knows is said once; the file prints plain.
+    const BinaryResult unknown =
+        testing::run_binary_reading(dir.path(), {"/K\"klingon\"", "-"}, dir.file("input"));
+    EXPECT_EQ(unknown.status, 0);
+    EXPECT_EQ(unknown.standard_error,
+              " source characters per line 115, source lines per page 57 \a\r\n No language is "
+              "known as klingon: its files print without syntax emphasis\a\r\n");
+    EXPECT_EQ(dir.read("prn.out").find(kBold), std::string::npos);
+}
+
+TEST(EmphasisEndToEnd, ATextWithNothingToEmphasiseKeepsItsBytes) {
+    TempDir dir;
+    dir.write("notes.txt", "plain words\n\tand a TAB\f\nafter a form feed\n");
+    ASSERT_EQ(run_binary(dir.path(), {"notes.txt"}).status, 0);
+    const std::string plain = dir.read("prn.out");
+    ASSERT_EQ(run_binary(dir.path(), {"/K", "notes.txt"}).status, 0);
+    EXPECT_EQ(dir.read("prn.out"), plain);
+}
+
+}  // namespace
+}  // namespace jetlist

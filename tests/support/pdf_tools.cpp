@@ -1,0 +1,205 @@
+#include "support/pdf_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <regex>
+
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
+
+namespace jetlist::testing {
+
+namespace {
+
+const std::map<std::string, std::string> kToolEnvironment = {
+    {"PATH", "/usr/local/bin:/usr/bin:/bin"},
+    {"LANG", "C.UTF-8"},
+    {"TZ", "UTC"},
+};
+
+// The tool's standard output for the bytes as a file, the file's path after its options.
+std::optional<std::string> run_tool(const std::string& tool, std::vector<std::string> options,
+                                    const std::string& pdf,
+                                    const std::vector<std::string>& after = {}) {
+    const std::string program = find_program(tool);
+    if (program.empty()) return std::nullopt;
+    TempDir dir;
+    dir.write("in.pdf", pdf);
+    options.push_back(dir.file("in.pdf"));
+    options.insert(options.end(), after.begin(), after.end());
+    const BinaryResult result = run_program_copy(program, dir.path(), options, kToolEnvironment);
+    EXPECT_EQ(result.status, 0) << tool << ": " << result.standard_error;
+    return result.standard_output;
+}
+
+// pdftotext writes &, <, > and quotes as entities.
+std::string unescaped(std::string text) {
+    static const std::pair<std::string, std::string> kEntities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+    for (const auto& [entity, character] : kEntities) {
+        for (std::size_t at = text.find(entity); at != std::string::npos;
+             at = text.find(entity, at + character.size())) {
+            text.replace(at, entity.size(), character);
+        }
+    }
+    return text;
+}
+
+// Runs of blanks made one blank, none at either end.
+std::string collapsed(const std::string& line) {
+    std::string out;
+    for (const char c : line) {
+        if (c == ' ') {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+void add_page(std::vector<std::vector<std::string>>& pages, const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string line = collapsed(text.substr(start, end - start));
+        if (!line.empty()) lines.push_back(line);
+        start = end + 1;
+    }
+    pages.push_back(lines);
+}
+
+}  // namespace
+
+bool pdf_tools_installed() {
+    return !find_program("pdftotext").empty() && !find_program("pdfinfo").empty() &&
+           !find_program("pdffonts").empty();
+}
+
+std::optional<std::vector<PdfWord>> pdf_words(const std::string& pdf) {
+    const std::optional<std::string> html = run_tool("pdftotext", {"-bbox"}, pdf, {"-"});
+    if (!html) return std::nullopt;
+    static const std::regex item(
+        R"re(<page |<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" )re"
+        R"re(yMax="([-0-9.]+)">([^<]*)</word>)re");
+    std::vector<PdfWord> words;
+    int page = 0;
+    for (auto it = std::sregex_iterator(html->begin(), html->end(), item);
+         it != std::sregex_iterator(); ++it) {
+        const std::smatch& match = *it;
+        if (!match[1].matched) {
+            ++page;
+            continue;
+        }
+        words.push_back({page, std::stod(match[1]), std::stod(match[2]), std::stod(match[3]),
+                         std::stod(match[4]), unescaped(match[5])});
+    }
+    return words;
+}
+
+std::optional<std::string> pdf_info(const std::string& pdf) {
+    return run_tool("pdfinfo", {}, pdf);
+}
+
+std::optional<std::string> pdf_fonts(const std::string& pdf) {
+    return run_tool("pdffonts", {}, pdf);
+}
+
+std::vector<PdfSpan> pdf_spans(const std::string& path) {
+    const std::optional<std::string> xml =
+        run_tool("gs",
+                 {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite", "-dTextFormat=0",
+                  "-sOutputFile=-"},
+                 read_file(path));
+    if (!xml) return {};
+    static const std::regex item(R"re(<span [^>]*font="([^"]*)"|<char [^>]*c="([^"]*)"/>)re");
+    std::vector<PdfSpan> spans;
+    for (auto it = std::sregex_iterator(xml->begin(), xml->end(), item);
+         it != std::sregex_iterator(); ++it) {
+        const std::smatch& match = *it;
+        if (match[1].matched) {
+            spans.push_back({match[1], ""});
+        } else if (!spans.empty()) {
+            spans.back().text += unescaped(match[2]);
+        }
+    }
+    return spans;
+}
+
+std::vector<PdfPage> read_pdf(const std::string& path) {
+    const std::string pdf = read_file(path);
+    const std::optional<std::string> info = run_tool("pdfinfo", {"-f", "1", "-l", "99999"}, pdf);
+    const std::optional<std::vector<PdfWord>> words = pdf_words(pdf);
+    if (!info || !words) return {};
+    static const std::regex size(R"re(Page +[0-9]+ size: +([0-9.]+) x ([0-9.]+) pts)re");
+    std::vector<PdfPage> pages;
+    for (auto it = std::sregex_iterator(info->begin(), info->end(), size);
+         it != std::sregex_iterator(); ++it) {
+        pages.push_back({std::stod((*it)[1]), std::stod((*it)[2]), {}});
+    }
+    for (const PdfWord& word : *words) {
+        if (word.page >= 1 && static_cast<std::size_t>(word.page) <= pages.size()) {
+            pages[static_cast<std::size_t>(word.page) - 1].words.push_back(word);
+        }
+    }
+    return pages;
+}
+
+std::vector<std::string> pdf_lines(const PdfPage& page, double from_x, double to_x) {
+    // A row's words share the middle of their boxes within a point or two, whatever their
+    // font; rows stand six points apart at least.
+    std::vector<const PdfWord*> words;
+    for (const PdfWord& word : page.words) {
+        if (word.x_min >= from_x && word.x_min < to_x) words.push_back(&word);
+    }
+    const auto middle = [](const PdfWord* word) { return (word->y_min + word->y_max) / 2; };
+    std::stable_sort(words.begin(), words.end(),
+                     [&](const PdfWord* a, const PdfWord* b) { return middle(a) < middle(b); });
+    std::vector<std::vector<const PdfWord*>> rows;
+    for (const PdfWord* word : words) {
+        if (rows.empty() || middle(word) - middle(rows.back().front()) > 2) rows.emplace_back();
+        rows.back().push_back(word);
+    }
+    std::vector<std::string> lines;
+    for (std::vector<const PdfWord*>& row : rows) {
+        std::sort(row.begin(), row.end(),
+                  [](const PdfWord* a, const PdfWord* b) { return a->x_min < b->x_min; });
+        std::string line;
+        for (const PdfWord* word : row) line += (line.empty() ? "" : " ") + word->text;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::vector<std::string>> pcl_pages(const std::string& job) {
+    // ESC E, ESC 9, and the parameterized escapes: a group character, maybe a letter, a
+    // value, and an upper-case final.
+    static const std::regex kEscape("\x1b(?:[E9]|[&(*%)][a-z]?[-+0-9.]*[A-Z@])");
+    std::string text;
+    // The move to a right half begins with ESC 9: a page ends there, as at a form feed.
+    std::string marked = job;
+    for (std::size_t at = marked.find("\x1b"
+                                      "9");
+         at != std::string::npos; at = marked.find("\x1b"
+                                                   "9",
+                                                   at + 1)) {
+        marked.replace(at, 2, "\f");
+    }
+    text = std::regex_replace(marked, kEscape, "");
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    std::vector<std::vector<std::string>> pages;
+    std::size_t start = 0;
+    for (std::size_t feed = text.find('\f'); feed != std::string::npos;
+         feed = text.find('\f', start)) {
+        add_page(pages, text.substr(start, feed - start));
+        start = feed + 1;
+    }
+    return pages;
+}
+
+}  // namespace jetlist::testing

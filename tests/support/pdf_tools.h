@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace jetlist::testing {
+
+// A word of a PDF page as pdftotext -bbox finds it: its box in points, y from the top; the
+// box reaches from the font's ascent to its descent.
+struct PdfWord {
+    int page;  // from 1
+    double x_min;
+    double y_min;
+    double x_max;
+    double y_max;
+    std::string text;
+};
+
+// The poppler tools read a PDF's bytes; each gives nothing when the tool is not installed
+// (Debian package poppler-utils) and fails the test when it cannot read the bytes.
+bool pdf_tools_installed();
+std::optional<std::vector<PdfWord>> pdf_words(const std::string& pdf);
+// What pdfinfo and pdffonts print.
+std::optional<std::string> pdf_info(const std::string& pdf);
+std::optional<std::string> pdf_fonts(const std::string& pdf);
+
+// A stretch of text that a PDF shows in one font, as Ghostscript reads it back (Debian package
+// ghostscript): the font's name and the characters; nothing when it cannot be read.
+struct PdfSpan {
+    std::string font;
+    std::string text;
+};
+std::vector<PdfSpan> pdf_spans(const std::string& path);
+
+// A page of a PDF with its size and its words.
+struct PdfPage {
+    double width;
+    double height;
+    std::vector<PdfWord> words;
+};
+
+// The pages of a PDF file as the tools read them back; nothing when they cannot.
+std::vector<PdfPage> read_pdf(const std::string& path);
+
+// The lines of words that begin from one x to another on a page, top to bottom, each line's
+// words joined by one blank.
+std::vector<std::string> pdf_lines(const PdfPage& page, double from_x, double to_x);
+
+// The text of a PCL job as it prints, as pages: escapes left out, the halves of a two-up
+// sheet as pages of their own; each line with its runs of blanks made one blank, and empty
+// lines left out.
+std::vector<std::vector<std::string>> pcl_pages(const std::string& job);
+
+}  // namespace jetlist::testing
