@@ -3,6 +3,7 @@
 #include <array>
 
 #include "printer/sheet_layout.h"
+#include "printer/table_row.h"
 #include "runtime/format.h"
 
 namespace jetlist::printer {
@@ -55,20 +56,6 @@ constexpr std::array<PitchTable, 7> kPitches{{
     {Pitch::test_layout, 0, 95},          // not used: the test layout has its own width
 }};
 
-const PaperTable& paper_table(Paper paper) {
-    for (const PaperTable& row : kPapers) {
-        if (row.paper == paper) return row;
-    }
-    return kPapers.front();
-}
-
-const PitchTable& pitch_table(Pitch pitch) {
-    for (const PitchTable& row : kPitches) {
-        if (row.pitch == pitch) return row;
-    }
-    return kPitches.front();
-}
-
 // Lines are counted at 6 per inch with a proportional font, whatever the set-up sends.
 LineSpacing counted_line_spacing(const JobSettings& settings) {
     if (settings.pitch == Pitch::proportional) return LineSpacing::lpi_6;
@@ -79,8 +66,8 @@ LineSpacing counted_line_spacing(const JobSettings& settings) {
 PageGeometry one_up_geometry(const JobSettings& settings) {
     if (settings.pitch == Pitch::test_layout) return kTestLayout;
     const std::size_t orientation = sheet_landscape(settings) ? 1 : 0;
-    const PaperTable& paper = paper_table(settings.paper);
-    const PitchTable& pitch = pitch_table(settings.pitch);
+    const PaperTable& paper = row_for(kPapers, &PaperTable::paper, settings.paper);
+    const PitchTable& pitch = row_for(kPitches, &PitchTable::pitch, settings.pitch);
     // Whole columns across the logical page.
     const int32_t printable =
         paper.logical_dots.at(orientation) * pitch.font_tenths / (kDotsPerInch * 10);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "printer/page_geometry.h"
+#include "printer/table_row.h"
 
 namespace jetlist::printer {
 
@@ -65,14 +66,6 @@ constexpr std::array<SpacingTable, 3> kSpacings{{
     {LineSpacing::lpi_8, 900, 4272},
     {LineSpacing::lpi_12, 600, 4056},
 }};
-
-template <typename Row, std::size_t size, typename Key>
-const Row& row_for(const std::array<Row, size>& table, Key Row::*field, Key key) {
-    for (const Row& row : table) {
-        if (row.*field == key) return row;
-    }
-    return table.front();
-}
 
 double points(int32_t units) {
     return units / kUnitsPerPoint;
