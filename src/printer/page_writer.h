@@ -38,7 +38,7 @@ class PageWriter {
     PageWriter& operator=(const PageWriter&) = delete;
     virtual ~PageWriter() = default;
 
-    // Begins the job; false when it could not be begun (reported on standard error).
+    // Begins the job; false when it could not be begun (the caller reports it).
     [[nodiscard]] virtual bool begin_job() = 0;
     // Ends the job; false when its end could not be written (the caller reports it with the
     // destination's name).
