@@ -28,6 +28,12 @@ std::optional<std::string> run_tool(const std::string& tool, std::vector<std::st
     if (program.empty()) return std::nullopt;
     TempDir dir;
     dir.write("in.pdf", pdf);
+    // poppler and Ghostscript repair a damaged file without a word: qpdf reads it first.
+    const BinaryResult check =
+        run_program_copy(find_program("qpdf"), dir.path(), {"--check", dir.file("in.pdf")},
+                         kToolEnvironment);
+    EXPECT_EQ(check.status, 0) << "qpdf --check: " << check.standard_output
+                               << check.standard_error;
     options.push_back(dir.file("in.pdf"));
     options.insert(options.end(), after.begin(), after.end());
     const BinaryResult result = run_program_copy(program, dir.path(), options, kToolEnvironment);
@@ -78,7 +84,7 @@ void add_page(std::vector<std::vector<std::string>>& pages, const std::string& t
 
 bool pdf_tools_installed() {
     return !find_program("pdftotext").empty() && !find_program("pdfinfo").empty() &&
-           !find_program("pdffonts").empty();
+           !find_program("pdffonts").empty() && !find_program("qpdf").empty();
 }
 
 std::optional<std::vector<PdfWord>> pdf_words(const std::string& pdf) {

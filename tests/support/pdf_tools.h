@@ -18,7 +18,8 @@ struct PdfWord {
 };
 
 // The poppler tools read a PDF's bytes; each gives nothing when the tool is not installed
-// (Debian package poppler-utils) and fails the test when it cannot read the bytes.
+// (Debian package poppler-utils) and fails the test when it cannot read the bytes, or when
+// qpdf --check (Debian package qpdf) finds them damaged.
 bool pdf_tools_installed();
 std::optional<std::vector<PdfWord>> pdf_words(const std::string& pdf);
 // What pdfinfo and pdffonts print.
