@@ -180,12 +180,14 @@ void append_utf16(std::string& out, char32_t code_point) {
     append_hex4(out, kLowSurrogate + (offset & kSurrogateMask));
 }
 
-// The characters the glyphs read back as, in blocks of at most 100.
+// The characters the glyphs read back as, in blocks of at most 100. The missing-glyph box
+// stands for many: the text around it says which.
 std::string to_unicode(const PdfFont& font) {
     std::string out(kCMapHead);
-    std::size_t left = font.glyphs.size();
+    std::size_t left = font.glyphs.size() - font.glyphs.count(0);
     std::size_t in_block = 0;
     for (const auto& [index, use] : font.glyphs) {
+        if (index == 0) continue;
         if (in_block == 0) {
             append_integer(out, static_cast<int64_t>(std::min(left, kCMapBlock)));
             out += kCMapChars;
