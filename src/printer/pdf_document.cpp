@@ -60,7 +60,7 @@ constexpr std::string_view kFontSize = " Tf ";
 constexpr std::string_view kHorizontalScale = " Tz\n";
 constexpr std::string_view kShowGlyphsEnd = "]TJ\n";
 constexpr std::string_view kSaveState = "q ";
-constexpr std::string_view kZeros = " 0 0 ";
+constexpr std::string_view kZero = " 0 ";
 constexpr std::string_view kTransform = " cm\n";
 constexpr std::string_view kRestoreState = "Q\n";
 // A face's fonts are named by their number, and those of a face the emphasis asks for beside
@@ -309,12 +309,16 @@ void draw_box(Document& document, const PdfGlyph& glyph, double x, std::string_v
     close_list(document);
     Face& face = *document.face;
     const std::size_t face_font = face.fonts.face_font();
+    const PdfFont& font = face.fonts.font(face_font);
     if (!face.box) face.box = glyph_path(face.fonts.face(face_font), 0);
     std::string& content = document.content;
     content += kTextEnd;
     content += kSaveState;
-    append_number(content, document.layout.font_size * face.fonts.font(face_font).horizontal_scale);
-    content += kZeros;
+    // Slanted as the face's glyphs are.
+    append_number(content, document.layout.font_size * font.horizontal_scale);
+    content += kZero;
+    append_number(content, document.layout.font_size * font.slant);
+    content += ' ';
     append_number(content, document.layout.font_size);
     content += ' ';
     append_number(content, x);
