@@ -49,6 +49,12 @@ constexpr std::string_view kBadSourceDateMessage =
     "aborted!\a\n";
 constexpr std::string_view kDocumentNotBegunMessage =
     "\a\n The PDF document could not be begun: no font was found, or it could not be read\a\n";
+// A PDF needs a font it can embed: without one, the run ends before its destination is opened.
+constexpr std::string_view kNoPdfFontMessage =
+    "\a\n No font for the PDF was found: fontconfig knows no font of TrueType outlines - "
+    "program aborted!\a\n";
+constexpr std::string_view kNoLatinFontMessage =
+    "\a\n No font that fontconfig knows draws Latin letters: the PDF shows them as boxes\a\n";
 constexpr std::string_view kUnknownLanguageMessage =
     "\a\n No language is known as %s: its files print without syntax emphasis\a\n";
 // Manual duplex of a PDF sends two documents, which one file cannot hold.
@@ -428,10 +434,28 @@ std::unique_ptr<printer::SyntaxLanguages> syntax_languages(Run& run) {
     return languages;
 }
 
+// A PDF job's fonts, looked for before anything is opened: a run without any ends there, a
+// run whose Latin text would print as boxes is warned and goes on. A PCL job needs none.
+bool pdf_fonts_found(Run& run) {
+    if (run.settings.page_language != PageLanguage::pdf) return true;
+    switch (printer::find_pdf_fonts(run.settings)) {
+        case printer::PdfFontsFound::none:
+            run.io.standard_error().write(kNoPdfFontMessage);
+            return false;
+        case printer::PdfFontsFound::no_latin:
+            run.io.standard_error().write(kNoLatinFontMessage);
+            return true;
+        case printer::PdfFontsFound::usable:
+            return true;
+    }
+    return true;
+}
+
 // Opens the destination, lists the files on pages of the geometry and ends the job.
 int print_listings(Run& run, const std::vector<std::string_view>& files,
                    const printer::PageGeometry& geometry) {
     const JobSettings& settings = run.settings;
+    if (!pdf_fonts_found(run)) return kFailure;
     // Each step that creates or empties a file is taken only while the run goes on.
     if (interrupted() || !lock_test_file(run) || !lock_output_file(run) || interrupted()) {
         return kFailure;

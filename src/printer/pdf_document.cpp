@@ -39,18 +39,28 @@ constexpr std::string_view kContents = " >> >> /Contents ";
 constexpr std::string_view kTextBegin = "BT\n";
 constexpr std::string_view kTextEnd = "ET\n";
 constexpr std::string_view kMoveText = " Td\n";
+// A made-up oblique: the text matrix slants the glyphs, its origin on the text position.
+constexpr std::string_view kSlantedMatrix = "1 0 ";
+constexpr std::string_view kSlantedMatrixScale = " 1 ";
+constexpr std::string_view kSetMatrix = " Tm\n";
 // Made-up bold: the glyphs filled and stroked by a line of a 24th of an em, as FreeType
 // emboldens them.
 constexpr std::string_view kFillAndStroke = "2 Tr ";
 constexpr std::string_view kLineWidth = " w\n";
 constexpr std::string_view kFillOnly = "0 Tr\n";
+// The missing-glyph box shows in the text layer too, invisible, standing for the character it
+// replaces: the marked span's actual text is what a reader searches and copies.
+constexpr std::string_view kInvisible = "3 Tr ";
+constexpr std::string_view kActualText = "/Span <</ActualText ";
+constexpr std::string_view kActualTextEnd = ">> BDC\n";
+constexpr std::string_view kMarkedEnd = "EMC\n";
 constexpr double kEmboldenedEms = 1.0 / 24;
 constexpr std::string_view kSelectFont = "/F";
 constexpr std::string_view kFontSize = " Tf ";
 constexpr std::string_view kHorizontalScale = " Tz\n";
 constexpr std::string_view kShowGlyphsEnd = "]TJ\n";
 constexpr std::string_view kSaveState = "q ";
-constexpr std::string_view kZeros = " 0 0 ";
+constexpr std::string_view kZero = " 0 ";
 constexpr std::string_view kTransform = " cm\n";
 constexpr std::string_view kRestoreState = "Q\n";
 // A face's fonts are named by their number, and those of a face the emphasis asks for beside
@@ -150,6 +160,7 @@ struct PdfDocument::Document {
     Face* face = nullptr;
     std::optional<std::pair<std::size_t, std::size_t>> font;
     bool embolden = false;
+    double slant = 0;  // of the text matrix
     uint32_t colour = kBlack;
     double unit = 0;
     // In the row under way: where the next glyph falls unless moved, and what is open.
@@ -197,17 +208,22 @@ void place(Document& document, double x) {
     document.x = x;
 }
 
-// Strokes the glyphs too when the font is to be drawn bolder than it is.
-void select_weight(Document& document, const PdfFont& font) {
+// Fills the glyphs, and strokes them too when emboldened.
+void append_rendering(Document& document, bool embolden) {
     std::string& content = document.content;
-    if (font.embolden == document.embolden) return;
-    if (font.embolden) {
+    if (embolden) {
         content += kFillAndStroke;
         append_number(content, document.layout.font_size * kEmboldenedEms);
         content += kLineWidth;
     } else {
         content += kFillOnly;
     }
+}
+
+// Strokes the glyphs too when the font is to be drawn bolder than it is.
+void select_weight(Document& document, const PdfFont& font) {
+    if (font.embolden == document.embolden) return;
+    append_rendering(document, font.embolden);
     document.embolden = font.embolden;
 }
 
@@ -240,6 +256,14 @@ void select_font(Document& document, std::size_t number) {
     if (object == 0) object = document.file.reserve();
 }
 
+// Selects the face's font unless it is selected.
+void use_font(Document& document, std::size_t number) {
+    if (!document.font || document.font->first != document.face_number ||
+        document.font->second != number) {
+        select_font(document, number);
+    }
+}
+
 // A byte of a glyph's code in a literal string: the string's delimiters and its escape are
 // escaped, and a carriage return, which a reader would take for a line end.
 void append_code_byte(std::string& out, uint32_t byte) {
@@ -253,16 +277,48 @@ void append_code_byte(std::string& out, uint32_t byte) {
     out += value;
 }
 
-// Draws the missing-glyph box at x as a path, between the row's text objects.
-void draw_box(Document& document, const PdfGlyph& glyph, double x) {
+// Shows the glyph's code in the list of glyphs under way.
+void show_code(Document& document, uint32_t index) {
+    std::string& content = document.content;
+    if (!document.list_open) content += '[';
+    document.list_open = true;
+    if (!document.glyphs_open) content += '(';
+    document.glyphs_open = true;
+    append_code_byte(content, index >> kByteBits);
+    append_code_byte(content, index);
+}
+
+// The box at the text position, invisible, marked as the character it stands for.
+void show_box_text(Document& document, const PdfGlyph& glyph, std::string_view character) {
+    std::string& content = document.content;
+    content += kActualText;
+    content += pdf_text_string(character);
+    content += kActualTextEnd;
+    use_font(document, glyph.font);
+    content += kInvisible;
+    show_code(document, glyph.index);
+    close_list(document);
+    append_rendering(document, document.embolden);
+    content += kMarkedEnd;
+    document.x += glyph.advance;
+}
+
+// Draws the missing-glyph box at x as a path, between the row's text objects, and puts it in
+// the text layer as the character.
+void draw_box(Document& document, const PdfGlyph& glyph, double x, std::string_view character) {
     close_list(document);
     Face& face = *document.face;
-    if (!face.box) face.box = glyph_path(face.fonts.face(0), 0);
+    const std::size_t face_font = face.fonts.face_font();
+    const PdfFont& font = face.fonts.font(face_font);
+    if (!face.box) face.box = glyph_path(face.fonts.face(face_font), 0);
     std::string& content = document.content;
     content += kTextEnd;
     content += kSaveState;
-    append_number(content, document.layout.font_size * face.fonts.font(0).horizontal_scale);
-    content += kZeros;
+    // Slanted as the face's glyphs are.
+    append_number(content, document.layout.font_size * font.horizontal_scale);
+    content += kZero;
+    append_number(content, document.layout.font_size * font.slant);
+    content += ' ';
     append_number(content, document.layout.font_size);
     content += ' ';
     append_number(content, x);
@@ -272,19 +328,35 @@ void draw_box(Document& document, const PdfGlyph& glyph, double x) {
     content += *face.box;
     content += kRestoreState;
     content += kTextBegin;
-    place(document, x + glyph.advance);
+    document.slant = 0;
+    place(document, x);
+    show_box_text(document, glyph, character);
+}
+
+// Slants the text matrix as the font is to be slanted, at x.
+void select_slant(Document& document, const PdfFont& font, double x) {
+    if (font.slant == document.slant) return;
+    close_list(document);
+    std::string& content = document.content;
+    content += kSlantedMatrix;
+    append_number(content, font.slant);
+    content += kSlantedMatrixScale;
+    append_number(content, x);
+    content += ' ';
+    append_number(content, document.y);
+    content += kSetMatrix;
+    document.x = x;
+    document.slant = font.slant;
 }
 
 // Shows the glyph with its origin at x, moving it there from where the last one left off.
-void put_glyph(Document& document, const PdfGlyph& glyph, double x) {
+void put_glyph(Document& document, const PdfGlyph& glyph, double x, std::string_view character) {
     if (glyph.index == 0) {
-        draw_box(document, glyph, x);
+        draw_box(document, glyph, x, character);
         return;
     }
-    if (!document.font || document.font->first != document.face_number ||
-        document.font->second != glyph.font) {
-        select_font(document, glyph.font);
-    }
+    use_font(document, glyph.font);
+    select_slant(document, document.face->fonts.font(glyph.font), x);
     std::string& content = document.content;
     if (!document.list_open) content += '[';
     document.list_open = true;
@@ -295,15 +367,13 @@ void put_glyph(Document& document, const PdfGlyph& glyph, double x) {
         append_integer(content, adjustment);
         document.x -= static_cast<double>(adjustment) * document.unit;
     }
-    if (!document.glyphs_open) content += '(';
-    document.glyphs_open = true;
-    append_code_byte(content, glyph.index >> kByteBits);
-    append_code_byte(content, glyph.index);
+    show_code(document, glyph.index);
     document.x += glyph.advance;
 }
 
 void begin_row(Document& document, double x, double y) {
     document.content += kTextBegin;
+    document.slant = 0;
     document.y = document.layout.sheet_height - y;
     place(document, x);
     document.shown = true;
@@ -474,10 +544,12 @@ void PdfDocument::show(int32_t row, int32_t column, std::string_view utf8,
     begin_row(document, pen, layout.first_baseline + row * layout.row);
     PdfFonts& fonts = document.face->fonts;
     while (!utf8.empty()) {
+        const std::string_view rest = utf8;
         const char32_t code_point = next_character(utf8);
+        const std::string_view character = rest.substr(0, rest.size() - utf8.size());
         const PdfGlyph& glyph = fonts.glyph(code_point);
         // A mark ends where the pen stands: on the character before it.
-        put_glyph(document, glyph, glyph.columns == 0 ? pen - glyph.advance : pen);
+        put_glyph(document, glyph, glyph.columns == 0 ? pen - glyph.advance : pen, character);
         pen += pen_advance(layout, glyph, code_point);
     }
     close_list(document);

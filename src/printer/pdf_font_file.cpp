@@ -32,7 +32,10 @@ constexpr std::string_view kAscent = " /Ascent ";
 constexpr std::string_view kDescent = " /Descent ";
 constexpr std::string_view kCapHeight = " /CapHeight ";
 // The stem width is required and used by no viewer that has the font itself.
-constexpr std::string_view kStemAndFile = " /StemV 80 /FontFile2 ";
+constexpr std::string_view kStem = " /StemV 80";
+constexpr std::string_view kFontFile = " /FontFile2 ";
+constexpr std::string_view kReference = " 0 R";
+constexpr std::string_view kDictionaryEnd = " >>";
 constexpr std::string_view kReferenceEnd = " 0 R >>";
 constexpr std::string_view kFontLength = "/Length1 ";
 // Glyphs are shown by code, not by standard names; 1 adds fixed pitch.
@@ -164,9 +167,13 @@ std::string descriptor(FT_Face face, const std::string& name, int32_t font_file)
     const auto* metrics = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     const bool has_cap = metrics != nullptr && metrics->version >= 2 && metrics->sCapHeight > 0;
     append_integer(out, thousandths(face, has_cap ? metrics->sCapHeight : face->ascender));
-    out += kStemAndFile;
-    append_integer(out, font_file);
-    out += kReferenceEnd;
+    out += kStem;
+    if (font_file != 0) {
+        out += kFontFile;
+        append_integer(out, font_file);
+        out += kReference;
+    }
+    out += kDictionaryEnd;
     return out;
 }
 
@@ -180,12 +187,14 @@ void append_utf16(std::string& out, char32_t code_point) {
     append_hex4(out, kLowSurrogate + (offset & kSurrogateMask));
 }
 
-// The characters the glyphs read back as, in blocks of at most 100.
+// The characters the glyphs read back as, in blocks of at most 100. The missing-glyph box
+// stands for many: the text around it says which.
 std::string to_unicode(const PdfFont& font) {
     std::string out(kCMapHead);
-    std::size_t left = font.glyphs.size();
+    std::size_t left = font.glyphs.size() - font.glyphs.count(0);
     std::size_t in_block = 0;
     for (const auto& [index, use] : font.glyphs) {
+        if (index == 0) continue;
         if (in_block == 0) {
             append_integer(out, static_cast<int64_t>(std::min(left, kCMapBlock)));
             out += kCMapChars;
@@ -208,13 +217,13 @@ std::string to_unicode(const PdfFont& font) {
 }  // namespace
 
 bool write_font(PdfFile& file, int32_t number, const PdfFont& font, FT_Face face) {
+    // A font that cannot be subset is still described, not embedded: the document stays whole.
     const BlobPtr bytes = subset(font);
-    if (!bytes || face->units_per_EM == 0) return false;
     const std::string name = subset_name(font, face);
     const int32_t cid_font = file.reserve();
     const int32_t to_unicode_map = file.reserve();
     const int32_t font_descriptor = file.reserve();
-    const int32_t font_file = file.reserve();
+    const int32_t font_file = bytes ? file.reserve() : 0;
 
     std::string type0(kType0);
     type0 += name + std::string(kDescendant);
@@ -233,6 +242,7 @@ bool write_font(PdfFile& file, int32_t number, const PdfFont& font, FT_Face face
 
     file.write_stream(to_unicode_map, "", to_unicode(font));
     file.write_object(font_descriptor, descriptor(face, name, font_file));
+    if (!bytes) return false;
     unsigned int length = 0;
     const char* data = hb_blob_get_data(bytes.get(), &length);
     std::string entries(kFontLength);

@@ -4,6 +4,8 @@
 // After fontconfig.h, which it needs.
 #include <fontconfig/fcfreetype.h>
 #include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 #include <array>
 #include <cmath>
@@ -70,10 +72,19 @@ bool has_character(FcPattern* font, char32_t code_point) {
            FcCharSetHasChar(characters, code_point) == FcTrue;
 }
 
+// A font of TrueType outlines; a colour font of bitmaps (CBDT, sbix) has none to embed.
 bool is_true_type(FcPattern* font) {
     FcChar8* format = nullptr;
+    FcBool outline = FcFalse;
     return FcPatternGetString(font, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
-           reinterpret_cast<const char*>(format) == kTrueType;
+           reinterpret_cast<const char*>(format) == kTrueType &&
+           FcPatternGetBool(font, FC_OUTLINE, 0, &outline) == FcResultMatch && outline == FcTrue;
+}
+
+// Whether the opened face has the glyph outlines a subset is made of.
+bool has_outlines(FT_Face face) {
+    FT_ULong length = 0;
+    return FT_Load_Sfnt_Table(face, TTAG_glyf, 0, nullptr, &length) == 0 && length > 0;
 }
 
 // The glyph's advance in thousandths of an em, as the font has it, unhinted.
@@ -94,7 +105,9 @@ struct PdfFonts::Fonts {
     LibraryPtr library;
     FontSetPtr sorted;           // the face first, then the fallbacks in fontconfig's order
     std::vector<FacePtr> faces;  // by number in sorted: opened when first needed
+    std::vector<bool> unusable;  // by number in sorted: could not be opened or embedded
     std::vector<PdfFont> used;   // by number in sorted
+    std::size_t face_font = 0;   // the first font that can be used
     std::array<std::optional<PdfGlyph>, kFirstNonAscii> ascii;
     std::unordered_map<char32_t, PdfGlyph> others;
 };
@@ -103,9 +116,9 @@ namespace {
 
 using Fonts = PdfFonts::Fonts;
 
-// Whether fontconfig would have drawn the font bolder for the request: a weight it lacks
-// made up.
-void add_synthetic_weight(const Fonts& fonts, std::size_t number, PdfFont& font) {
+// Whether fontconfig would have drawn the font bolder or slanted for the request: a weight
+// or slant it lacks made up.
+void add_synthetic_style(const Fonts& fonts, std::size_t number, PdfFont& font) {
     const PatternPtr prepared(
         FcFontRenderPrepare(nullptr, fonts.request.get(), fonts.sorted->fonts[number]));
     if (!prepared) return;
@@ -113,13 +126,15 @@ void add_synthetic_weight(const Fonts& fonts, std::size_t number, PdfFont& font)
     if (FcPatternGetBool(prepared.get(), FC_EMBOLDEN, 0, &embolden) == FcResultMatch) {
         font.embolden = embolden == FcTrue;
     }
+    FcMatrix* matrix = nullptr;
+    if (FcPatternGetMatrix(prepared.get(), FC_MATRIX, 0, &matrix) == FcResultMatch) {
+        font.slant = matrix->xy;
+    }
 }
 
-// The sorted font's face, opened when first asked for; null when it cannot be.
-FT_Face opened_face(Fonts& fonts, std::size_t number) {
-    FacePtr& face = fonts.faces.at(number);
-    if (face) return face.get();
-    FcPattern* pattern = fonts.sorted->fonts[number];
+// The face of a font that a PDF can embed, its file and index noted in the font; null when
+// there is none.
+FacePtr embeddable_face(const Fonts& fonts, FcPattern* pattern, PdfFont& font) {
     FcChar8* file = nullptr;
     int index = 0;
     if (!is_true_type(pattern) || FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch) {
@@ -131,12 +146,26 @@ FT_Face opened_face(Fonts& fonts, std::size_t number) {
         0) {
         return nullptr;
     }
-    face.reset(opened);
-    PdfFont& font = fonts.used.at(number);
+    FacePtr face(opened);
+    if (!has_outlines(opened) || opened->units_per_EM == 0) return nullptr;
     font.file = reinterpret_cast<const char*>(file);
     font.face_index = index;
-    add_synthetic_weight(fonts, number, font);
-    return opened;
+    return face;
+}
+
+// The sorted font's face, opened when first asked for; null when it cannot be used, and
+// then never tried again.
+FT_Face opened_face(Fonts& fonts, std::size_t number) {
+    FacePtr& face = fonts.faces.at(number);
+    if (face || fonts.unusable.at(number)) return face.get();
+    PdfFont& font = fonts.used.at(number);
+    face = embeddable_face(fonts, fonts.sorted->fonts[number], font);
+    if (!face) {
+        fonts.unusable.at(number) = true;
+        return nullptr;
+    }
+    add_synthetic_style(fonts, number, font);
+    return face.get();
 }
 
 PdfGlyph glyph_of(Fonts& fonts, std::size_t number, uint32_t index, char32_t code_point) {
@@ -162,15 +191,24 @@ PdfGlyph resolve(Fonts& fonts, char32_t code_point) {
         return glyph_of(fonts, number, index, code_point);
     }
     PdfGlyph box;
-    box.advance = glyph_width(fonts.faces.front().get(), 0) / kThousandths *
-                  fonts.layout.font_size * fonts.used.front().horizontal_scale;
+    box.font = fonts.face_font;
+    PdfFont& font = fonts.used.at(box.font);
+    const int32_t width = glyph_width(fonts.faces.at(box.font).get(), 0);
+    font.glyphs.emplace(0, PdfGlyphUse{code_point, width});
+    box.advance = width / kThousandths * fonts.layout.font_size * font.horizontal_scale;
     box.columns = static_cast<int32_t>(runtime::character_cells(code_point));
     return box;
 }
 
-// Opens the face, its fixed-pitch form condensed to a column per character.
+// Opens the face, the first font that can be used, its fixed-pitch form condensed to a column
+// per character.
 bool open_face(Fonts& fonts) {
-    FT_Face face = opened_face(fonts, 0);
+    FT_Face face = nullptr;
+    while (fonts.face_font < fonts.faces.size()) {
+        face = opened_face(fonts, fonts.face_font);
+        if (face != nullptr) break;
+        ++fonts.face_font;
+    }
     if (face == nullptr) return false;
     if (fonts.layout.proportional) return true;
     const int32_t width = glyph_width(face, FcFreeTypeCharIndex(face, kWidthSample));
@@ -178,7 +216,8 @@ bool open_face(Fonts& fonts) {
         // In the hundred-thousandths a content stream gives it with: each glyph advances
         // by exactly what the content stream makes of it.
         const double scale = fonts.layout.column / (width / kThousandths * fonts.layout.font_size);
-        fonts.used.front().horizontal_scale = std::round(scale * kScalePrecision) / kScalePrecision;
+        fonts.used.at(fonts.face_font).horizontal_scale =
+            std::round(scale * kScalePrecision) / kScalePrecision;
     }
     return true;
 }
@@ -197,6 +236,7 @@ std::optional<PdfFonts> PdfFonts::open(const PdfLayout& layout) {
     if (FT_Init_FreeType(&library) != 0) return std::nullopt;
     fonts->library.reset(library);
     fonts->faces.resize(static_cast<std::size_t>(fonts->sorted->nfont));
+    fonts->unusable.resize(fonts->faces.size());
     fonts->used.resize(fonts->faces.size());
     if (!open_face(*fonts)) return std::nullopt;
     return PdfFonts(std::move(fonts));
@@ -219,6 +259,10 @@ const PdfGlyph& PdfFonts::glyph(char32_t code_point) {
         known = fonts.others.emplace(code_point, resolve(fonts, code_point)).first;
     }
     return known->second;
+}
+
+std::size_t PdfFonts::face_font() const {
+    return fonts_->face_font;
 }
 
 std::size_t PdfFonts::size() const {

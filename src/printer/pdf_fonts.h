@@ -38,17 +38,21 @@ struct PdfFont {
     // Drawn bolder than the font is, where fontconfig says a fallback font lacks the weight
     // asked for.
     bool embolden = false;
+    // Drawn slanted, this much to the right for each unit up, where fontconfig says a fallback
+    // font lacks the slant asked for (0: upright as it is).
+    double slant = 0;
     std::map<uint32_t, PdfGlyphUse> glyphs;  // every glyph looked up, by index
 };
 
 // The faces of a layout: DejaVu Sans Mono (DejaVu Sans for a proportional layout) in the
-// layout's weight and slant, and behind it the TrueType fonts fontconfig sorts after it, for
-// the characters it lacks. The fixed-pitch face is condensed a little, so that its advance is
-// exactly a column: a row then needs no adjustment between its glyphs. Each character is
-// looked up once; a character no font has is the face's missing-glyph box.
+// layout's weight and slant, and behind it the fonts fontconfig sorts after it, for the
+// characters it lacks. Only fonts of TrueType outlines can be embedded: any other is passed
+// over, and the first that can is the face. The fixed-pitch face is condensed a little, so
+// that its advance is exactly a column: a row then needs no adjustment between its glyphs.
+// Each character is looked up once; a character no font has is the face's missing-glyph box.
 class PdfFonts {
   public:
-    // Nothing when fontconfig finds no font or FreeType cannot open the face.
+    // Nothing when fontconfig finds no font that FreeType can open and a PDF can embed.
     static std::optional<PdfFonts> open(const PdfLayout& layout);
 
     PdfFonts(PdfFonts&& other) noexcept;
@@ -58,6 +62,10 @@ class PdfFonts {
     ~PdfFonts();
 
     const PdfGlyph& glyph(char32_t code_point);
+
+    // The number of the face's font, whose missing-glyph box stands for a character no font
+    // has.
+    std::size_t face_font() const;
 
     // The fonts by number; a font is opened when a glyph of it is first looked up.
     std::size_t size() const;

@@ -1,6 +1,10 @@
 #include "printer/pdf_writer.h"
 
+#include <optional>
+#include <string_view>
+
 #include "printer/pdf_document.h"
+#include "printer/pdf_fonts.h"
 #include "printer/pdf_layout.h"
 #include "printer/sheet_layout.h"
 #include "runtime/cell_width.h"
@@ -8,6 +12,10 @@
 namespace jetlist::printer {
 
 namespace {
+
+// The characters that any listing of Latin text needs.
+constexpr std::string_view kLatinSample =
+    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 std::unique_ptr<PdfDocument> open_document(const JobSettings& settings, runtime::TextStream& stream,
                                            std::string_view date) {
@@ -18,6 +26,15 @@ std::unique_ptr<PdfDocument> open_document(const JobSettings& settings, runtime:
 }
 
 }  // namespace
+
+PdfFontsFound find_pdf_fonts(const JobSettings& settings) {
+    std::optional<PdfFonts> fonts = PdfFonts::open(pdf_layout(settings));
+    if (!fonts) return PdfFontsFound::none;
+    for (const char letter : kLatinSample) {
+        if (fonts->glyph(static_cast<char32_t>(letter)).index == 0) return PdfFontsFound::no_latin;
+    }
+    return PdfFontsFound::usable;
+}
 
 PdfWriter::PdfWriter(PdfOutputs outputs, const JobSettings& settings, const PageGeometry& geometry,
                      std::string_view document_date)

@@ -13,6 +13,13 @@ namespace jetlist::printer {
 
 class PdfDocument;
 
+// The fonts a PDF job would print with: none that can be used, or none that draws the Latin
+// letters and digits (a machine with only an East Asian font prints them as boxes).
+enum class PdfFontsFound { usable, none, no_latin };
+
+// Looks for the fonts of the settings' layout, before anything is opened for the job.
+PdfFontsFound find_pdf_fonts(const JobSettings& settings);
+
 // Where a PDF job's sheets go: all of them to one document, or with manual duplex the odd
 // sheets to one and the even sheets to another.
 struct PdfOutputs {

@@ -29,11 +29,9 @@ std::optional<std::string> run_tool(const std::string& tool, std::vector<std::st
     TempDir dir;
     dir.write("in.pdf", pdf);
     // poppler and Ghostscript repair a damaged file without a word: qpdf reads it first.
-    const BinaryResult check =
-        run_program_copy(find_program("qpdf"), dir.path(), {"--check", dir.file("in.pdf")},
-                         kToolEnvironment);
-    EXPECT_EQ(check.status, 0) << "qpdf --check: " << check.standard_output
-                               << check.standard_error;
+    const BinaryResult check = run_program_copy(find_program("qpdf"), dir.path(),
+                                                {"--check", dir.file("in.pdf")}, kToolEnvironment);
+    EXPECT_EQ(check.status, 0) << "qpdf --check: " << check.standard_output << check.standard_error;
     options.push_back(dir.file("in.pdf"));
     options.insert(options.end(), after.begin(), after.end());
     const BinaryResult result = run_program_copy(program, dir.path(), options, kToolEnvironment);
@@ -41,8 +39,39 @@ std::optional<std::string> run_tool(const std::string& tool, std::vector<std::st
     return result.standard_output;
 }
 
-// pdftotext writes &, <, > and quotes as entities.
+// A character in UTF-8.
+std::string utf8_of(char32_t code_point) {
+    std::string out;
+    if (code_point < 0x80) {
+        out += static_cast<char>(code_point);
+    } else if (code_point < 0x800) {
+        out += static_cast<char>(0xC0 | (code_point >> 6));
+        out += static_cast<char>(0x80 | (code_point & 0x3F));
+    } else if (code_point < 0x10000) {
+        out += static_cast<char>(0xE0 | (code_point >> 12));
+        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code_point & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code_point >> 18));
+        out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code_point & 0x3F));
+    }
+    return out;
+}
+
+// pdftotext writes &, <, > and quotes as entities; Ghostscript any character beyond ASCII
+// as its number too.
 std::string unescaped(std::string text) {
+    static const std::regex kNumbered("&#x([0-9a-fA-F]+);");
+    std::smatch match;
+    std::string characters;
+    while (std::regex_search(text, match, kNumbered)) {
+        characters += match.prefix().str() +
+                      utf8_of(static_cast<char32_t>(std::stoul(match[1].str(), nullptr, 16)));
+        text = match.suffix().str();
+    }
+    text = characters + text;
     static const std::pair<std::string, std::string> kEntities[] = {
         {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
     for (const auto& [entity, character] : kEntities) {
@@ -114,6 +143,10 @@ std::optional<std::string> pdf_info(const std::string& pdf) {
 
 std::optional<std::string> pdf_fonts(const std::string& pdf) {
     return run_tool("pdffonts", {}, pdf);
+}
+
+std::optional<std::string> pdf_uncompressed(const std::string& pdf) {
+    return run_tool("qpdf", {"--qdf", "--object-streams=disable"}, pdf, {"-"});
 }
 
 std::vector<PdfSpan> pdf_spans(const std::string& path) {

@@ -25,6 +25,8 @@ std::optional<std::vector<PdfWord>> pdf_words(const std::string& pdf);
 // What pdfinfo and pdffonts print.
 std::optional<std::string> pdf_info(const std::string& pdf);
 std::optional<std::string> pdf_fonts(const std::string& pdf);
+// The PDF as qpdf writes it for reading: its streams inflated, every object on its own.
+std::optional<std::string> pdf_uncompressed(const std::string& pdf);
 
 // A stretch of text that a PDF shows in one font, as Ghostscript reads it back (Debian package
 // ghostscript): the font's name and the characters; nothing when it cannot be read.
