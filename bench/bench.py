@@ -70,7 +70,7 @@ def generate(size, path, kind="plain"):
 # Rust block comment).
 HOSTILE_LINES = {
     "sh": "echo [abcdefghijklmnopqrstuvwxyz{0}\nif true; then exit {0}; fi\n",
-    "js": "let s{0} = `${{f({0}) + \n",
+    "js": "x{0} = `${{`${{(\n",
     "xml": '<item id="{0}">\n',
     "rs": "/* fn f{0}() {{ let x = 1; }}\n",
 }

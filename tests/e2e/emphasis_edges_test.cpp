@@ -46,13 +46,11 @@ std::string slow_shell_script(std::size_t size) {
     return text;
 }
 
-// A template substitution left open on every line: each line nests one deeper, and the cost
-// of a line grows with the depth.
+// Template substitutions left open on every line: each line nests deeper, and the cost of
+// a line grows with the depth.
 std::string nested_javascript(std::size_t size) {
     std::string text;
-    for (int i = 0; text.size() < size; ++i) {
-        text += "let s" + std::to_string(i) + " = `${f(" + std::to_string(i) + ") + \n";
-    }
+    for (int i = 0; text.size() < size; ++i) text += "x" + std::to_string(i) + " = `${`${(\n";
     return text;
 }
 
@@ -70,7 +68,7 @@ TEST(EmphasisEdges, HostileInputsStopBeingHighlightedAndSaySoOnce) {
         std::string text;
     } cases[] = {
         {"slow.sh", slow_shell_script(82000)},
-        {"nested.js", nested_javascript(1000000)},
+        {"nested.js", nested_javascript(200000)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
