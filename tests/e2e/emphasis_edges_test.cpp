@@ -68,7 +68,7 @@ TEST(EmphasisEdges, HostileInputsStopBeingHighlightedAndSaySoOnce) {
         std::string text;
     } cases[] = {
         {"slow.sh", slow_shell_script(82000)},
-        {"nested.js", nested_javascript(200000)},
+        {"nested.js", nested_javascript(480000)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
