@@ -2,6 +2,7 @@
 """Helpers of bench/run: input generation, timed runs, the result table and the idle check.
 
   bench.py generate BYTES PATH [plain|tabs|utf8]
+  bench.py hostile sh|js|xml|rs BYTES PATH
   bench.py time REPEAT WORKDIR STDOUT RESULTS TOOL SIZE_LABEL INPUT -- COMMAND...
   bench.py table RESULTS
   bench.py idle JETLIST WORKDIR
@@ -61,6 +62,30 @@ def generate(size, path, kind="plain"):
                     block += b"x" * (rest - 1) + b"\n"
             out.write(block)
             written += len(block)
+
+
+# Lines that send the highlighting library down its slow paths: a shell word after an unclosed
+# "[" (slow on every line), and constructs left open that nest one deeper on every line, whose
+# cost grows with the square of the file (a JavaScript template substitution, XML elements, a
+# Rust block comment).
+HOSTILE_LINES = {
+    "sh": "echo [abcdefghijklmnopqrstuvwxyz{0}\nif true; then exit {0}; fi\n",
+    "js": "x{0} = `${{`${{(\n",
+    "xml": '<item id="{0}">\n',
+    "rs": "/* fn f{0}() {{ let x = 1; }}\n",
+}
+
+
+def hostile(kind, size, path):
+    """About size bytes of hostile lines of the kind, whole lines only."""
+    with open(path, "w") as out:
+        written = 0
+        number = 0
+        while written < size:
+            line = HOSTILE_LINES[kind].format(number)
+            out.write(line)
+            written += len(line)
+            number += 1
 
 
 def timed(repeat, workdir, stdout_path, command):
@@ -196,6 +221,8 @@ def idle(jetlist, workdir):
 def main(argv):
     if len(argv) in (3, 4) and argv[0] == "generate":
         generate(int(argv[1]), argv[2], *argv[3:])
+    elif len(argv) == 4 and argv[0] == "hostile":
+        hostile(argv[1], int(argv[2]), argv[3])
     elif len(argv) >= 9 and argv[0] == "time" and argv[8] == "--":
         repeat, workdir, stdout_path, results, tool, label, source = argv[1:8]
         seconds, rss = timed(int(repeat), workdir, stdout_path, argv[9:])

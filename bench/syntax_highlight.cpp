@@ -48,9 +48,10 @@ int main(int argc, char** argv) {
         argc > 2 ? std::optional<std::string_view>(argv[2]) : std::nullopt;
 
     const Clock::time_point load_start = Clock::now();
-    const auto languages = jetlist::printer::SyntaxLanguages::load();
+    auto loaded = jetlist::printer::SyntaxLanguages::load();
     const double load_seconds = seconds_since(load_start);
-    if (languages == nullptr) return 1;
+    if (!loaded) return 1;
+    const auto languages = std::move(*loaded);
     double best = 0;
     std::size_t span_count = 0;
     for (int pass = 0; pass < kPasses; ++pass) {

@@ -55,6 +55,12 @@ constexpr std::string_view kNoPdfFontMessage =
     "program aborted!\a\n";
 constexpr std::string_view kNoLatinFontMessage =
     "\a\n No font that fontconfig knows draws Latin letters: the PDF shows them as boxes\a\n";
+constexpr std::string_view kNoSyntaxEmphasisMessage =
+    "\a\n Syntax emphasis is not available: %s could not be loaded (%s)\a\n";
+// Emphasis costs at most a bounded multiple of a plain listing: a file whose highlighting
+// takes longer prints on plainly, and the job is complete all the same.
+constexpr std::string_view kHighlightingCutMessage =
+    "\a\n Syntax emphasis of %s took too long: the rest of the file prints without it\a\n";
 constexpr std::string_view kUnknownLanguageMessage =
     "\a\n No language is known as %s: its files print without syntax emphasis\a\n";
 // Manual duplex of a PDF sends two documents, which one file cannot hold.
@@ -323,10 +329,11 @@ void print_files(Run& run, const std::vector<std::string_view>& files,
         std::optional<runtime::TextStream> source = open_listed_file(run, file);
         if (!source) continue;
         const std::string_view name = file == kStandardInputWord ? kStandardInputName : file;
-        const bool read =
+        const printer::ListingOutcome listed =
             printer::print_listing({name, *source}, format, writer, run.io.standard_output());
+        if (listed.highlighting_cut) report_error(run, kHighlightingCutMessage, name);
         // A read cut short by an interruption is no read error: the job is cancelled.
-        if (!read && !interrupted()) {
+        if (!listed.read && !interrupted()) {
             report_error(run, runtime::kReadErrorMessage, name);
             run.failed = true;
         }
@@ -422,13 +429,22 @@ bool close_outputs(Run& run, std::vector<JobOutput>& outputs, bool ended) {
     return closed && ended;
 }
 
-// With emphasis, the languages the run knows; a language that /K names and that is not
-// known is reported, and its files print with the emphasis of their terminal sequences only.
+// With emphasis, the languages the run knows. Languages that could not be loaded, or a
+// language that /K names and that is not known, are reported once; the files then print with
+// the emphasis of their terminal sequences only.
 std::unique_ptr<printer::SyntaxLanguages> syntax_languages(Run& run) {
     if (!run.settings.emphasis) return nullptr;
-    std::unique_ptr<printer::SyntaxLanguages> languages = printer::SyntaxLanguages::load();
+    printer::SyntaxLanguages::Loaded loaded = printer::SyntaxLanguages::load();
+    if (!loaded) {
+        const printer::LanguagesUnavailable& why = loaded.error();
+        run.io.standard_error().write(runtime::format(
+            kNoSyntaxEmphasisMessage, {shown(run, StandardStream::error, why.module_path),
+                                       shown(run, StandardStream::error, why.reason)}));
+        return nullptr;
+    }
+    std::unique_ptr<printer::SyntaxLanguages> languages = std::move(*loaded);
     const std::optional<std::string>& language = run.settings.emphasis_language;
-    if (language && (languages == nullptr || !languages->for_file(*language, {}, {}))) {
+    if (language && !languages->for_file(*language, {}, {})) {
         report_error(run, kUnknownLanguageMessage, *language);
     }
     return languages;

@@ -1,15 +1,20 @@
 #include "platform/loaded_module.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <utility>
 
 namespace jetlist::platform {
 
-std::optional<LoadedModule> LoadedModule::open(const std::string& path) {
+Expected<LoadedModule, ModuleFailure> LoadedModule::open(const std::string& path) {
     // Its symbols stay its own: a second copy of a function in the program is not replaced.
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) return std::nullopt;
+    if (handle == nullptr) {
+        const char* message = dlerror();
+        return unexpected(ModuleFailure{message != nullptr ? message : std::string(),
+                                        ::access(path.c_str(), F_OK) != 0});
+    }
     return LoadedModule(handle);
 }
 

@@ -1,16 +1,22 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
+#include "platform/expected.h"
+
 namespace jetlist::platform {
+
+// Why a module could not be loaded.
+struct ModuleFailure {
+    std::string reason;  // the loader's message
+    bool missing;        // no file is there at all
+};
 
 // A shared object the program loads when it first needs it, so that a run that does not
 // need it never loads it, nor the libraries it brings.
 class LoadedModule {
   public:
-    // Nothing when the file is not there or cannot be loaded.
-    static std::optional<LoadedModule> open(const std::string& path);
+    static Expected<LoadedModule, ModuleFailure> open(const std::string& path);
 
     LoadedModule(LoadedModule&& other) noexcept;
     LoadedModule& operator=(LoadedModule&& other) noexcept;

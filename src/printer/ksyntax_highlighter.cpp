@@ -96,12 +96,35 @@ TextKind kind_of(Style style) {
             return TextKind::number;
         case Style::DataType:
             return TextKind::type;
-        case Style::Preprocessor:
         case Style::Import:
+            return TextKind::import_word;
+        case Style::Preprocessor:
             return TextKind::preprocessor;
         default:
             return TextKind::plain;
     }
+}
+
+// Formats whose style does not tell their kind: reserved words under a style of their own,
+// names under the style of import words.
+struct FormatKind {
+    std::string_view name;
+    TextKind kind;
+};
+constexpr FormatKind kFormatKinds[] = {
+    {"Type Modifiers", TextKind::type},     // C++'s "const", "static"
+    {"Prep. Lib", TextKind::preprocessor},  // the file that "#include" names
+    {"Imports", TextKind::preprocessor},    // Java's imported names; "import" is a keyword
+};
+
+TextKind kind_of(const Format& format) {
+    const QString name = format.name();
+    for (const FormatKind& row : kFormatKinds) {
+        if (name == QLatin1String(row.name.data(), static_cast<int>(row.name.size()))) {
+            return row.kind;
+        }
+    }
+    return kind_of(format.textStyle());
 }
 
 TextKind diff_kind_of(Style style) {
@@ -129,8 +152,7 @@ class KsyntaxHighlighter final : public SyntaxHighlighter,
 
   private:
     void applyFormat(int offset, int length, const Format& format) override {
-        const TextKind kind =
-            diff_ ? diff_kind_of(format.textStyle()) : kind_of(format.textStyle());
+        const TextKind kind = diff_ ? diff_kind_of(format.textStyle()) : kind_of(format);
         const auto units = static_cast<int>(line_.units().size());
         if (kind == TextKind::plain || offset < 0 || length <= 0 || offset >= units) return;
         const std::size_t begin = line_.byte_offset(static_cast<std::size_t>(offset));

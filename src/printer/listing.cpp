@@ -267,8 +267,8 @@ std::unique_ptr<SyntaxHighlighter> file_highlighter(const SourceFile& source,
 
 }  // namespace
 
-bool print_listing(const SourceFile& source, const ListingFormat& format, PageWriter& writer,
-                   runtime::TextStream& standard_output) {
+ListingOutcome print_listing(const SourceFile& source, const ListingFormat& format,
+                             PageWriter& writer, runtime::TextStream& standard_output) {
     standard_output.write(runtime::format(
         kProgressFormat, {standard_output.is_terminal() ? runtime::visible_controls(source.path)
                                                         : std::string(source.path)}));
@@ -295,7 +295,7 @@ bool print_listing(const SourceFile& source, const ListingFormat& format, PageWr
     begin_page(listing, PageStart::first_of_file);
     print_lines(listing);
     end_file(listing);
-    return !source.stream.failed();
+    return {!source.stream.failed(), source_text.highlighting_cut()};
 }
 
 }  // namespace jetlist::printer

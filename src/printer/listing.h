@@ -32,11 +32,17 @@ struct ListingFormat {
     SyntaxLanguages* languages = nullptr;
 };
 
+// How the listing of a file went.
+struct ListingOutcome {
+    bool read;              // false when reading the source failed: what was read is listed
+    bool highlighting_cut;  // the kinds of its words took too long: the rest printed without
+};
+
 // Lists the source file as numbered pages to the page writer, and writes the progress
 // line to standard output; the source stays open. Every printed line shows the number of
-// its source line; reading stops after the last line of the range. False when reading the
-// source failed: what was read before is listed.
-[[nodiscard]] bool print_listing(const SourceFile& source, const ListingFormat& format,
-                                 PageWriter& writer, runtime::TextStream& standard_output);
+// its source line; reading stops after the last line of the range.
+[[nodiscard]] ListingOutcome print_listing(const SourceFile& source, const ListingFormat& format,
+                                           PageWriter& writer,
+                                           runtime::TextStream& standard_output);
 
 }  // namespace jetlist::printer

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/interruption.h"
 #include "printer/page_writer.h"
 #include "printer/terminal_emphasis.h"
 #include "runtime/utf8.h"
@@ -17,9 +18,9 @@ constexpr std::size_t kReadLimit = 4096 + 1;
 // The most cells one character fills.
 constexpr std::size_t kWidestCharacter = 2;
 
-// How each kind of text stands out: keywords and control flow bold, comments italic, and the
-// other kinds a colour where the writer has one. The colours are dark enough to read on
-// paper and stay apart in grey.
+// How each kind of text stands out: every reserved word bold (keywords, control flow, type
+// keywords, import words), comments italic, and the kinds a colour where the writer has one. The
+// colours are dark enough to read on paper and stay apart in grey.
 struct KindEmphasis {
     TextKind kind;
     bool bold;
@@ -33,7 +34,8 @@ constexpr KindEmphasis kKindEmphasis[] = {
     {TextKind::comment, false, true, 0x6A6A6A},
     {TextKind::string, false, false, 0x1B6E20},
     {TextKind::number, false, false, 0x8A4600},
-    {TextKind::type, false, false, 0x1F4E9A},
+    {TextKind::type, true, false, 0x1F4E9A},
+    {TextKind::import_word, true, false, 0x7B1F9A},
     {TextKind::preprocessor, false, false, 0x7B1F9A},
 };
 
@@ -71,7 +73,8 @@ SourceText::SourceText(runtime::TextStream& source, const JobSettings& settings,
       text_(text),
       last_line_(settings.last_line ? int64_t{*settings.last_line}
                                     : std::numeric_limits<int64_t>::max()),
-      highlighter_(highlighter) {
+      budget_(highlighter != nullptr ? std::optional<HighlightBudget>(*highlighter)
+                                     : std::nullopt) {
     if (settings.emphasis) filter_.note_graphic_renditions();
 }
 
@@ -134,6 +137,7 @@ void SourceText::finish_end() {
     ++line_number_;
     column_ = 0;
     has_bytes_ = false;
+    highlighted_ = false;
 }
 
 // Reads the next piece of the source, or ends the line whose line end was read; false at
@@ -144,14 +148,23 @@ bool SourceText::read_more() {
         return true;
     }
     if (source_ended_ || line_number_ > last_line_) return false;
+    // Highlighting can take long between two reads of the source: an interruption is noticed
+    // at every piece.
+    if (budget_ && platform::interrupted_signal() != 0) return false;
     if (!source_.read_line(piece_, kReadLimit)) {
         source_ended_ = true;
+        // A last line without a line end that was held for the highlighter.
+        if (has_bytes_ && !held_.empty()) {
+            put_emphasised(held_, true);
+            held_.clear();
+        }
         // The last line of a file that has no line end prints like the others.
         line_end_read_ = has_bytes_;
         return has_bytes_;
     }
     const bool line_ends = piece_.back() == '\n';
     if (line_number_ < settings_.first_line) {
+        if (budget_) follow_unprinted(piece_, line_ends);
         if (line_ends) ++line_number_;
         return true;
     }
@@ -161,9 +174,41 @@ bool SourceText::read_more() {
     whole_line_ = !has_bytes_ && line_ends && !scan.control;
     has_bytes_ = true;
     line_end_read_ = line_ends;
-    put_read(text, scan);
+    if (budget_) {
+        put_read_emphasised(text, line_ends);
+    } else {
+        put_read(text, scan);
+    }
     settle_line_end();
     return true;
+}
+
+// A line before the range is given to the highlighter all the same, so that what it opens (a
+// comment) is open where the range begins.
+void SourceText::follow_unprinted(std::string_view text, bool line_ends) {
+    if (line_ends) text.remove_suffix(1);
+    if (held_.size() < kHighlightedLineBytes) held_.append(text);
+    if (!line_ends) return;
+    spans_.clear();
+    budget_->highlight_line(held_, spans_);
+    held_.clear();
+}
+
+// A piece of a source line read with a highlighter at hand: the line's shown text is held until
+// the line ends or is long enough, so that the highlighter sees it as one line.
+void SourceText::put_read_emphasised(std::string_view text, bool line_ends) {
+    const bool holding = !highlighted_ && !budget_->spent();
+    std::string& shown = holding ? held_ : shown_;
+    if (!holding) shown_.clear();
+    if (settings_.send_controls) {
+        shown.append(text);
+    } else {
+        filter_.filter(text, shown);
+    }
+    if (holding && !line_ends && held_.size() < kHighlightedLineBytes) return;
+    put_emphasised(shown, holding);
+    highlighted_ = holding && !line_ends;
+    if (holding) held_.clear();
 }
 
 // The text that the line's end completes: the beginning of a sequence the line left open,
@@ -204,12 +249,12 @@ void SourceText::settle_line_end() {
 void SourceText::put_read(std::string_view text, const TextScan& scan) {
     if (settings_.emphasis) {
         if (settings_.send_controls) {
-            put_emphasised(text);
+            put_emphasised(text, false);
             return;
         }
         shown_.clear();
         filter_.filter(text, shown_);
-        put_emphasised(shown_);
+        put_emphasised(shown_, false);
         return;
     }
     if (settings_.send_controls || (!filter_.pending() && !scan.control)) {
@@ -261,13 +306,13 @@ std::string_view SourceText::expanded(std::string_view text) {
     return expanded_;
 }
 
-// Shown text with emphasis: its terminal sequences and the kinds of its words divide it into
-// runs, each converted on its own.
-void SourceText::put_emphasised(std::string_view shown) {
+// Shown text with emphasis: its terminal sequences and, when it is highlighted, the kinds of its
+// words divide it into runs, each converted on its own.
+void SourceText::put_emphasised(std::string_view shown, bool highlight) {
     const std::vector<ControlFilter::GraphicRendition> renditions =
         filter_.take_graphic_renditions();
     spans_.clear();
-    if (highlighter_ != nullptr) highlighter_->highlight_line(shown, spans_);
+    if (highlight) budget_->highlight_line(shown, spans_);
     converted_.clear();
     converted_runs_.clear();
     std::size_t mark = 0;

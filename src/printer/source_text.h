@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "printer/control_filter.h"
+#include "printer/highlight_budget.h"
 #include "printer/job_settings.h"
 #include "printer/page_writer.h"
 #include "printer/syntax_highlighter.h"
@@ -38,7 +39,8 @@ struct TextPiece {
 class SourceText {
   public:
     // With emphasis (/K) the text's terminal colours and, given a highlighter, the kinds of its
-    // words are the pieces' emphasis.
+    // words are the pieces' emphasis. The highlighter follows the file from its first line,
+    // printed or not, and is given each line whole up to kHighlightedLineBytes.
     SourceText(runtime::TextStream& source, const JobSettings& settings, FileText& text,
                SyntaxHighlighter* highlighter);
 
@@ -47,6 +49,10 @@ class SourceText {
 
     // The number of the source line that the piece at hand belongs to.
     [[nodiscard]] int64_t line_number() const { return line_number_; }
+
+    // The highlighter went over its budget: the rest of the file printed without the kinds of
+    // its words.
+    [[nodiscard]] bool highlighting_cut() const { return budget_ && budget_->spent(); }
 
     // The piece at hand, of at most `room` columns: an empty printed line takes a wide
     // character that its room cannot hold all the same. Valid until the next ready().
@@ -61,7 +67,9 @@ class SourceText {
     void queue(std::string_view converted);
     std::string_view expanded(std::string_view text);
     void settle_line_end();
-    void put_emphasised(std::string_view shown);
+    void put_read_emphasised(std::string_view text, bool line_ends);
+    void follow_unprinted(std::string_view text, bool line_ends);
+    void put_emphasised(std::string_view shown, bool highlight);
     void add_run(std::string_view part, const Emphasis& emphasis);
     void queue_emphasised(std::size_t from);
 
@@ -93,9 +101,11 @@ class SourceText {
     TextEnd pending_end_ = TextEnd::more;  // what follows pending_
 
     // With emphasis only.
-    SyntaxHighlighter* highlighter_;
-    Emphasis terminal_;                // what the text's terminal sequences ask for so far
-    std::vector<KindSpan> spans_;      // of the piece read
+    std::optional<HighlightBudget> budget_;
+    std::string held_;             // the shown text of a line not highlighted yet
+    bool highlighted_ = false;     // the line's start was highlighted: the rest of it prints plain
+    Emphasis terminal_;            // what the text's terminal sequences ask for so far
+    std::vector<KindSpan> spans_;  // of the piece read
     std::vector<Run> converted_runs_;  // over converted_
     std::vector<Run> pending_runs_;    // over expanded_, which pending_ is the rest of
 };

@@ -39,30 +39,56 @@ class ModuleLanguages final : public SyntaxLanguages {
 // the same prefix.
 constexpr std::string_view kInstalledModuleDirectory = "../lib/jetlist/";
 
-// Beside the program first (a build tree), then where it is installed.
-std::optional<platform::LoadedModule> open_module() {
+// Why a module that loaded gives no languages.
+constexpr std::string_view kNoEntryReason = "it has no entry for the languages";
+constexpr std::string_view kNoLanguagesReason = "it found no language definitions";
+
+// A module that loaded, and where it was.
+struct OpenedModule {
+    platform::LoadedModule module;
+    std::string path;
+};
+
+// Beside the program first (a build tree), then where it is installed. When neither loads,
+// the reason given is that of a module that is there but could not be loaded (a library it
+// needs is missing), else the loader's word on the installed place.
+platform::Expected<OpenedModule, LanguagesUnavailable> open_module() {
     const std::string program = platform::program_path({});
     const std::string directory(platform::split_path(program).directory);
+    LanguagesUnavailable failure;
+    bool failure_missing = true;
     for (const std::string& path :
          {directory + std::string(kModuleName),
           directory + std::string(kInstalledModuleDirectory) + std::string(kModuleName)}) {
-        std::optional<platform::LoadedModule> module = platform::LoadedModule::open(path);
-        if (module) return module;
+        platform::Expected<platform::LoadedModule, platform::ModuleFailure> module =
+            platform::LoadedModule::open(path);
+        if (module) return OpenedModule{std::move(*module), path};
+        if (failure_missing) {
+            failure = {path, module.error().reason};
+            failure_missing = module.error().missing;
+        }
     }
-    return std::nullopt;
+    return platform::unexpected(std::move(failure));
 }
 
 }  // namespace
 
-std::unique_ptr<SyntaxLanguages> SyntaxLanguages::load() {
-    std::optional<platform::LoadedModule> module = open_module();
-    if (!module) return nullptr;
+SyntaxLanguages::Loaded SyntaxLanguages::load() {
+    platform::Expected<OpenedModule, LanguagesUnavailable> opened = open_module();
+    if (!opened) return platform::unexpected(opened.error());
     const auto entry = reinterpret_cast<SyntaxLanguagesEntry>(  // NOLINT: a symbol's address
-        module->symbol(kSyntaxLanguagesEntry));
-    if (entry == nullptr) return nullptr;
+        opened->module.symbol(kSyntaxLanguagesEntry));
+    if (entry == nullptr) {
+        return platform::unexpected(
+            LanguagesUnavailable{opened->path, std::string(kNoEntryReason)});
+    }
     std::unique_ptr<SyntaxLanguages> languages(entry());
-    if (!languages) return nullptr;
-    return std::make_unique<ModuleLanguages>(*std::move(module), std::move(languages));
+    if (!languages) {
+        return platform::unexpected(
+            LanguagesUnavailable{opened->path, std::string(kNoLanguagesReason)});
+    }
+    return std::unique_ptr<SyntaxLanguages>(
+        std::make_unique<ModuleLanguages>(std::move(opened->module), std::move(languages)));
 }
 
 }  // namespace jetlist::printer

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/expected.h"
+
 namespace jetlist::printer {
 
 // What a stretch of text is, for emphasis.
@@ -18,7 +20,8 @@ enum class TextKind : uint8_t {
     comment,
     string,
     number,
-    type,
+    type,         // a type keyword: "int", "const"
+    import_word,  // "import", "from"
     preprocessor,
 };
 
@@ -41,12 +44,18 @@ class SyntaxHighlighter {
     virtual void highlight_line(std::string_view line, std::vector<KindSpan>& spans) = 0;
 };
 
+// Why a run has no languages: the module that holds them and what kept it from giving them.
+struct LanguagesUnavailable {
+    std::string module_path;
+    std::string reason;
+};
+
 // The languages a run knows, loaded once.
 class SyntaxLanguages {
   public:
     virtual ~SyntaxLanguages() = default;
-    // Nothing when the library has no language definitions.
-    static std::unique_ptr<SyntaxLanguages> load();
+    using Loaded = platform::Expected<std::unique_ptr<SyntaxLanguages>, LanguagesUnavailable>;
+    static Loaded load();
 
     // A highlighter for a file: by `language` when given (a name as a user types it, case
     // ignored: "c", "C++", "python", or an alias, extension or interpreter: "cpp", "py",

@@ -99,7 +99,8 @@ TEST(EmphasisEndToEnd, EveryLineBeginsAndEndsPlainAcrossCutsPagesHalvesAndManual
     }
 }
 
-TEST(EmphasisEndToEnd, KeywordsPrintBoldAndCommentsItalicInCAndPython) {
+// Every reserved word prints bold: keywords, control flow, type keywords, import words.
+TEST(EmphasisEndToEnd, ReservedWordsPrintBoldAndCommentsItalicInCAndPython) {
     TempDir dir;
     dir.write("small.c",
               "/* a comment with int inside\n"
@@ -109,6 +110,7 @@ TEST(EmphasisEndToEnd, KeywordsPrintBoldAndCommentsItalicInCAndPython) {
               "    for (;;) return 42; // done\n"
               "}\n");
     dir.write("small.py",
+              "from os import path\n"
               "def f(x):\n"
               "    # if in a comment\n"
               "    return \"while in a string\" if x else 0\n");
@@ -118,14 +120,16 @@ TEST(EmphasisEndToEnd, KeywordsPrintBoldAndCommentsItalicInCAndPython) {
         std::string(testing::kPortraitSetup) + header("small.c", 1) +
         numbered(1, kItalic + "/* a comment with int inside" + kUpright + "\n") +
         numbered(2, kItalic + "   continues */" + kUpright + "\n") +
-        numbered(3, "int main(void) {\n") +
-        numbered(4, "    const char* s = \"return in a string\";\n") +
+        numbered(3, kBold + "int" + kMedium + " main(" + kBold + "void" + kMedium + ") {\n") +
+        numbered(4, "    " + kBold + "const" + kMedium + " " + kBold + "char" + kMedium +
+                        "* s = \"return in a string\";\n") +
         numbered(5, "    " + kBold + "for" + kMedium + " (;;) " + kBold + "return" + kMedium +
                         " 42; " + kItalic + "// done" + kUpright + "\n") +
         numbered(6, "}\n") + "\f" + header("small.py", 1) +
-        numbered(1, kBold + "def" + kMedium + " f(x):\n") +
-        numbered(2, "    " + kItalic + "# if in a comment" + kUpright + "\n") +
-        numbered(3, "    " + kBold + "return" + kMedium + " \"while in a string\" " + kBold + "if" +
+        numbered(1, kBold + "from" + kMedium + " os " + kBold + "import" + kMedium + " path\n") +
+        numbered(2, kBold + "def" + kMedium + " f(x):\n") +
+        numbered(3, "    " + kItalic + "# if in a comment" + kUpright + "\n") +
+        numbered(4, "    " + kBold + "return" + kMedium + " \"while in a string\" " + kBold + "if" +
                         kMedium + " x " + kBold + "else" + kMedium + " 0\n") +
         "\f" + std::string(testing::kPrinterReset);
     EXPECT_EQ(dir.read("prn.out"), crlf(expected));

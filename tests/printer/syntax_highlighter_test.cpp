@@ -30,8 +30,9 @@ using Lines = std::vector<std::vector<Piece>>;
 class SyntaxHighlighterTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        languages_ = SyntaxLanguages::load();
-        ASSERT_NE(languages_, nullptr);
+        SyntaxLanguages::Loaded loaded = SyntaxLanguages::load();
+        ASSERT_TRUE(loaded) << loaded.error().module_path << ": " << loaded.error().reason;
+        languages_ = std::move(*loaded);
     }
 
     // The pieces of every line, the highlighter going from one line to the next.
@@ -93,13 +94,15 @@ TEST_F(SyntaxHighlighterTest, PythonKinds) {
     EXPECT_EQ(pieces_for(std::nullopt, "tool.py",
                          {
                              "import os  # if def",
+                             "from os import path",
                              "def f(x):",
                              "    if x: return 'def' + \"if\"",
                              "    s = '''open",
                              "return'''",
                          }),
               (Lines{
-                  {{"import", K::preprocessor}, {"# if def", K::comment}},
+                  {{"import", K::import_word}, {"# if def", K::comment}},
+                  {{"from", K::import_word}, {"import", K::import_word}},
                   {{"def", K::keyword}},
                   {{"if", K::control_flow},
                    {"return", K::control_flow},
@@ -150,6 +153,11 @@ TEST_F(SyntaxHighlighterTest, LanguageByTheWordAUserTypes) {
         {"C", "return x; // y", {{"return", K::control_flow}, {"// y", K::comment}}},
         {"C++", "bool b = nullptr;", {{"bool", K::type}, {"nullptr", K::keyword}}},
         {"cpp", "bool b = nullptr;", {{"bool", K::type}, {"nullptr", K::keyword}}},
+        // C++ files "static" and "const" apart from the types, C++ and C the file an #include
+        // names as an import.
+        {"C++", "static const int x;", {{"static", K::type}, {"const", K::type}, {"int", K::type}}},
+        {"c", "#include <a.h>", {{"#include <a.h>", K::preprocessor}}},
+        {"c++", "#include <a>", {{"#include <a>", K::preprocessor}}},
         {"python", "def f(): pass", {{"def", K::keyword}, {"pass", K::control_flow}}},
         {"Python", "def f(): pass", {{"def", K::keyword}, {"pass", K::control_flow}}},
         {"py", "def f(): pass", {{"def", K::keyword}, {"pass", K::control_flow}}},

@@ -20,7 +20,8 @@ ListedBytes list_in_memory(const ListingRun& run, const std::string& source_byte
     printer::PclWriter writer(printer, run.settings, run.geometry);
     ListedBytes listed;
     listed.read = printer::print_listing({run.path, source},
-                                         {run.settings, run.geometry, kFixedStamp}, writer, out);
+                                         {run.settings, run.geometry, kFixedStamp}, writer, out)
+                      .read;
     listed.source_left_open = !source_file->closed;
     const bool printer_closed = printer.close();
     listed.streams_closed = out.close() && printer_closed;
