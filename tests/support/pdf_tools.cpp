@@ -29,11 +29,9 @@ std::optional<std::string> run_tool(const std::string& tool, std::vector<std::st
     TempDir dir;
     dir.write("in.pdf", pdf);
     // poppler and Ghostscript repair a damaged file without a word: qpdf reads it first.
-    const BinaryResult check =
-        run_program_copy(find_program("qpdf"), dir.path(), {"--check", dir.file("in.pdf")},
-                         kToolEnvironment);
-    EXPECT_EQ(check.status, 0) << "qpdf --check: " << check.standard_output
-                               << check.standard_error;
+    const BinaryResult check = run_program_copy(find_program("qpdf"), dir.path(),
+                                                {"--check", dir.file("in.pdf")}, kToolEnvironment);
+    EXPECT_EQ(check.status, 0) << "qpdf --check: " << check.standard_output << check.standard_error;
     options.push_back(dir.file("in.pdf"));
     options.insert(options.end(), after.begin(), after.end());
     const BinaryResult result = run_program_copy(program, dir.path(), options, kToolEnvironment);
@@ -114,6 +112,24 @@ std::optional<std::string> pdf_info(const std::string& pdf) {
 
 std::optional<std::string> pdf_fonts(const std::string& pdf) {
     return run_tool("pdffonts", {}, pdf);
+}
+
+std::vector<uint32_t> pdf_fill_colours(const std::string& path) {
+    // Uncompressed, the content streams show their operators as written.
+    const std::optional<std::string> content =
+        run_tool("qpdf", {"--qdf", "--object-streams=disable"}, read_file(path), {"-"});
+    if (!content) return {};
+    static const std::regex fill(R"re(([0-9.]+) ([0-9.]+) ([0-9.]+) rg\b)re");
+    std::vector<uint32_t> colours;
+    for (auto it = std::sregex_iterator(content->begin(), content->end(), fill);
+         it != std::sregex_iterator(); ++it) {
+        uint32_t colour = 0;
+        for (std::size_t part = 1; part <= 3; ++part) {
+            colour = colour << 8 | static_cast<uint32_t>(std::lround(std::stod((*it)[part]) * 255));
+        }
+        colours.push_back(colour);
+    }
+    return colours;
 }
 
 std::vector<PdfSpan> pdf_spans(const std::string& path) {
