@@ -27,11 +27,12 @@ class DivertingRunIo final : public RunIo {
     void set_spooler_job(const platform::SpoolerJob& job) override { io_.set_spooler_job(job); }
     bool exists(const std::string& path) const override { return io_.exists(path); }
     bool is_directory(const std::string& path) const override { return io_.is_directory(path); }
+    bool leads_to_file(const std::string& name) const override { return io_.leads_to_file(name); }
     std::optional<platform::FileIdentity> file_identity(const std::string& name) override {
         return io_.file_identity(name);
     }
-    [[nodiscard]] bool hold_lock(const std::string& name,
-                                 const std::function<void()>& on_busy) override {
+    [[nodiscard]] HeldLock hold_lock(const std::string& name,
+                                     const std::function<void()>& on_busy) override {
         return io_.hold_lock(name, on_busy);
     }
     bool on_terminal(StandardStream stream) override;

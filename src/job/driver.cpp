@@ -340,19 +340,21 @@ void print_files(Run& run, const std::vector<std::string_view>& files,
     }
 }
 
-// Holds the lock on a file the run writes; a second run that wants it waits.
+// Holds the lock on a file the run writes; a second run that wants it waits. One that cannot
+// be opened is reported with the system's reason.
 bool hold_lock(Run& run, const std::string& name) {
     console::Console& console = run.io.console();
-    return run.io.hold_lock(name, [&] { console.write(runtime::format(kWaitingMessage, {name})); });
+    const HeldLock held =
+        run.io.hold_lock(name, [&] { console.write(runtime::format(kWaitingMessage, {name})); });
+    if (!held && !interrupted()) report_open_failure(name, held.error(), run.io);
+    return held.has_value();
 }
 
 // Only one run at a time writes "testPRN" and the work files beside it.
 bool lock_test_file(Run& run) {
     const JobSettings& settings = run.settings;
     if (!settings.output_to_file && !settings.manual_duplex) return true;
-    if (hold_lock(run, std::string(kTestFileName))) return true;
-    if (!interrupted()) run.io.standard_output().write(kTestFileFailedMessage);
-    return false;
+    return hold_lock(run, std::string(kTestFileName));
 }
 
 // Only one run at a time writes the file of /O, so that two jobs never mix in it. Standard
@@ -367,11 +369,7 @@ bool lock_output_file(Run& run) {
         identity == run.io.file_identity(std::string(kTestFileName))) {
         return true;
     }
-    if (hold_lock(run, name)) return true;
-    if (!interrupted()) {
-        run.io.standard_output().write(runtime::format(kOutputFileFailedMessage, {name}));
-    }
-    return false;
+    return hold_lock(run, name);
 }
 
 // A stream a job's pages are written to, and its name.
@@ -383,6 +381,13 @@ struct JobOutput {
 // A PDF job with manual duplex writes its odd and its even sheets as two documents.
 bool pdf_duplex(const JobSettings& settings) {
     return settings.page_language == PageLanguage::pdf && settings.manual_duplex;
+}
+
+// Manual duplex of a PDF into a file: /F, /O, or a printer whose variable names a file.
+bool pdf_duplex_into_file(Run& run) {
+    const JobSettings& settings = run.settings;
+    return pdf_duplex(settings) && (settings.output_to_file || settings.output_file ||
+                                    run.io.leads_to_file(duplex_destination_name(settings)));
 }
 
 // The job's destination; for a PDF with manual duplex, the page files of its odd and even
@@ -555,7 +560,7 @@ int run_words(Run& run) {
         show_usage(run);
         return kFailure;
     }
-    if (pdf_duplex(run.settings) && (run.settings.output_to_file || run.settings.output_file)) {
+    if (pdf_duplex_into_file(run)) {
         run.io.standard_error().write(kPdfDuplexFileMessage);
         return kFailure;
     }
@@ -583,12 +588,13 @@ int run_job(const std::vector<std::string>& arguments, RunIo& io) {
 
 int run_program(int argc, char** argv) {
     // First of all, so that no file the run opens can become a standard descriptor.
-    const bool descriptors_ready = platform::ensure_standard_descriptors();
+    platform::ClosedStreams closed_streams = platform::ensure_standard_descriptors();
+    const bool descriptors_ready = closed_streams.ready;
     platform::ignore_broken_pipes();
     const bool interruptions_caught = platform::catch_interruptions();
     std::vector<runtime::UnlistedDirectory> unlisted;
     const std::vector<std::string> arguments = runtime::expand_arguments(argc, argv, unlisted);
-    SystemRunIo io;
+    SystemRunIo io(std::move(closed_streams));
     for (const runtime::UnlistedDirectory& failure : unlisted) {
         io.standard_error().write(runtime::format(
             kUnlistedDirectoryMessage, {runtime::visible_controls(failure.word), failure.reason}));

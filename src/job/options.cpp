@@ -90,13 +90,14 @@ std::size_t limited_length(std::string_view text) {
     return kTextLimit;
 }
 
-// The text of /B, /C and /O: the word from its third character on, or, when that is a
-// double quote, from its fourth with its last character dropped.
+// The text of /B, /C, /K and /O: the word from its third character on, or, when that is a
+// double quote, what stands between it and the closing one; a quote that is not closed
+// takes the rest of the word ("/O\"out.pdf" names out.pdf).
 std::string_view unquoted_text(std::string_view word) {
     std::string_view text = word.size() > 2 ? word.substr(2) : std::string_view();
     if (!text.empty() && text.front() == kQuote) {
         text.remove_prefix(1);
-        if (!text.empty()) text.remove_suffix(1);
+        if (text.ends_with(kQuote)) text.remove_suffix(1);
     }
     return text;
 }

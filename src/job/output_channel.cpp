@@ -19,8 +19,8 @@ std::string port_name(int32_t port_number) {
     return std::string(kPortPrefix) + std::to_string(port_number);
 }
 
-// Standard output for the testPRN message, and for the others the target and the reason
-// on standard error as well.
+}  // namespace
+
 void report_open_failure(const std::string& name, const platform::OpenFailure& why, RunIo& io) {
     if (name == kTestFileName) {
         io.standard_output().write(kTestFileFailedMessage);
@@ -28,11 +28,9 @@ void report_open_failure(const std::string& name, const platform::OpenFailure& w
     }
     const std::string_view message =
         platform::is_printer_name(name) ? kUnreachableMessage : kOutputFileFailedMessage;
-    io.standard_output().write(runtime::format(message, {name}));
+    io.standard_output().write(runtime::format(message, {shown_destination(name)}));
     io.standard_error().write(runtime::format(kOpenFailureDetail, {why.target, why.reason}));
 }
-
-}  // namespace
 
 std::string destination_name(const JobSettings& settings) {
     if (settings.output_to_file || settings.manual_duplex) return std::string(kTestFileName);
@@ -67,7 +65,8 @@ std::optional<runtime::TextStream> open_printer(const JobSettings& settings,
     io.set_spooler_job(spooler_job(settings));
     OpenedStream printer = io.open(name, mode);
     if (!printer) {
-        report_open_failure(name, printer.error(), io);
+        // An open that an interruption cut short is a cancelled job: the run says so itself.
+        if (platform::interrupted_signal() == 0) report_open_failure(name, printer.error(), io);
         return std::nullopt;
     }
     printer->set_buffering(runtime::Buffering::full);

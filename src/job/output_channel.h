@@ -39,10 +39,13 @@ bool job_on_standard_output(const JobSettings& settings);
 // printer and, with printer duplex, on both sides, bound as the sheet's orientation asks.
 platform::SpoolerJob spooler_job(const JobSettings& settings);
 
+// Tells that a destination could not be opened: the testPRN message for that file, the
+// unreachable message for a printer name, the output-file message for any other name on
+// standard output; for the last two the target and the system's reason on standard error.
+void report_open_failure(const std::string& name, const platform::OpenFailure& why, RunIo& io);
+
 // Opens a printer stream on the destination name, fully buffered. When it cannot be
-// opened, standard output is told (the testPRN message for that file, the unreachable
-// message for a printer name, the output-file message for any other name; for the last two
-// the target and the reason on standard error) and nothing is returned.
+// opened, it is reported (report_open_failure) and nothing is returned.
 std::optional<runtime::TextStream> open_printer(const JobSettings& settings,
                                                 const std::string& name, platform::OpenMode mode,
                                                 RunIo& io);

@@ -13,19 +13,27 @@ constexpr std::string_view kConsoleLineEnd = "\r\n";
 
 }  // namespace
 
-SystemRunIo::SystemRunIo()
+SystemRunIo::SystemRunIo(platform::ClosedStreams closed_at_start)
     : standard_output_(runtime::standard_stream(StandardStream::output, &terminal_line_)),
       standard_error_(runtime::standard_stream(StandardStream::error, &terminal_line_)),
-      console_(console::open_console(standard_error_, &terminal_line_)) {}
+      console_(console::open_console(standard_error_, &terminal_line_)),
+      closed_at_start_(std::move(closed_at_start)) {}
 
 namespace {
 
 // On the console when a network printer has taken no data for a while.
 constexpr std::string_view kStallNotice = "\n\r waiting for %s to take data; Ctrl-C cancels";
+constexpr std::string_view kStandardOutputTarget = "stdout";
+constexpr std::string_view kClosedOutputReason = "standard output was closed when the run began";
 
 }  // namespace
 
 OpenedStream SystemRunIo::open(const std::string& name, platform::OpenMode mode) {
+    if (name == platform::kStandardOutputName &&
+        closed_at_start_.contains(StandardStream::output)) {
+        return platform::open_failure(std::string(kStandardOutputTarget),
+                                      std::string(kClosedOutputReason));
+    }
     platform::SocketTimes times;
     times.on_stall = [this](const std::string& target) {
         console_->write(runtime::format(kStallNotice, {target}));
@@ -47,12 +55,12 @@ std::optional<platform::FileIdentity> SystemRunIo::file_identity(const std::stri
     return platform::identity_of_path(*path);
 }
 
-bool SystemRunIo::hold_lock(const std::string& name, const std::function<void()>& on_busy) {
+HeldLock SystemRunIo::hold_lock(const std::string& name, const std::function<void()>& on_busy) {
     platform::OpenResult lock =
         platform::open_locked_file(name, platform::OpenMode::append, on_busy);
-    if (!lock) return false;
+    if (!lock) return platform::unexpected(lock.error());
     locks_.push_back(std::move(*lock));
-    return true;
+    return std::monostate{};
 }
 
 bool SystemRunIo::on_terminal(StandardStream stream) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "console/console.h"
@@ -19,6 +20,9 @@
 namespace jetlist {
 
 using runtime::OpenedStream;
+
+// A lock held, or why the file could not be opened to hold it.
+using HeldLock = platform::Expected<std::monostate, platform::OpenFailure>;
 
 // The standard streams, for questions about where they lead.
 using platform::StandardStream;
@@ -41,14 +45,18 @@ class RunIo {
     virtual bool exists(const std::string& path) const = 0;
     // Whether a directory is at the path.
     virtual bool is_directory(const std::string& path) const = 0;
+    // Whether a name writes to an ordinary file, there or to be created (a path, or a printer
+    // whose variable names one), rather than to a printer that takes one job after another.
+    virtual bool leads_to_file(const std::string& name) const = 0;
     // The ordinary file a name reads or writes (for a printer name, the file its variable
     // names); nothing when there is no such file.
     virtual std::optional<platform::FileIdentity> file_identity(const std::string& name) = 0;
     // Holds an exclusive lock on the file until the run ends; the file is created when
     // missing and never emptied here. When another run holds it, on_busy is called once and
-    // the run waits. False when the lock could not be taken (or the wait was interrupted).
-    [[nodiscard]] virtual bool hold_lock(const std::string& name,
-                                         const std::function<void()>& on_busy) = 0;
+    // the run waits. The target and the system's reason when the lock could not be taken (or
+    // the wait was interrupted).
+    [[nodiscard]] virtual HeldLock hold_lock(const std::string& name,
+                                             const std::function<void()>& on_busy) = 0;
     // Whether the standard stream shows on a terminal.
     virtual bool on_terminal(StandardStream stream) = 0;
     // The run's standard input, for reading.
@@ -62,7 +70,8 @@ class RunIo {
 // the file system and the printer destinations, and the clock.
 class SystemRunIo final : public RunIo {
   public:
-    SystemRunIo();
+    // closed_at_start: the standard streams the run was started without.
+    explicit SystemRunIo(platform::ClosedStreams closed_at_start);
     SystemRunIo(const SystemRunIo&) = delete;
     SystemRunIo& operator=(const SystemRunIo&) = delete;
 
@@ -73,9 +82,12 @@ class SystemRunIo final : public RunIo {
     void set_spooler_job(const platform::SpoolerJob& job) override { destinations_.spooler = job; }
     bool exists(const std::string& path) const override;
     bool is_directory(const std::string& path) const override;
+    bool leads_to_file(const std::string& name) const override {
+        return platform::leads_to_file(name);
+    }
     std::optional<platform::FileIdentity> file_identity(const std::string& name) override;
-    [[nodiscard]] bool hold_lock(const std::string& name,
-                                 const std::function<void()>& on_busy) override;
+    [[nodiscard]] HeldLock hold_lock(const std::string& name,
+                                     const std::function<void()>& on_busy) override;
     bool on_terminal(StandardStream stream) override;
     runtime::TextStream open_standard_input() override;
     platform::Expected<int64_t, std::string> run_time() override;
@@ -95,6 +107,8 @@ class SystemRunIo final : public RunIo {
     platform::OpenedDestinations destinations_;
     // The locks the run holds, released when it ends.
     std::vector<platform::ChannelPtr> locks_;
+    // A job for standard output that the run was started without would be lost.
+    platform::ClosedStreams closed_at_start_;
 };
 
 }  // namespace jetlist

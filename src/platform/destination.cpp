@@ -9,6 +9,8 @@
 #include "platform/ascii.h"
 #include "platform/command_channel.h"
 #include "platform/file_channel.h"
+#include "platform/file_identity.h"
+#include "platform/named_pipe.h"
 #include "platform/standard_descriptors.h"
 
 namespace jetlist::platform {
@@ -106,6 +108,7 @@ OpenResult open_value(const std::string& value, OpenedDestinations& opened,
     if (text.starts_with(kSocketPrefix)) {
         return try_open_socket(text.substr(kSocketPrefix.size()), times);
     }
+    if (is_named_pipe(value)) return try_open_named_pipe(value, times);
     const bool first_open = !opened.files.contains(value);
     OpenResult channel = try_open_destination_file(value, first_open);
     if (channel) opened.files.insert(value);
@@ -132,6 +135,15 @@ std::optional<std::string> destination_path(const std::string& name) {
     return std::string(text);
 }
 
+bool leads_to_file(const std::string& name) {
+    const Printer* printer = find_printer(name);
+    const char* value = printer == nullptr ? nullptr : variable_value(*printer);
+    // The spooler, or a port's device: never created.
+    if (printer != nullptr && (value == nullptr || *value == '\0')) return false;
+    const std::optional<std::string> path = destination_path(name);
+    return path && (is_ordinary_file(*path) || !identity_of_path(*path));
+}
+
 OpenResult try_open_channel(const std::string& name, OpenMode mode, OpenedDestinations& opened,
                             const SocketTimes& times) {
     if (name == kStandardOutputName) {
@@ -139,7 +151,10 @@ OpenResult try_open_channel(const std::string& name, OpenMode mode, OpenedDestin
         return open_failure(name, std::string(kOutputNotReadableReason));
     }
     const Printer* printer = find_printer(name);
-    if (printer == nullptr) return try_open_file(name, mode);
+    if (printer == nullptr) {
+        if (mode != OpenMode::read && is_named_pipe(name)) return try_open_named_pipe(name, times);
+        return try_open_file(name, mode);
+    }
     if (mode == OpenMode::read) return open_failure(name, std::string(kNotReadableReason));
     const char* value = variable_value(*printer);
     if (value == nullptr || *value == '\0') return open_default(*printer, opened.spooler);

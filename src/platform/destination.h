@@ -48,11 +48,18 @@ bool is_printer_name(std::string_view name);
 // that leads to whatever it is; nothing for a command, a network printer or the spooler.
 std::optional<std::string> destination_path(const std::string& name);
 
+// Whether a name writes to an ordinary file, one that is there or one that opening it would
+// create: a path, standard output on a file, or a printer name whose variable names such a
+// path. A device, a pipe, a command, a network printer and the spooler take one job after
+// another; a file would hold them run together.
+bool leads_to_file(const std::string& name);
+
 // Opens a file, standard output (kStandardOutputName), or for a printer name the destination
 // that its variable (JETLIST_PRN, JETLIST_LPT1..3) names: a path, "|command" or
 // "socket://host[:port]"; unset or empty means the spooler for PRN ("lp -s -o raw" for a
 // raw job, see SpoolerJob) and /dev/lp0..2 for the ports. A printer name or standard output
-// is never opened for reading, and a command of nothing but blanks is not opened. On
+// is never opened for reading, and a command of nothing but blanks is not opened. A named pipe
+// is opened for writing once it has a reader (try_open_named_pipe). On
 // failure, the target (the path, "|command" as written, the spooler's command line, or
 // host:port) and the reason.
 OpenResult try_open_channel(const std::string& name, OpenMode mode, OpenedDestinations& opened,

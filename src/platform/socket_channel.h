@@ -28,6 +28,8 @@ inline constexpr std::string_view kConnectTimedOutReason = "connection timed out
 inline constexpr std::string_view kMalformedAddressReason =
     "not an address of the form host[:port]";
 
+// How long a destination may keep the run waiting: a network printer, and (stall only) a
+// named pipe that no reader has opened yet.
 struct SocketTimes {
     // How long a printer may take to accept the connection; a printer that is switched off
     // or unplugged gives no answer at all, and the system alone would wait minutes.
@@ -37,7 +39,8 @@ struct SocketTimes {
     // How long a printer may take no data (out of paper, a jam) before on_stall is told; the
     // run goes on waiting for it, as printers expect, and can still be interrupted.
     std::chrono::milliseconds stall{10000};
-    // Told the printer's host:port once for each stall; nothing is told when it is empty.
+    // Told the printer's host:port (a pipe's path) once for each stall; nothing is told when
+    // it is empty.
     std::function<void(const std::string& target)> on_stall{};
 };
 

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <initializer_list>
 
 #include "platform/file_channel.h"
 #include "platform/file_identity.h"
@@ -41,17 +40,22 @@ bool is_terminal(StandardStream stream) {
     return is_terminal(descriptor_of(stream));
 }
 
-bool ensure_standard_descriptors() {
-    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+ClosedStreams ensure_standard_descriptors() {
+    ClosedStreams closed;
+    for (const StandardStream stream :
+         {StandardStream::input, StandardStream::output, StandardStream::error}) {
+        const int fd = descriptor_of(stream);
         if (is_open(fd)) continue;
+        closed.streams.push_back(stream);
         // The lowest free descriptor is this one, since those below it are open by now.
         const int opened = ::open(kNullDevice, fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
         if (opened != fd) {
             if (opened >= 0) ::close(opened);
-            return false;
+            closed.ready = false;
+            return closed;
         }
     }
-    return true;
+    return closed;
 }
 
 }  // namespace jetlist::platform

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/channel.h"
 
 namespace jetlist::platform {
@@ -13,10 +16,20 @@ ChannelPtr standard_channel(StandardStream stream);
 // Whether a standard stream is a terminal.
 bool is_terminal(StandardStream stream);
 
+// The standard streams the run was started without, now open on /dev/null.
+struct ClosedStreams {
+    bool ready = true;  // false when one of them could not be opened
+    std::vector<StandardStream> streams;
+
+    [[nodiscard]] bool contains(StandardStream stream) const {
+        return std::find(streams.begin(), streams.end(), stream) != streams.end();
+    }
+};
+
 // Opens each of the standard descriptors 0, 1 and 2 that the run was started without on
 // /dev/null (0 for reading, 1 and 2 for writing), so that no file the run opens later can
-// become one of them and receive its messages. Called first thing; false when one of them
-// could not be opened.
-[[nodiscard]] bool ensure_standard_descriptors();
+// become one of them and receive its messages; which they were, so that a job meant for one
+// of them is not lost there. Called first thing.
+[[nodiscard]] ClosedStreams ensure_standard_descriptors();
 
 }  // namespace jetlist::platform

@@ -28,6 +28,14 @@ constexpr bool is_final(unsigned char byte) {
     return byte >= 0x40 && byte <= 0x7e;
 }
 
+// A "select graphic rendition" that a terminal reads as faces and colours: ESC "[", numbers
+// that semicolons and colons part, "m". A private marker ("<", "=", ">", "?": xterm's key
+// modes, "ESC[>4;2m") or an intermediate byte makes it another command.
+bool is_graphic_rendition(std::string_view held, unsigned char final_byte) {
+    if (final_byte != kGraphicRenditionFinal) return false;
+    return held.find_first_not_of("0123456789;:", 2) == std::string_view::npos;
+}
+
 // The controls that lay out the text rather than command the printer.
 constexpr bool is_layout_control(unsigned char byte) {
     return byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f';
@@ -128,7 +136,7 @@ void ControlFilter::put(unsigned char byte, std::string& out) {
     } else if (!held_.empty()) {
         const auto last = static_cast<unsigned char>(held_.back());
         if (is_final(byte)) {
-            if (noting_ && byte == kGraphicRenditionFinal) {
+            if (noting_ && is_graphic_rendition(held_, byte)) {
                 renditions_.push_back({out.size(), held_.substr(2)});
             }
             held_.clear();

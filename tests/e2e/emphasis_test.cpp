@@ -2,10 +2,15 @@
 // line beginning and ending in the set-up's face.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/colour_checks.h"
 #include "support/expected_bytes.h"
+#include "support/pdf_tools.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -46,6 +51,93 @@ TEST(EmphasisEndToEnd, TerminalColoursAndFacesOfADiffPrintBoldItalicAndUnderline
         numbered(5, kBold + "next line keeps the colour" + kMedium + "\n") + "\f" +
         std::string(testing::kPrinterReset);
     EXPECT_EQ(dir.read("prn.out"), crlf(expected));
+}
+
+// The colours a document fills its text with, black left out.
+std::vector<uint32_t> text_colours(const std::string& pdf) {
+    std::vector<uint32_t> colours;
+    for (const uint32_t colour : testing::pdf_fill_colours(pdf)) {
+        if (colour != 0) colours.push_back(colour);
+    }
+    return colours;
+}
+
+// What a screen shows white on black vanishes on paper unless it is darkened; a colour that
+// reads well already stays as it is.
+TEST(EmphasisEndToEnd, EveryTerminalColourPrintsReadablyOnWhitePaperInItsHue) {
+    if (!testing::pdf_tools_installed()) GTEST_SKIP() << "poppler-utils or qpdf is missing";
+    const struct {
+        std::string sequence;
+        uint32_t screen;  // the colour as a screen shows it
+    } cases[] = {
+        {"38;5;231", 0xFFFFFF},          // white
+        {"38;2;248;248;242", 0xF8F8F2},  // a pager theme's text
+        {"38;5;255", 0xEEEEEE},          // the lightest grey
+        {"38;5;226", 0xFFFF00},          // yellow
+        {"93", 0x806000},                // bright yellow: the palette's own for paper
+        {"38:2::255:135:0", 0xFF8700},   // orange
+        {"38;2;0;0;170", 0x0000AA},      // dark enough as it is
+    };
+    std::string text;
+    for (const auto& c : cases) text += "\x1b[" + c.sequence + "mcoloured\x1b[m plain\n";
+    TempDir dir;
+    dir.write("colours.log", text);
+    const BinaryResult result = run_binary(dir.path(), {"/K", "/PDF", "/Oout.pdf", "colours.log"});
+    ASSERT_EQ(result.status, 0) << result.standard_error;
+    const std::vector<uint32_t> colours = text_colours(dir.file("out.pdf"));
+    ASSERT_EQ(colours.size(), std::size(cases));
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.sequence);
+        EXPECT_GE(testing::contrast_with_white(colours[i]), 4.5);
+        if (testing::contrast_with_white(c.screen) >= 4.5) {
+            EXPECT_EQ(colours[i], c.screen);
+            continue;
+        }
+        const std::optional<double> screen_hue = testing::hue(c.screen);
+        const std::optional<double> paper_hue = testing::hue(colours[i]);
+        ASSERT_EQ(paper_hue.has_value(), screen_hue.has_value());
+        if (screen_hue) {
+            EXPECT_NEAR(*paper_hue, *screen_hue, 2);
+        }
+    }
+}
+
+// Sequences that a terminal reads as something else than faces and colours change nothing;
+// the colon forms are read as terminals read them.
+TEST(EmphasisEndToEnd, OnlyTheSequencesATerminalReadsAsFacesAndColoursBecomeEmphasis) {
+    const struct {
+        std::string line;
+        std::string printed;
+        std::vector<uint32_t> colours;  // in a PDF document
+    } cases[] = {
+        {"\x1b[>4;2mkey mode\x1b[>4m plain", "key mode plain", {}},
+        {"\x1b[?4mprivate\x1b[?1049h plain", "private plain", {}},
+        {"\x1b[48;5;1mbackground\x1b[m", "background", {}},
+        {"\x1b[4:3mcurly\x1b[4:0m plain", kUnderline + "curly" + kNoUnderline + " plain", {}},
+        {"\x1b[38:2::255:0:0mred\x1b[m", kBold + "red" + kMedium, {0xEE0000}},
+        {"\x1b[31m\x1b[38;2;300;0;0mstill red\x1b[m", kBold + "still red" + kMedium, {0xB00000}},
+    };
+    std::string text;
+    std::string expected = std::string(testing::kPortraitSetup) + header("codes.log", 1);
+    std::vector<uint32_t> colours;
+    int number = 0;
+    for (const auto& c : cases) {
+        text += c.line + "\n";
+        expected += numbered(++number, c.printed + "\n");
+        colours.insert(colours.end(), c.colours.begin(), c.colours.end());
+    }
+    expected += "\f" + std::string(testing::kPrinterReset);
+    TempDir dir;
+    dir.write("codes.log", text);
+    const BinaryResult pcl = run_binary(dir.path(), {"/K", "codes.log"});
+    ASSERT_EQ(pcl.status, 0) << pcl.standard_error;
+    EXPECT_EQ(dir.read("prn.out"), crlf(expected));
+
+    if (!testing::pdf_tools_installed()) GTEST_SKIP() << "poppler-utils or qpdf is missing";
+    const BinaryResult pdf = run_binary(dir.path(), {"/K", "/PDF", "/Oout.pdf", "codes.log"});
+    ASSERT_EQ(pdf.status, 0) << pdf.standard_error;
+    EXPECT_EQ(text_colours(dir.file("out.pdf")), colours);
 }
 
 // Every printed line of a job, its line end left out.

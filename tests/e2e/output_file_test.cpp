@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -62,6 +64,7 @@ TEST(OutputFileEndToEnd, JobGoesToTheFileNamedAndNeverToAPrinterOrCommand) {
     } cases[] = {
         {{"/Oout.pcl"}, "out.pcl"},
         {{"/o\"my job.pcl\""}, "my job.pcl"},  // quoted as an option file writes it
+        {{"/O\"my job.pcl"}, "my job.pcl"},    // a quote not closed takes the rest
         {{"/Omy job.pcl"}, "my job.pcl"},      // quoted by the shell
         {{"/Osub/out.pcl"}, "sub/out.pcl"},
         {{"/OPRN"}, "PRN"},
@@ -153,12 +156,101 @@ TEST(OutputFileEndToEnd, AWordWithoutANameIsRejectedAndAFileThatCannotBeOpenedEn
     EXPECT_EQ(missing.status, kFailureStatus);
     EXPECT_EQ(missing.standard_output,
               "\r\n\r Could not open \"none/out.pcl\" - the job cannot be written there\r\n");
+    EXPECT_EQ(missing.standard_error, "\r\n (none/out.pcl: No such file or directory)\r\n");
     const BinaryResult directory = run_binary(dir.path(), {"/Osub", "a.txt"});
     EXPECT_EQ(directory.status, kFailureStatus);
     EXPECT_EQ(directory.standard_output,
               "\r\n\r Could not open \"sub\" - the job cannot be written there\r\n");
     EXPECT_EQ(directory.standard_error, "\r\n (sub: Is a directory)\r\n");
     EXPECT_FALSE(dir.exists("prn.out"));
+}
+
+// A directory where the system refuses to create a file: a read-only one, or for root, whom
+// no mode stops, sysfs; empty when there is none here.
+std::string refusing_directory(const TempDir& dir) {
+    const std::string read_only = dir.file("read-only");
+    std::filesystem::create_directory(read_only);
+    ::chmod(read_only.c_str(), 0555);
+    for (const std::string& directory : {read_only, std::string("/sys")}) {
+        const std::string probe = directory + "/probe";
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT, 0600);
+        if (fd < 0 && errno == EACCES) return directory;
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(probe.c_str());
+        }
+    }
+    return "";
+}
+
+TEST(OutputFileEndToEnd, AFileThatCannotBeCreatedIsReportedWithTheSystemsReason) {
+    TempDir dir;
+    dir.write("a.txt", kA.text);
+    const std::string refusing = refusing_directory(dir);
+    if (refusing.empty()) GTEST_SKIP() << "no directory here refuses to create a file";
+    const std::string name = refusing + "/out.pcl";
+    const BinaryResult refused = run_binary(dir.path(), {"/O" + name, "a.txt"});
+    EXPECT_EQ(refused.status, kFailureStatus);
+    EXPECT_EQ(refused.standard_output,
+              "\r\n\r Could not open \"" + name + "\" - the job cannot be written there\r\n");
+    EXPECT_EQ(refused.standard_error, "\r\n (" + name + ": Permission denied)\r\n");
+    EXPECT_FALSE(dir.exists("prn.out"));
+}
+
+// A job for a standard output that the run was started without would be lost on the null
+// device it was given.
+TEST(OutputFileEndToEnd, AJobForAClosedStandardOutputFails) {
+    TempDir dir;
+    dir.write("a.txt", kA.text);
+    const std::string not_opened =
+        "\r\n\r Could not open \"stdout\" - the job cannot be written there\r\n"
+        "\r\n (stdout: standard output was closed when the run began)\r\n";
+    BinaryProcess run(dir.path(), {"/O-", "a.txt"}, fixed_environment(dir.path()),
+                      [] { ::close(STDOUT_FILENO); });
+    EXPECT_EQ(run.wait_end(), kFailureStatus);
+    EXPECT_EQ(run.standard_error(), not_opened);
+    // Manual duplex: the job is made, and goes nowhere.
+    BinaryProcess duplex(dir.path(), {"/DU", "/O-", "a.txt"}, fixed_environment(dir.path()),
+                         [] { ::close(STDOUT_FILENO); });
+    EXPECT_EQ(duplex.wait_end(), kFailureStatus);
+    EXPECT_EQ(duplex.standard_error(), kGeometryReport + kProgress + not_opened);
+    EXPECT_FALSE(dir.exists("prn.out"));
+}
+
+// A named pipe is written once a reader opens it; meanwhile the run says what it waits for,
+// as it does for a printer that takes no data, and the interrupt key still cancels.
+TEST(OutputFileEndToEnd, ANamedPipeWithNoReaderIsWaitedForWithTheStallNotice) {
+    TempDir dir;
+    dir.write("a.txt", kA.text);
+    const std::string pipe_path = dir.file("pipe");
+    ASSERT_EQ(mkfifo(pipe_path.c_str(), 0600), 0);
+    BinaryProcess run(dir.path(), {"/Opipe", "a.txt"}, fixed_environment(dir.path()));
+    const std::string notice = "\r\n\r waiting for pipe to take data; Ctrl-C cancels";
+    // The notice comes after ten seconds without a reader.
+    for (int waited = 0; run.standard_error() != notice && waited < kRunStartLimitMs;
+         waited += 10) {
+        testing::pause_ms(10);
+    }
+    ASSERT_EQ(run.standard_error(), notice);
+    const int reader = ::open(pipe_path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    std::string job;
+    char buffer[4096];
+    for (ssize_t got = ::read(reader, buffer, sizeof buffer); got > 0;
+         got = ::read(reader, buffer, sizeof buffer)) {
+        job.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(reader);
+    EXPECT_EQ(run.wait_end(), 0) << run.standard_error();
+    EXPECT_EQ(job, kA.job);
+    EXPECT_EQ(run.standard_output(), kProgress);
+    EXPECT_EQ(run.standard_error(), notice + kGeometryReport);
+
+    BinaryProcess cancelled(dir.path(), {"/Opipe", "a.txt"}, fixed_environment(dir.path()));
+    testing::pause_ms(300);
+    cancelled.send_signal(SIGINT);
+    EXPECT_EQ(cancelled.wait_end(), 130);
+    EXPECT_EQ(cancelled.standard_error(), "\a\r\n The job was cancelled\a\r\n");
 }
 
 TEST(OutputFileEndToEnd, TheOutputIsNeverReadAsAListedFile) {

@@ -2,6 +2,8 @@
 // same run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -227,7 +229,10 @@ TEST(PdfEndToEnd, ManualDuplexSendsTheOddSheetsAndThenTheEvenSheetsAsTwoDocument
     for (std::size_t i = 0; i < all.size(); ++i)
         (i % 2 == 0 ? odd_numbers : even_numbers).push_back(all[i]);
 
-    const BinaryResult result = run_binary(dir.path(), {"/PDF", "/DU", "code.c"});
+    // A printer that takes one job after another: a command.
+    std::map<std::string, std::string> printer = testing::fixed_environment(dir.path());
+    printer["JETLIST_PRN"] = "|cat >> prn.out";
+    const BinaryResult result = testing::run_binary(dir.path(), {"/PDF", "/DU", "code.c"}, printer);
     ASSERT_EQ(result.status, 0) << result.standard_error;
     EXPECT_EQ(page_numbers(testing::read_pdf(dir.file("oddPRN"))), odd_numbers);
     EXPECT_EQ(page_numbers(testing::read_pdf(dir.file("evenPRN"))), even_numbers);
@@ -235,14 +240,35 @@ TEST(PdfEndToEnd, ManualDuplexSendsTheOddSheetsAndThenTheEvenSheetsAsTwoDocument
     EXPECT_EQ(dir.read("prn.out"), dir.read("oddPRN") + dir.read("evenPRN"));
     EXPECT_FALSE(dir.exists("testPRN2"));
 
-    // A file cannot hold two documents.
-    for (const char* destination : {"/F", "/Oout.pdf", "/O-"}) {
-        const BinaryResult refused = run_binary(dir.path(), {"/PDF", "/DU", destination, "code.c"});
-        EXPECT_EQ(refused.status, 255) << destination;
+    // A file cannot hold two documents: not as /F or /O, nor as the file a printer's
+    // variable names, there or not yet; nothing is opened.
+    const struct {
+        std::string word;
+        std::string variable;
+        std::string value;  // a name in the run's directory
+    } refused_cases[] = {
+        {"/F", "", ""},
+        {"/Oout.pdf", "", ""},
+        {"/O-", "", ""},
+        {"/M1", "JETLIST_PRN", "prn.out"},
+        {"/M1", "JETLIST_PRN", "out.pdf"},
+        {"/W1", "JETLIST_LPT1", "out.pdf"},
+    };
+    const std::string earlier_job = dir.read("prn.out");
+    std::filesystem::remove(dir.file("oddPRN"));
+    for (const auto& c : refused_cases) {
+        SCOPED_TRACE(c.word + " " + c.value);
+        std::map<std::string, std::string> environment = testing::fixed_environment(dir.path());
+        if (!c.variable.empty()) environment[c.variable] = dir.file(c.value);
+        const BinaryResult refused =
+            testing::run_binary(dir.path(), {"/PDF", "/DU", c.word, "code.c"}, environment);
+        EXPECT_EQ(refused.status, 255);
         EXPECT_EQ(refused.standard_error,
                   "\a\r\n /DU with /PDF prints two documents, the odd and the even pages: it needs "
                   "a printer, not a file - program aborted!\a\r\n");
         EXPECT_FALSE(dir.exists("out.pdf"));
+        EXPECT_FALSE(dir.exists("oddPRN"));
+        EXPECT_EQ(dir.read("prn.out"), earlier_job);
     }
 }
 

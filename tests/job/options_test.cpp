@@ -178,7 +178,8 @@ TEST(ParseOption, PitchColourAndCommentChain) {
          applied,
          [](JobSettings& s) { s.comment_text = "Monthly report"; }},
         {{"/CMonthly report"}, applied, [](JobSettings& s) { s.comment_text = "Monthly report"; }},
-        {{"/C\"open"}, applied, [](JobSettings& s) { s.comment_text = "ope"; }},
+        // A quote that is not closed takes the rest of the word.
+        {{"/C\"open"}, applied, [](JobSettings& s) { s.comment_text = "open"; }},
         {{"/C"}, applied, [](JobSettings& s) { s.comment_text = ""; }},
         {{"/C\""}, applied, [](JobSettings& s) { s.comment_text = ""; }},
         {{"/B"}, applied, [](JobSettings& s) { s.break_text = ""; }},
@@ -237,6 +238,8 @@ TEST(ParseOption, OutputFileAndTheLaterDestinationWordWins) {
         {{"/Omy job.pcl"}, applied, file("my job.pcl")},
         {{"/O-"}, applied, file("-")},
         {{"/O\"-\""}, applied, file("-")},
+        {{"/O\"out.pdf"}, applied, file("out.pdf")},  // a quote that is not closed
+        {{"/O\"my job.pcl\n"}, applied, file("my job.pcl")},
         // A name is a path as it stands: no printer name, command or address is looked at.
         {{"/OPRN"}, applied, file("PRN")},
         {{"/O|lp"}, applied, file("|lp")},

@@ -14,7 +14,15 @@ namespace jetlist::platform {
 namespace {
 
 // Exit codes of the child: which check failed.
-enum Check { kPassed, kNotEnsured, kNotNull, kWrongAccess, kOpenLandedLow, kOpenDisturbed };
+enum Check {
+    kPassed,
+    kNotEnsured,
+    kNotNull,
+    kWrongAccess,
+    kOpenLandedLow,
+    kOpenDisturbed,
+    kNotRemembered
+};
 
 // Closes the descriptors of the mask, ensures, and checks what became of all three.
 int closed_then_ensured(unsigned closed_mask) {
@@ -24,10 +32,16 @@ int closed_then_ensured(unsigned closed_mask) {
         before[static_cast<std::size_t>(fd)] = identity_of_descriptor(fd);
         if ((closed_mask & (1U << fd)) != 0) ::close(fd);
     }
-    if (!ensure_standard_descriptors()) return kNotEnsured;
+    const ClosedStreams closed = ensure_standard_descriptors();
+    if (!closed.ready) return kNotEnsured;
+    constexpr std::array kStreams = {StandardStream::input, StandardStream::output,
+                                     StandardStream::error};
     for (int fd = 0; fd < 3; ++fd) {
         const bool was_closed =
             (closed_mask & (1U << fd)) != 0 || !before[static_cast<std::size_t>(fd)];
+        if (closed.contains(kStreams.at(static_cast<std::size_t>(fd))) != was_closed) {
+            return kNotRemembered;
+        }
         const std::optional<FileIdentity> now = identity_of_descriptor(fd);
         if (!was_closed && now != before[static_cast<std::size_t>(fd)]) return kOpenDisturbed;
         if (!was_closed) continue;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace jetlist::printer {
 namespace {
@@ -73,6 +74,34 @@ TEST(ControlFilter, ShowsCommandsAndDropsTerminalSequences) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
         EXPECT_EQ(filtered(c.pieces), c.shown);
+    }
+}
+
+// The "select graphic rendition" sequences a line hands over: only those a terminal reads as
+// faces and colours; the rest are dropped all the same.
+TEST(ControlFilter, HandsOverOnlyTheGraphicRenditionsATerminalReads) {
+    const struct {
+        std::string line;
+        std::vector<std::string> handed_over;
+    } cases[] = {
+        {"a\x1b[1;31mb\x1b[mc", {"1;31", ""}},
+        {"\x1b[38:2::255:0:0mx\x1b[4:3my", {"38:2::255:0:0", "4:3"}},
+        {"\x1b[>4;2mkeys\x1b[>4m", {}},  // xterm's key modes
+        {"\x1b[?4m\x1b[=1m\x1b[<1m\x1b[1>m", {}},
+        {"\x1b[1 m\x1b[2Kx", {}},  // an intermediate byte; another final byte
+    };
+    for (const auto& c : cases) {
+        ControlFilter filter;
+        filter.note_graphic_renditions();
+        std::string out;
+        filter.filter(c.line, out);
+        filter.finish_line(out);
+        std::vector<std::string> handed_over;
+        for (const ControlFilter::GraphicRendition& each : filter.take_graphic_renditions()) {
+            handed_over.push_back(each.parameters);
+        }
+        EXPECT_EQ(handed_over, c.handed_over) << c.line;
+        EXPECT_EQ(out.find('\x1b'), std::string::npos) << c.line;
     }
 }
 

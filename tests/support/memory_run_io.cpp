@@ -73,9 +73,9 @@ std::optional<platform::FileIdentity> MemoryRunIo::file_identity(const std::stri
     return platform::FileIdentity{0, static_cast<ino_t>(std::hash<std::string>{}(name))};
 }
 
-bool MemoryRunIo::hold_lock(const std::string& name, const std::function<void()>& /*on_busy*/) {
+HeldLock MemoryRunIo::hold_lock(const std::string& name, const std::function<void()>& /*on_busy*/) {
     locks_.insert(name);
-    return true;
+    return std::monostate{};
 }
 
 }  // namespace jetlist::testing

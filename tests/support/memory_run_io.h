@@ -49,10 +49,14 @@ class MemoryRunIo : public RunIo {
     // kStandardOutputName writes where standard output does.
     OpenedStream open(const std::string& name, platform::OpenMode mode) override;
     void set_spooler_job(const platform::SpoolerJob& job) override { spooler_job_ = job; }
+    // A printer name stands for a printer here, which takes one job after another.
+    bool leads_to_file(const std::string& name) const override {
+        return !platform::is_printer_name(name);
+    }
     // Every file that exists has an identity of its own.
     std::optional<platform::FileIdentity> file_identity(const std::string& name) override;
-    [[nodiscard]] bool hold_lock(const std::string& name,
-                                 const std::function<void()>& on_busy) override;
+    [[nodiscard]] HeldLock hold_lock(const std::string& name,
+                                     const std::function<void()>& on_busy) override;
     bool on_terminal(StandardStream /*stream*/) override { return false; }
     // The file named kStandardInputFile.
     runtime::TextStream open_standard_input() override;

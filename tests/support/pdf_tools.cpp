@@ -149,6 +149,23 @@ std::optional<std::string> pdf_uncompressed(const std::string& pdf) {
     return run_tool("qpdf", {"--qdf", "--object-streams=disable"}, pdf, {"-"});
 }
 
+std::vector<uint32_t> pdf_fill_colours(const std::string& path) {
+    // Uncompressed, the content streams show their operators as written.
+    const std::optional<std::string> content = pdf_uncompressed(read_file(path));
+    if (!content) return {};
+    static const std::regex fill(R"re(([0-9.]+) ([0-9.]+) ([0-9.]+) rg)re");
+    std::vector<uint32_t> colours;
+    for (auto it = std::sregex_iterator(content->begin(), content->end(), fill);
+         it != std::sregex_iterator(); ++it) {
+        uint32_t colour = 0;
+        for (std::size_t part = 1; part <= 3; ++part) {
+            colour = colour << 8 | static_cast<uint32_t>(std::lround(std::stod((*it)[part]) * 255));
+        }
+        colours.push_back(colour);
+    }
+    return colours;
+}
+
 std::vector<PdfSpan> pdf_spans(const std::string& path) {
     const std::optional<std::string> xml =
         run_tool("gs",

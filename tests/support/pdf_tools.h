@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ std::optional<std::string> pdf_info(const std::string& pdf);
 std::optional<std::string> pdf_fonts(const std::string& pdf);
 // The PDF as qpdf writes it for reading: its streams inflated, every object on its own.
 std::optional<std::string> pdf_uncompressed(const std::string& pdf);
+
+// The colours the pages' text is filled with, in the order the content sets them (0xRRGGBB,
+// each part as the document gives it, to the nearest of 255 steps); read with qpdf.
+std::vector<uint32_t> pdf_fill_colours(const std::string& path);
 
 // A stretch of text that a PDF shows in one font, as Ghostscript reads it back (Debian package
 // ghostscript): the font's name and the characters; nothing when it cannot be read.
