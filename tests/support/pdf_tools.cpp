@@ -153,7 +153,7 @@ std::vector<uint32_t> pdf_fill_colours(const std::string& path) {
     // Uncompressed, the content streams show their operators as written.
     const std::optional<std::string> content = pdf_uncompressed(read_file(path));
     if (!content) return {};
-    static const std::regex fill(R"re(([0-9.]+) ([0-9.]+) ([0-9.]+) rg)re");
+    static const std::regex fill(R"re(([0-9.]+) ([0-9.]+) ([0-9.]+) rg\b)re");
     std::vector<uint32_t> colours;
     for (auto it = std::sregex_iterator(content->begin(), content->end(), fill);
          it != std::sregex_iterator(); ++it) {
