@@ -29,11 +29,9 @@ std::optional<std::string> run_tool(const std::string& tool, std::vector<std::st
     TempDir dir;
     dir.write("in.pdf", pdf);
     // poppler and Ghostscript repair a damaged file without a word: qpdf reads it first.
-    const BinaryResult check =
-        run_program_copy(find_program("qpdf"), dir.path(), {"--check", dir.file("in.pdf")},
-                         kToolEnvironment);
-    EXPECT_EQ(check.status, 0) << "qpdf --check: " << check.standard_output
-                               << check.standard_error;
+    const BinaryResult check = run_program_copy(find_program("qpdf"), dir.path(),
+                                                {"--check", dir.file("in.pdf")}, kToolEnvironment);
+    EXPECT_EQ(check.status, 0) << "qpdf --check: " << check.standard_output << check.standard_error;
     options.push_back(dir.file("in.pdf"));
     options.insert(options.end(), after.begin(), after.end());
     const BinaryResult result = run_program_copy(program, dir.path(), options, kToolEnvironment);
