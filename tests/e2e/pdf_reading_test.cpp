@@ -119,14 +119,16 @@ TEST(PdfReading, ATabStopAndALeadingMarkKeepTheirColumns) {
     EXPECT_NEAR(mark->x_min, bar->x_min, 0.5);
 }
 
+// Points: the proportional face's widest glyph, "M", at its 10 points.
+constexpr double kWidestGlyph = 10;
+
 TEST(PdfReading, ProportionalLinesStopAtTheirHalfsMargin) {
     TempDir dir;
     std::string text;
     for (int i = 1; i <= 60; ++i) {
-        text +=
-            "int main(int argc, char **argv) { return argc; } // a comment that runs on "
-            "and on and on and on past the margin of the half " +
-            std::to_string(i) + "\n";
+        // Wider than the average glyph the lines are cut for: they reach the margin.
+        text += "int WIDE = MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM" +
+                std::to_string(i) + "\n";
     }
     const std::vector<PdfPage> sheets = pdf_of(dir, "long.c", text, {"/M2", "/CPIP"});
     ASSERT_FALSE(sheets.empty());
@@ -143,8 +145,9 @@ TEST(PdfReading, ProportionalLinesStopAtTheirHalfsMargin) {
     for (const PdfWord& word : sheet.words) {
         if (word.x_min < right_half) {
             ++on_the_left;
-            // A glyph that begins before the margin prints whole, as the printer prints it.
-            EXPECT_LT(word.x_max, right_half) << word.text;
+            // A glyph that begins before the margin prints whole, as the printer prints it:
+            // it may reach into the gutter.
+            EXPECT_LT(word.x_max, right_half + kWidestGlyph) << word.text;
         } else {
             ++on_the_right;
             EXPECT_LT(word.x_max, sheet.width) << word.text;
