@@ -42,7 +42,7 @@ LocalTime local_time(int64_t seconds_since_epoch) {
         gmtime_r(&start, &parts);
     }
     return {parts.tm_year + 1900, parts.tm_mon, parts.tm_mday, parts.tm_wday,
-            parts.tm_hour,        parts.tm_min, parts.tm_sec};
+            parts.tm_hour,        parts.tm_min, parts.tm_sec,  int64_t{parts.tm_gmtoff}};
 }
 
 }  // namespace jetlist::platform

@@ -13,6 +13,7 @@ struct LocalTime {
     int day;      // 1 to 31
     int weekday;  // 0 (Sunday) to 6
     int hour, minute, second;
+    int64_t utc_offset;  // seconds east of UTC
 };
 
 // The variable that fixes the time of a run, for output that is the same on every run.

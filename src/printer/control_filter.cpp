@@ -154,6 +154,7 @@ void ControlFilter::put(unsigned char byte, std::string& out) {
     if (byte == kEscape) {
         held_ += static_cast<char>(byte);
     } else if (runtime::is_control(byte) && !is_layout_control(byte)) {
+        caret_forms_.push_back(out.size());
         runtime::append_caret_form(byte, out);
     } else {
         out += static_cast<char>(byte);
@@ -163,6 +164,7 @@ void ControlFilter::put(unsigned char byte, std::string& out) {
 // What is held shows as it is, its ESC in caret form.
 void ControlFilter::release(std::string& out) {
     if (held_.empty()) return;
+    caret_forms_.push_back(out.size());
     runtime::append_caret_form(kEscape, out);
     out.append(held_, 1);
     held_.clear();

@@ -40,6 +40,10 @@ class ControlFilter {
     void note_graphic_renditions() { noting_ = true; }
     std::vector<GraphicRendition> take_graphic_renditions() { return std::move(renditions_); }
 
+    // Where each caret form shown since the last call begins, at the offset it had in the
+    // `out` text of its filter() call or finish_line(): a cut keeps it whole.
+    std::vector<std::size_t> take_caret_forms() { return std::move(caret_forms_); }
+
     // Appends what is shown of a piece of a line.
     void filter(std::string_view piece, std::string& out);
 
@@ -56,6 +60,7 @@ class ControlFilter {
     std::string held_;  // ESC, or ESC "[" and what followed of the sequence so far
     bool noting_ = false;
     std::vector<GraphicRendition> renditions_;
+    std::vector<std::size_t> caret_forms_;
 };
 
 }  // namespace jetlist::printer

@@ -44,6 +44,9 @@ inline constexpr std::string_view kStandardOutputFile = "-";
 
 // The choices of one run. An option word changes only the fields it names; where two words
 // write the same field, the later one wins.
+// Columns between tab stops when no /E word sets them.
+inline constexpr int32_t kDefaultTabDistance = 8;
+
 struct JobSettings {
     // Destination and job mode. /F, /Wx and /O choose where the job goes: the later of /O
     // and the other two wins (/F wins over /Wx whatever their order).
@@ -78,7 +81,8 @@ struct JobSettings {
     bool double_space = false;                // an empty line after each printed line
     std::optional<std::string> comment_text;  // in each file's first header; kTextLimit at most
     std::optional<std::string> break_text;    // a new page after a line that holds it
-    int32_t tab_distance = 8;                 // columns between tab stops; 0 sends TABs as they are
+    int32_t tab_distance =
+        kDefaultTabDistance;  // columns between tab stops; 0 sends TABs as they are
     TextEncoding text_encoding = TextEncoding::automatic;
     // /X: the text's control bytes and terminal sequences go to the printer as they are.
     bool send_controls = false;

@@ -275,10 +275,14 @@ ListingOutcome print_listing(const SourceFile& source, const ListingFormat& form
     const TextEncoding encoding = file_encoding(format.settings.text_encoding, source.stream);
     FileText text = writer.begin_file(encoding);
 
-    // The header's file name and comment and the break text take the text's conversion.
     JobSettings settings = format.settings;
-    const std::string path = convert_text(text, source.path);
-    if (settings.comment_text) settings.comment_text = convert_text(text, *settings.comment_text);
+    if (!text.to_printer) {
+        settings.send_controls = false;
+        if (settings.tab_distance == 0) settings.tab_distance = kDefaultTabDistance;
+    }
+    const std::string path = header_text(text, source.path);
+    if (settings.comment_text) settings.comment_text = header_text(text, *settings.comment_text);
+    // The break text is looked for in the text as it prints.
     if (settings.break_text) settings.break_text = shown_break_text(text, settings);
     // An empty break text breaks nowhere.
     if (settings.break_text && settings.break_text->empty()) settings.break_text.reset();

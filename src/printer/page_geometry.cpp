@@ -69,8 +69,7 @@ PageGeometry one_up_geometry(const JobSettings& settings) {
     const PaperTable& paper = row_for(kPapers, &PaperTable::paper, settings.paper);
     const PitchTable& pitch = row_for(kPitches, &PitchTable::pitch, settings.pitch);
     // Whole columns across the logical page.
-    const int32_t printable =
-        paper.logical_dots.at(orientation) * pitch.font_tenths / (kDotsPerInch * 10);
+    const int32_t printable = logical_page_dots(settings) * pitch.font_tenths / (kDotsPerInch * 10);
     return {
         pitch.line_tenths * paper.line_hundredths.at(orientation) / 1000,
         paper.lines.at(orientation).at(static_cast<std::size_t>(counted_line_spacing(settings))),
@@ -78,6 +77,11 @@ PageGeometry one_up_geometry(const JobSettings& settings) {
 }
 
 }  // namespace
+
+int32_t logical_page_dots(const JobSettings& settings) {
+    const std::size_t orientation = sheet_landscape(settings) ? 1 : 0;
+    return row_for(kPapers, &PaperTable::paper, settings.paper).logical_dots.at(orientation);
+}
 
 LineSpacing sent_line_spacing(const JobSettings& settings) {
     if (!settings.lpi_8) return LineSpacing::lpi_6;

@@ -27,6 +27,10 @@ inline constexpr std::string_view kGeometryReport =
 enum class LineSpacing { lpi_6, lpi_8, lpi_12 };
 LineSpacing sent_line_spacing(const JobSettings& settings);
 
+// The width of the printer's logical page on the paper as the sheet lies, in 1/300 inch: the
+// printer lays text from its left edge and drops what would begin past its right edge.
+int32_t logical_page_dots(const JobSettings& settings);
+
 // What fits on a page with the pitch, spacing, orientation and paper of the settings.
 PageGeometry page_geometry(const JobSettings& settings);
 

@@ -1,5 +1,6 @@
 #include "printer/pdf_document.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -163,6 +164,9 @@ struct PdfDocument::Document {
     double slant = 0;  // of the text matrix
     uint32_t colour = kBlack;
     double unit = 0;
+    // Where the page or half under way ends: a glyph whose origin lies at or past it is not
+    // drawn, as the printer drops it.
+    double margin = layout.right;
     // In the row under way: where the next glyph falls unless moved, and what is open.
     double x = 0;
     double y = 0;
@@ -387,6 +391,35 @@ double pen_advance(const PdfLayout& layout, const PdfGlyph& glyph, char32_t code
     return code_point == kSpace ? layout.column : glyph.advance;
 }
 
+// Where the pen stands after characters: its x and the cells they fill.
+struct Pen {
+    double x;
+    std::size_t cells;
+};
+
+// Shows the characters from the pen on, but for the glyphs whose origin lies at or past the
+// margin; `after_character`: a character stands before the first one.
+Pen show_glyphs(Document& document, std::string_view utf8, Pen pen, bool after_character) {
+    const PdfLayout& layout = document.layout;
+    PdfFonts& fonts = document.face->fonts;
+    while (!utf8.empty()) {
+        const std::string_view rest = utf8;
+        const char32_t code_point = next_character(utf8);
+        const std::string_view character = rest.substr(0, rest.size() - utf8.size());
+        const PdfGlyph& glyph = fonts.glyph(code_point);
+        const double advance = pen_advance(layout, glyph, code_point);
+        // A mark ends where the pen stands, on the character before it; a mark that opens
+        // the text has none and stays in its column.
+        const bool mark = glyph.columns == 0;
+        const double x = mark && after_character ? pen.x - glyph.advance : pen.x;
+        if (x < document.margin) put_glyph(document, glyph, x, character);
+        after_character = true;
+        pen.x += advance;
+        pen.cells += static_cast<std::size_t>(glyph.columns);
+    }
+    return pen;
+}
+
 // Makes the face of the layout's weight and slant with the emphasis's the face of the text
 // that follows: opened when first asked for, the layout's own when it cannot be.
 void use_face(Document& document, const Emphasis& emphasis) {
@@ -529,32 +562,32 @@ PdfDocument::~PdfDocument() {
     if (document_ && !document_->finished) static_cast<void>(finish());
 }
 
-void PdfDocument::show(int32_t row, int32_t column, std::string_view utf8,
-                       const Emphasis& emphasis) {
+double PdfDocument::show(int32_t row, double column, std::string_view utf8,
+                         const Emphasis& emphasis) {
     Document& document = *document_;
     const PdfLayout& layout = document.layout;
-    // Blanks at either end draw nothing: only the column of the first character counts.
+    // Blanks at either end draw nothing and move the pen a column each.
     const std::size_t first = utf8.find_first_not_of(' ');
-    if (first == std::string_view::npos) return;
-    utf8 = utf8.substr(first, utf8.find_last_not_of(' ') + 1 - first);
+    if (first == std::string_view::npos) return column + static_cast<double>(utf8.size());
+    const std::size_t last = utf8.find_last_not_of(' ');
+    const auto trailing = static_cast<double>(utf8.size() - 1 - last);
     const double start = layout.left + (column + static_cast<double>(first)) * layout.column;
-    double pen = start;
     use_face(document, emphasis);
     use_colour(document, emphasis.colour);
-    begin_row(document, pen, layout.first_baseline + row * layout.row);
-    PdfFonts& fonts = document.face->fonts;
-    while (!utf8.empty()) {
-        const std::string_view rest = utf8;
-        const char32_t code_point = next_character(utf8);
-        const std::string_view character = rest.substr(0, rest.size() - utf8.size());
-        const PdfGlyph& glyph = fonts.glyph(code_point);
-        // A mark ends where the pen stands: on the character before it.
-        put_glyph(document, glyph, glyph.columns == 0 ? pen - glyph.advance : pen, character);
-        pen += pen_advance(layout, glyph, code_point);
-    }
+    begin_row(document, start, layout.first_baseline + row * layout.row);
+    const Pen pen =
+        show_glyphs(document, utf8.substr(first, last + 1 - first), {start, 0}, first > 0);
     close_list(document);
     document.content += kTextEnd;
-    if (emphasis.underline) underline(document, start, pen);
+    if (emphasis.underline) underline(document, start, std::min(pen.x, document.margin));
+    if (layout.proportional) return (pen.x - layout.left) / layout.column + trailing;
+    return column + static_cast<double>(first + pen.cells) + trailing;
+}
+
+void PdfDocument::set_right_margin(std::optional<int32_t> column) {
+    Document& document = *document_;
+    const PdfLayout& layout = document.layout;
+    document.margin = column ? layout.left + (*column + 1) * layout.column : layout.right;
 }
 
 void PdfDocument::end_sheet() {

@@ -21,7 +21,8 @@ struct PdfInfo {
 
 // A PDF written sheet by sheet to a stream, every sheet of the layout's size. Text is laid
 // on the layout's grid: each character in its own column whatever its font's advance, a
-// wide East Asian one in two, a combining mark on the character before it. With the
+// wide East Asian one in two (each glyph advancing by the columns it fills, so that a reader
+// takes a row of them for one word), a combining mark on the character before it. With the
 // proportional face a text runs on with the face's own advances from its column, and a
 // space moves by a column, as the printer moves it. The text stays searchable. A finished
 // sheet is written out and not kept.
@@ -43,8 +44,15 @@ class PdfDocument {
     // Puts well-formed UTF-8 text, without control characters, on the current sheet from
     // the column of the row on, standing out as the emphasis says: in the face of the
     // layout's weight and slant made bold or oblique, in its colour, underlined from its
-    // first glyph to the pen after its last. Blanks at either end are not underlined.
-    void show(int32_t row, int32_t column, std::string_view utf8, const Emphasis& emphasis = {});
+    // first glyph to the pen after its last. Blanks at either end are not underlined. A
+    // glyph whose origin lies at or past the right margin is not drawn. Returns the column
+    // where the pen stands after the text: with the proportional face, the text that
+    // follows on the row goes on from there, as the printer's pen does.
+    double show(int32_t row, double column, std::string_view utf8, const Emphasis& emphasis = {});
+
+    // The right margin of the page under way: the right edge of the column of the sheet;
+    // none for the right edge of the printer's logical page, where a one-up page ends.
+    void set_right_margin(std::optional<int32_t> column);
 
     // The current sheet is complete: it is written out, even with nothing shown on it.
     void end_sheet();

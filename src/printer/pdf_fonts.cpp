@@ -168,15 +168,25 @@ FT_Face opened_face(Fonts& fonts, std::size_t number) {
     return face.get();
 }
 
+// On the grid a glyph advances by the columns it fills, whatever its own advance: a reader
+// then takes the characters of a row for one word, wide ones and those of a fallback font
+// too. A mark keeps its own advance, by which it is put back on the character before it.
+int32_t advance_width(const Fonts& fonts, const PdfFont& font, int32_t width, int32_t columns) {
+    if (fonts.layout.proportional || columns == 0) return width;
+    const double em = fonts.layout.font_size * font.horizontal_scale;
+    return static_cast<int32_t>(std::lround(columns * fonts.layout.column / em * kThousandths));
+}
+
 PdfGlyph glyph_of(Fonts& fonts, std::size_t number, uint32_t index, char32_t code_point) {
     PdfFont& font = fonts.used.at(number);
-    const int32_t width = glyph_width(fonts.faces.at(number).get(), index);
-    font.glyphs.emplace(index, PdfGlyphUse{code_point, width});
     PdfGlyph glyph;
+    glyph.columns = static_cast<int32_t>(runtime::character_cells(code_point));
+    const int32_t width =
+        advance_width(fonts, font, glyph_width(fonts.faces.at(number).get(), index), glyph.columns);
+    font.glyphs.emplace(index, PdfGlyphUse{code_point, width});
     glyph.index = index;
     glyph.font = number;
     glyph.advance = width / kThousandths * fonts.layout.font_size * font.horizontal_scale;
-    glyph.columns = static_cast<int32_t>(runtime::character_cells(code_point));
     return glyph;
 }
 

@@ -14,6 +14,7 @@ namespace {
 // The tables count in hundredths of a point (1/7200 inch), the unit the printer keeps its
 // cursor in; a 600-dpi dot is 12 of them.
 constexpr double kUnitsPerPoint = 100.0;
+constexpr int32_t kUnitsPerDot = 24;  // of the printer's 300-dpi grid
 
 // A paper and where the printer's logical page begins on it: the printer lays text from
 // there, and its column 0 is there.
@@ -82,10 +83,12 @@ PdfLayout pdf_layout(const JobSettings& settings) {
     const bool proportional = settings.pitch == Pitch::proportional;
     const int32_t column =
         proportional && settings.two_up ? kTwoUpProportionalColumn : pitch.column;
+    const int32_t left = paper.left.at(landscape ? 1 : 0);
     return {
         .sheet_width = points(landscape ? paper.height : paper.width),
         .sheet_height = points(landscape ? paper.width : paper.height),
-        .left = points(paper.left.at(landscape ? 1 : 0)),
+        .left = points(left),
+        .right = points(left + logical_page_dots(settings) * kUnitsPerDot),
         .column = points(column),
         .first_baseline = points(lines.first_baseline),
         .row = points(lines.row),

@@ -12,6 +12,7 @@ struct PdfLayout {
     double sheet_width;  // the paper as the sheet lies: landscape sheets are wider than tall
     double sheet_height;
     double left;            // the x of column 0
+    double right;           // the x of the logical page's right edge
     double column;          // the advance of one column
     double first_baseline;  // the y of row 0's baseline
     double row;             // the distance from one row's baseline to the next

@@ -7,7 +7,6 @@
 #include "printer/pdf_fonts.h"
 #include "printer/pdf_layout.h"
 #include "printer/sheet_layout.h"
-#include "runtime/cell_width.h"
 
 namespace jetlist::printer {
 
@@ -47,8 +46,11 @@ bool PdfWriter::begin_job() {
     if (outputs_.even_sheets != nullptr) {
         even_sheets_ = open_document(settings_, *outputs_.even_sheets, document_date_);
         if (!even_sheets_) return false;
+        set_left_margin(*even_sheets_);
     }
-    return sheets_ != nullptr;
+    if (!sheets_) return false;
+    set_left_margin(*sheets_);
+    return true;
 }
 
 bool PdfWriter::end_job() {
@@ -68,14 +70,9 @@ PdfDocument& PdfWriter::document() {
 void PdfWriter::write(std::string_view text) {
     while (!text.empty()) {
         const std::size_t line_end = text.find(kLineEnd);
-        const std::string_view line = text.substr(0, line_end);
-        // Blanks only move the next text on: a PDF needs no glyph for them.
-        const std::size_t shown = line.find_first_not_of(' ');
-        if (shown != std::string_view::npos) {
-            document().show(row_, half_start_ + column_ + static_cast<int32_t>(shown),
-                            line.substr(shown), emphasis_);
-        }
-        column_ += static_cast<int32_t>(runtime::count_cells(line));
+        column_ =
+            document().show(row_, half_start_ + column_, text.substr(0, line_end), emphasis_) -
+            half_start_;
         if (line_end == std::string_view::npos) return;
         ++row_;
         column_ = 0;
@@ -89,11 +86,19 @@ void PdfWriter::turn_page(PageTurn turn) {
     column_ = 0;
     if (turn == PageTurn::to_right_half) {
         half_start_ = right_half_start(geometry_.chars_per_line);
+        document().set_right_margin(right_half_end(geometry_.chars_per_line));
         return;
     }
     half_start_ = 0;
     document().end_sheet();
     even_sheet_ = !even_sheet_;
+    set_left_margin(document());
+}
+
+// A sheet begins with its left half's margin two-up; a one-up page ends at the edge of the
+// printer's logical page.
+void PdfWriter::set_left_margin(PdfDocument& document) const {
+    if (settings_.two_up) document.set_right_margin(left_half_end(geometry_.chars_per_line));
 }
 
 }  // namespace jetlist::printer

@@ -46,6 +46,7 @@ class PdfWriter final : public PageWriter {
 
   private:
     PdfDocument& document();
+    void set_left_margin(PdfDocument& document) const;
 
     PdfOutputs outputs_;
     const JobSettings& settings_;
@@ -55,9 +56,11 @@ class PdfWriter final : public PageWriter {
     std::unique_ptr<PdfDocument> even_sheets_;
     bool even_sheet_ = false;  // with manual duplex: the sheet under way is an even one
     int32_t row_ = 0;          // of the page under way, from its first header line
-    int32_t column_ = 0;       // of the sheet, where the next text goes
-    int32_t half_start_ = 0;   // the first column of the page under way on its sheet
-    Emphasis emphasis_;        // of the text written next
+    // Where the next text goes on the row, in columns from the page's first: a column of the
+    // grid, or with the proportional face where the pen stands.
+    double column_ = 0;
+    int32_t half_start_ = 0;  // the first column of the page under way on its sheet
+    Emphasis emphasis_;       // of the text written next
 };
 
 }  // namespace jetlist::printer

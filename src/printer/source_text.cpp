@@ -7,6 +7,7 @@
 #include "printer/page_writer.h"
 #include "printer/terminal_emphasis.h"
 #include "runtime/utf8.h"
+#include "runtime/visible.h"
 
 namespace jetlist::printer {
 
@@ -94,6 +95,10 @@ TextPiece SourceText::take(std::size_t room, bool line_empty) {
     const Run run = current_run();
     const std::string_view stretch = pending_.substr(0, run.end);
     ColumnSpan span = take_columns(stretch, room, text_.unit);
+    if (span.bytes < stretch.size() && splits_caret_form(span.bytes)) {
+        --span.bytes;
+        --span.columns;
+    }
     if (span.bytes == 0) {
         if (!line_empty) return {{}, 0, TextEnd::cut, {}};
         span = take_columns(stretch, kWidestCharacter, text_.unit);
@@ -107,6 +112,42 @@ TextPiece SourceText::take(std::size_t room, bool line_empty) {
     }
     if (pending_end_ != TextEnd::more) end_taken_ = true;
     return {piece, span.columns, pending_end_, run.emphasis};
+}
+
+// Whether a cut after that many bytes of the pending text would part a caret form, as it
+// would part a wide character.
+bool SourceText::splits_caret_form(std::size_t bytes) const {
+    if (caret_marks_.empty() || bytes == 0 || pending_[bytes - 1] != runtime::kCaret) return false;
+    const char* caret = pending_.data() + bytes - 1;
+    const auto ordinal = marks_before_ + static_cast<std::size_t>(
+                                             std::count(queued_.data(), caret, runtime::kCaret));
+    return ordinal < caret_marks_.size() && caret_marks_[ordinal];
+}
+
+// Notes which carets of the converted text begin the caret forms that the filter showed in
+// the text before its conversion. A conversion that made or took a caret leaves them unknown.
+void SourceText::mark_caret_forms(std::string_view shown, std::string_view converted) {
+    caret_marks_.clear();
+    marked_ = converted;
+    const std::vector<std::size_t> forms = filter_.take_caret_forms();
+    if (forms.empty()) return;
+    std::size_t next = 0;
+    for (std::size_t at = shown.find(runtime::kCaret); at != std::string_view::npos;
+         at = shown.find(runtime::kCaret, at + 1)) {
+        const bool form = next < forms.size() && forms[next] == at;
+        if (form) ++next;
+        caret_marks_.push_back(form);
+    }
+    if (static_cast<std::size_t>(std::count(converted.begin(), converted.end(), runtime::kCaret)) !=
+        caret_marks_.size()) {
+        caret_marks_.clear();
+    }
+}
+
+// The carets of the marked text before a part of it.
+std::size_t SourceText::carets_before(const char* part) const {
+    if (caret_marks_.empty()) return 0;
+    return static_cast<std::size_t>(std::count(marked_.data(), part, runtime::kCaret));
 }
 
 // The stretch of pending text with the emphasis of its start: its length and its emphasis.
@@ -226,6 +267,7 @@ void SourceText::finish_line() {
         }
     }
     if (text_.conversion) text_.conversion->finish(converted_);
+    mark_caret_forms(shown_, converted_);
     whole_line_ = false;
     if (settings_.emphasis) {
         converted_runs_.assign(1, {converted_.size(), terminal_});
@@ -271,11 +313,13 @@ void SourceText::put_shown(std::string_view text, bool non_ascii) {
     const runtime::TextConversion* conversion = text_.conversion.get();
     if (conversion == nullptr ||
         (conversion->keeps_ascii() && !conversion->has_pending() && !non_ascii)) {
+        mark_caret_forms(text, text);
         queue(text);
         return;
     }
     converted_.clear();
     text_.conversion->convert(text, converted_);
+    mark_caret_forms(text, converted_);
     queue(converted_);
 }
 
@@ -283,6 +327,8 @@ void SourceText::put_shown(std::string_view text, bool non_ascii) {
 void SourceText::queue(std::string_view converted) {
     const std::size_t form_feed = converted.find(kFormFeed);
     pending_ = expanded(converted.substr(0, form_feed));
+    queued_ = pending_;
+    marks_before_ = carets_before(converted.data());
     if (form_feed == std::string_view::npos) {
         after_ = {};
         pending_end_ = TextEnd::more;
@@ -333,6 +379,7 @@ void SourceText::put_emphasised(std::string_view shown, bool highlight) {
     }
     // A sequence at the end of the text holds for what follows.
     apply_renditions(shown.size());
+    mark_caret_forms(shown, converted_);
     queue_emphasised(0);
 }
 
@@ -369,6 +416,8 @@ void SourceText::queue_emphasised(std::size_t from) {
         pending_runs_.push_back({expanded_.size(), run.emphasis});
     }
     pending_ = expanded_;
+    queued_ = pending_;
+    marks_before_ = carets_before(converted_.data() + from);
     if (form_feed == std::string::npos) {
         after_ = {};
         pending_end_ = TextEnd::more;

@@ -72,6 +72,9 @@ class SourceText {
     void put_emphasised(std::string_view shown, bool highlight);
     void add_run(std::string_view part, const Emphasis& emphasis);
     void queue_emphasised(std::size_t from);
+    [[nodiscard]] bool splits_caret_form(std::size_t bytes) const;
+    void mark_caret_forms(std::string_view shown, std::string_view converted);
+    [[nodiscard]] std::size_t carets_before(const char* part) const;
 
     // A stretch of text with one emphasis, by where it ends.
     struct Run {
@@ -99,6 +102,13 @@ class SourceText {
     std::string_view pending_;             // printed text not handed out yet
     std::string_view after_;               // converted text after the form feed that ends pending_
     TextEnd pending_end_ = TextEnd::more;  // what follows pending_
+    // The caret forms: for each caret of the marked text (the converted text of the piece
+    // read), whether it begins one; the carets of the marked text before the printed text
+    // queued now, which pending_ is the rest of.
+    std::vector<bool> caret_marks_;
+    std::string_view marked_;
+    std::size_t marks_before_ = 0;
+    std::string_view queued_;
 
     // With emphasis only.
     std::optional<HighlightBudget> budget_;

@@ -45,10 +45,16 @@ FileText open_utf8_file_text(TextEncoding encoding, const JobSettings& settings)
     if (encoding == TextEncoding::eight_bit) {
         const std::string_view charset =
             charset_for_symbol_set(settings.symbol_set_escape).value_or(kDefaultEightBitCharset);
-        return {encoding, owned(runtime::EightBitDecoder::open(charset)), ColumnUnit::cell};
+        return {encoding, owned(runtime::EightBitDecoder::open(charset)), ColumnUnit::cell, false};
     }
-    return {encoding, owned(runtime::Utf8Transcoder::open(runtime::kUtf8Charset)),
-            ColumnUnit::cell};
+    return {encoding, owned(runtime::Utf8Transcoder::open(runtime::kUtf8Charset)), ColumnUnit::cell,
+            false};
+}
+
+std::string header_text(FileText& text, std::string_view original) {
+    if (text.to_printer) return convert_text(text, original);
+    FileText utf8 = open_utf8_file_text(TextEncoding::utf8, JobSettings{});
+    return convert_text(utf8, original);
 }
 
 std::string convert_text(FileText& text, std::string_view original) {

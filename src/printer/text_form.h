@@ -22,6 +22,11 @@ struct FileText {
     // Converts the text (the header texts too); none sends the bytes as they are.
     std::unique_ptr<runtime::TextConversion> conversion;
     ColumnUnit unit;  // what one printed column is
+    // The text goes to a printer: /E0 and /X send it TABs and control bytes as they are, and
+    // the header's file name and comment take the text's conversion. A document has no
+    // printer to command: it shows TABs expanded and control bytes in caret form whatever
+    // /E0 and /X say, and the name and the comment in UTF-8 as they are.
+    bool to_printer = true;
 };
 
 // The encoding of one file: the /U word's, or when there is none, UTF-8 for a start of the
@@ -48,5 +53,10 @@ FileText open_utf8_file_text(TextEncoding encoding, const JobSettings& settings)
 // A text converted whole, as the file's text is (the header's file name and comment, the
 // break text).
 std::string convert_text(FileText& text, std::string_view original);
+
+// The header's file name or comment: converted as the file's text is for a printer; for a
+// document the UTF-8 it is (a file name as the file system has it, a comment as it was
+// typed), a byte that is no part of a character shown as "?", as in the text.
+std::string header_text(FileText& text, std::string_view original);
 
 }  // namespace jetlist::printer

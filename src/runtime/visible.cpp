@@ -4,7 +4,6 @@ namespace jetlist::runtime {
 
 namespace {
 
-constexpr char kCaret = '^';
 // A control byte shows as the caret and the byte with this bit flipped: 27 as "[", 127 as "?".
 constexpr unsigned char kControlBit = 0x40;
 

@@ -13,6 +13,9 @@ constexpr bool is_control(unsigned char byte) {
     return byte < kFirstPrintable || byte == kDelete;
 }
 
+// A caret form is this and a second character.
+inline constexpr char kCaret = '^';
+
 // Appends the caret form of a control byte: "^[" for ESC.
 void append_caret_form(unsigned char control, std::string& out);
 

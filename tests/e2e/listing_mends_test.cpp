@@ -156,6 +156,34 @@ TEST(ListingMends, ControlBytesInTheTextShowInCaretFormAndColoursAreDropped) {
                    std::string(kReset)));
 }
 
+TEST(ListingMends, TheCutKeepsACaretFormWhole) {
+    const std::string full(114, 'x');  // a column short of a full piece
+    const struct {
+        const char* name;
+        std::vector<std::string> words;
+        std::string text;
+        std::string lines;
+    } cases[] = {
+        {"a NUL", {}, full + '\0' + "tail\n", numbered(1, full + "\n") + "   1+     ^@tail\n"},
+        {"an ESC converted from UTF-8",
+         {"/U1"},
+         "\xc3\xa9" + full.substr(1) + "\x1b" + "tail\n",
+         numbered(1, "\xe9" + full.substr(1) + "\n") + "   1+     ^[tail\n"},
+        // A caret of the text is a character like any other.
+        {"a caret of the text",
+         {},
+         full + "^@tail\n",
+         numbered(1, full + "^\n") + "   1+     @tail\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string set = c.words.empty() ? "" : "\x1b(0N";
+        EXPECT_EQ(printed(c.words, "t.txt", c.text),
+                  crlf(std::string(kSetup) + set + header("t.txt", 1) + c.lines + "\f" +
+                       std::string(kReset)))
+            << c.name;
+    }
+}
+
 TEST(ListingMends, ControlBytesInAFileNameShowInCaretFormInTheHeader) {
     const std::string name = std::string(
         "n\x1b"

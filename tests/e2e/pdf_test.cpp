@@ -117,8 +117,8 @@ TEST(PdfEndToEnd, TextPrintsAsItIsInEveryScriptAndEightBitTextInItsSet) {
     EXPECT_EQ(first[1], "1 caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cquoted\xE2\x80\x9D");
     EXPECT_EQ(first[2],
               "2 \xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xD0\xAF\xD0\xB7\xD1\x8B\xD0\xBA");
-    // A reader takes each wide character, two columns apart, for a word of its own.
-    EXPECT_EQ(first[3], "3 \xE4\xB8\xAD \xE6\x96\x87 wide");
+    // Wide characters fill their two columns each: a reader takes them for one word.
+    EXPECT_EQ(first[3], "3 \xE4\xB8\xAD\xE6\x96\x87 wide");
     const std::vector<std::string> second = testing::pdf_lines(sheets[1], 0, 1000);
     ASSERT_GE(second.size(), 2U);
     EXPECT_EQ(second[1], "1 \xE2\x95\x94\xE2\x95\x90\xE2\x95\x90\xE2\x95\x97 8-bit");
@@ -128,7 +128,7 @@ TEST(PdfEndToEnd, TextPrintsAsItIsInEveryScriptAndEightBitTextInItsSet) {
     double column_of_zhong = 0;
     double column_of_wide = 0;
     for (const testing::PdfWord& word : sheets[0].words) {
-        if (word.text == "\xE4\xB8\xAD") column_of_zhong = word.x_min;
+        if (word.text == "\xE4\xB8\xAD\xE6\x96\x87") column_of_zhong = word.x_min;
         if (word.text == "wide") column_of_wide = word.x_min;
     }
     double column_of_cafe = 0;

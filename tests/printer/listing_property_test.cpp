@@ -104,6 +104,16 @@ std::size_t piece_width(int64_t number, const PageGeometry& geometry) {
         std::min(geometry.chars_per_line, geometry.printable_columns - prefix));
 }
 
+// Whether a piece (with its line end) was cut: it fills the width, or it stops a column short
+// where a caret form begins the next piece, which the cut keeps whole; a piece one column wide
+// holds a whole caret form all the same.
+bool cut_piece(std::string_view piece, std::string_view next, std::size_t width) {
+    const std::size_t columns = piece.size() - 1;
+    if (columns == width) return true;
+    if (columns + 1 == width) return next.starts_with(runtime::kCaret);
+    return width == 1 && columns == 2 && piece.starts_with(runtime::kCaret);
+}
+
 // Reads the listing page by page: a header, at most lines_per_page - 2 body lines, then a form
 // feed that either begins the next page or ends the listing. A body line is its prefix, its
 // text and one line end.
@@ -155,8 +165,9 @@ Recovered recover(std::string_view printed, const PageGeometry& geometry) {
         const int64_t number = std::stoll(std::string(rest.substr(blanks, digits)));
         if (!continuation && tail != "      ") {
             r.fault = "a prefix neither first nor continuation";
-        } else if (continuation &&
-                   (number != line_number || piece.size() != piece_width(number, geometry) + 1)) {
+        } else if (continuation && (number != line_number ||
+                                    !cut_piece(piece, rest.substr(digits_end + kPrefixTail),
+                                               piece_width(number, geometry)))) {
             r.fault = "a continuation that follows no cut piece of its line";
         } else if (!continuation && number != line_number + 1) {
             r.fault = "line numbers out of step";

@@ -214,8 +214,9 @@ TEST_F(PdfDocumentTest, CharactersComeBackAsThemselvesEachInItsColumns) {
     EXPECT_NEAR(word(found, "\xe2\x82\xac").x_min, column_x(layout, 15), kPlacement);
     EXPECT_NEAR(word(found, "\xce\xbb").x_min, column_x(layout, 17), kPlacement);
     EXPECT_NEAR(word(found, "\xd0\xaf").x_min, column_x(layout, 19), kPlacement);
-    EXPECT_NEAR(word(found, "\xe4\xb8\xad").x_min, column_x(layout, 10), kPlacement);
-    EXPECT_NEAR(word(found, "\xe6\x96\x87").x_min, column_x(layout, 12), kPlacement);
+    // Wide characters advance by their two columns each: a reader takes them for one word.
+    EXPECT_NEAR(word(found, "\xe4\xb8\xad\xe6\x96\x87").x_min, column_x(layout, 10), kPlacement);
+    EXPECT_NEAR(word(found, "\xe4\xb8\xad\xe6\x96\x87").x_max, column_x(layout, 14), kPlacement);
     EXPECT_NEAR(word(found, "wide").x_min, column_x(layout, 15), kPlacement);
     EXPECT_NEAR(word(found, "mark").x_min, column_x(layout, 12), kPlacement);
     EXPECT_NEAR(word(found, "none").x_min, column_x(layout, 12), kPlacement);

@@ -24,11 +24,25 @@ TEST(HeaderTimestamp, DayWithItsZeroAndTheTimeInTwoDigits) {
     for (const auto& c : cases) EXPECT_EQ(header_timestamp(c.seconds), c.text) << c.seconds;
 }
 
-TEST(DocumentTimestamp, IsoDateAndTimeOfTheSameMoment) {
-    testing::EnvironmentGuard zone("TZ", "UTC");
-    tzset();
-    EXPECT_EQ(document_timestamp(883991223), "1998-01-05T09:07:03");
-    EXPECT_EQ(document_timestamp(1798761599), "2026-12-31T23:59:59");
+TEST(DocumentTimestamp, IsoDateAndTimeOfTheSameMomentWithItsZone) {
+    {
+        testing::EnvironmentGuard zone("TZ", "UTC");
+        tzset();
+        EXPECT_EQ(document_timestamp(883991223), "1998-01-05T09:07:03Z");
+        EXPECT_EQ(document_timestamp(1798761599), "2026-12-31T23:59:59Z");
+    }
+    const struct {
+        const char* zone;
+        const char* date;
+    } zones[] = {
+        {"EST+5", "1998-01-05T04:07:03-05:00"},
+        {"IST-5:30", "1998-01-05T14:37:03+05:30"},
+    };
+    for (const auto& c : zones) {
+        testing::EnvironmentGuard zone("TZ", c.zone);
+        tzset();
+        EXPECT_EQ(document_timestamp(883991223), c.date) << c.zone;
+    }
 }
 
 TEST(HeaderTimestamp, FollowsTheLocalTimeZone) {
