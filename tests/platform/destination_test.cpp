@@ -4,6 +4,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -277,16 +279,22 @@ TEST_F(DestinationTest, NetworkPrinterThatStaysConnectedIsLeftAfterTheCloseWait)
 TEST_F(DestinationTest, NetworkPrinterThatStopsTakingDataIsWaitedForAndToldOncePerStall) {
     LoopbackListener printer(AF_INET, PeerBehaviour::stalled);
     ASSERT_TRUE(printer.listening());
-    std::vector<std::string> told;
-    const SocketTimes times{.connect = 1s,
-                            .close_wait = 1s,
-                            .stall = 200ms,
-                            .on_stall = [&](const std::string& target) { told.push_back(target); }};
+    using Clock = std::chrono::steady_clock;
+    std::vector<std::pair<std::string, Clock::time_point>> told;
+    const SocketTimes times{
+        .connect = 1s,
+        .close_wait = 1s,
+        .stall = 200ms,
+        .on_stall = [&](const std::string& target) { told.emplace_back(target, Clock::now()); }};
     OpenResult opened = try_open_socket(printer.address(), times);
     ASSERT_TRUE(opened);
-    // The printer takes data again after several times the limit: one stall, told once.
+    // The printer takes data again after several times the limit: that stall is told once.
+    // (A machine busy enough to keep the reader away for the limit after it resumed stalls
+    // again for real, and that stall may be told too.)
+    std::atomic<Clock::time_point> resumed{Clock::time_point::max()};
     std::thread paper_loaded([&] {
         std::this_thread::sleep_for(1s);
+        resumed = Clock::now();
         printer.resume_reading();
     });
     // Far more than the connection's buffers hold, so the write meets the stall.
@@ -295,7 +303,12 @@ TEST_F(DestinationTest, NetworkPrinterThatStopsTakingDataIsWaitedForAndToldOnceP
     paper_loaded.join();
     EXPECT_TRUE(written);
     EXPECT_TRUE((*opened)->close());
-    EXPECT_EQ(told, std::vector<std::string>{printer.address()});
+    ASSERT_FALSE(told.empty());
+    const auto before_resume = std::count_if(told.begin(), told.end(), [&](const auto& notice) {
+        return notice.second < resumed.load();
+    });
+    EXPECT_EQ(before_resume, 1);
+    for (const auto& notice : told) EXPECT_EQ(notice.first, printer.address());
     EXPECT_EQ(printer.received().size(), job.size());
 }
 
