@@ -26,10 +26,10 @@ using testing::numbered;
 using testing::run_binary;
 using testing::TempDir;
 
-const std::string kBold = "\x1b(s3B";
-const std::string kMedium = "\x1b(s0B";
-const std::string kItalic = "\x1b(s1S";
-const std::string kUpright = "\x1b(s0S";
+using testing::kBold;
+using testing::kItalic;
+using testing::kMedium;
+using testing::kUpright;
 
 std::string cut_message(const std::string& name) {
     return std::string(testing::kDefaultGeometryReport) + "\a\r\n Syntax emphasis of " + name +

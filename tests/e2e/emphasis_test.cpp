@@ -24,12 +24,12 @@ using testing::numbered;
 using testing::run_binary;
 using testing::TempDir;
 
-const std::string kBold = "\x1b(s3B";
-const std::string kMedium = "\x1b(s0B";
-const std::string kItalic = "\x1b(s1S";
-const std::string kUpright = "\x1b(s0S";
-const std::string kUnderline = "\x1b&d0D";
-const std::string kNoUnderline = "\x1b&d@";
+using testing::kBold;
+using testing::kItalic;
+using testing::kMedium;
+using testing::kNoUnderline;
+using testing::kUnderline;
+using testing::kUpright;
 
 TEST(EmphasisEndToEnd, TerminalColoursAndFacesOfADiffPrintBoldItalicAndUnderlined) {
     TempDir dir;

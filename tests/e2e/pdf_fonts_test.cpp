@@ -102,15 +102,7 @@ TEST(PdfFonts, AnObliqueFaceThatIsNotInstalledIsMadeUpFromTheRegularOne) {
 
     ASSERT_EQ(
         testing::run_binary(dir.path(), {"/PDF", "/Oplain.pdf", "small.c"}, environment).status, 0);
-    const std::vector<PdfPage> emphasised = testing::read_pdf(dir.file("out.pdf"));
-    const std::vector<PdfPage> plain = testing::read_pdf(dir.file("plain.pdf"));
-    ASSERT_FALSE(emphasised.empty());
-    ASSERT_FALSE(plain.empty());
-    ASSERT_EQ(emphasised.front().words.size(), plain.front().words.size());
-    for (std::size_t i = 0; i < plain.front().words.size(); ++i) {
-        EXPECT_NEAR(emphasised.front().words[i].x_min, plain.front().words[i].x_min, 0.5)
-            << plain.front().words[i].text;
-    }
+    testing::expect_same_columns(dir.file("out.pdf"), dir.file("plain.pdf"));
 }
 
 // A font a PDF cannot embed (colour bitmaps) is passed over for the next fallback; a character

@@ -196,15 +196,7 @@ TEST(PdfEndToEnd, EmphasisTakesTheBoldAndObliqueFacesOnTheSameColumns) {
 
     // The faces keep the columns: the page reads as the plain one does.
     ASSERT_EQ(run_binary(dir.path(), {"/PDF", "/Oplain.pdf", "small.c"}).status, 0);
-    const std::vector<PdfPage> emphasised = testing::read_pdf(dir.file("out.pdf"));
-    const std::vector<PdfPage> plain = testing::read_pdf(dir.file("plain.pdf"));
-    ASSERT_FALSE(emphasised.empty());
-    ASSERT_FALSE(plain.empty());
-    ASSERT_EQ(emphasised.front().words.size(), plain.front().words.size());
-    for (std::size_t i = 0; i < plain.front().words.size(); ++i) {
-        EXPECT_NEAR(emphasised.front().words[i].x_min, plain.front().words[i].x_min, 0.5)
-            << plain.front().words[i].text;
-    }
+    testing::expect_same_columns(dir.file("out.pdf"), dir.file("plain.pdf"));
 }
 
 // The header's page number on each sheet of a document.

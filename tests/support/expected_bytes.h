@@ -27,6 +27,13 @@ inline constexpr std::string_view kReloadPrompts =
 // The console's geometry report for the default settings.
 inline constexpr std::string_view kDefaultGeometryReport =
     " source characters per line 115, source lines per page 57 ";
+// The escapes that frame an emphasised stretch of a PCL job (strings, since tests join them).
+inline const std::string kBold = "\x1b(s3B";
+inline const std::string kMedium = "\x1b(s0B";
+inline const std::string kItalic = "\x1b(s1S";
+inline const std::string kUpright = "\x1b(s0S";
+inline const std::string kUnderline = "\x1b&d0D";
+inline const std::string kNoUnderline = "\x1b&d@";
 // The exit status -1 as the system reports it.
 inline constexpr int kFailureStatus = 255;
 

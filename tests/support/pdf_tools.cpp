@@ -206,6 +206,19 @@ std::vector<PdfPage> read_pdf(const std::string& path) {
     return pages;
 }
 
+void expect_same_columns(const std::string& path, const std::string& reference_path) {
+    const std::vector<PdfPage> pages = read_pdf(path);
+    const std::vector<PdfPage> reference = read_pdf(reference_path);
+    ASSERT_FALSE(pages.empty());
+    ASSERT_FALSE(reference.empty());
+    const std::vector<PdfWord>& words = pages.front().words;
+    const std::vector<PdfWord>& expected = reference.front().words;
+    ASSERT_EQ(words.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(words[i].x_min, expected[i].x_min, 0.5) << expected[i].text;
+    }
+}
+
 std::vector<std::string> pdf_lines(const PdfPage& page, double from_x, double to_x) {
     // A row's words share the middle of their boxes within a point or two, whatever their
     // font; rows stand six points apart at least.

@@ -51,6 +51,10 @@ struct PdfPage {
 // The pages of a PDF file as the tools read them back; nothing when they cannot.
 std::vector<PdfPage> read_pdf(const std::string& path);
 
+// The first page of one PDF holds the same words as that of another, each within half a point
+// of the same x (a face that keeps its columns).
+void expect_same_columns(const std::string& path, const std::string& reference_path);
+
 // The lines of words that begin from one x to another on a page, top to bottom, each line's
 // words joined by one blank.
 std::vector<std::string> pdf_lines(const PdfPage& page, double from_x, double to_x);
