@@ -43,6 +43,7 @@ class ControlFilter {
     // Where each caret form shown since the last call begins, at the offset it had in the
     // `out` text of its filter() call or finish_line(): a cut keeps it whole.
     std::vector<std::size_t> take_caret_forms() { return std::move(caret_forms_); }
+    [[nodiscard]] bool has_caret_forms() const { return !caret_forms_.empty(); }
 
     // Appends what is shown of a piece of a line.
     void filter(std::string_view piece, std::string& out);

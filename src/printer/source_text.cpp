@@ -126,7 +126,7 @@ bool SourceText::splits_caret_form(std::size_t bytes) const {
 
 // Notes which carets of the converted text begin the caret forms that the filter showed in
 // the text before its conversion. A conversion that made or took a caret leaves them unknown.
-void SourceText::mark_caret_forms(std::string_view shown, std::string_view converted) {
+void SourceText::note_caret_forms(std::string_view shown, std::string_view converted) {
     caret_marks_.clear();
     marked_ = converted;
     const std::vector<std::size_t> forms = filter_.take_caret_forms();
@@ -327,8 +327,10 @@ void SourceText::put_shown(std::string_view text, bool non_ascii) {
 void SourceText::queue(std::string_view converted) {
     const std::size_t form_feed = converted.find(kFormFeed);
     pending_ = expanded(converted.substr(0, form_feed));
-    queued_ = pending_;
-    marks_before_ = carets_before(converted.data());
+    if (!caret_marks_.empty()) {
+        queued_ = pending_;
+        marks_before_ = carets_before(converted.data());
+    }
     if (form_feed == std::string_view::npos) {
         after_ = {};
         pending_end_ = TextEnd::more;

@@ -73,7 +73,11 @@ class SourceText {
     void add_run(std::string_view part, const Emphasis& emphasis);
     void queue_emphasised(std::size_t from);
     [[nodiscard]] bool splits_caret_form(std::size_t bytes) const;
-    void mark_caret_forms(std::string_view shown, std::string_view converted);
+    // Most text shows no control byte: then there is nothing to note, and nothing is called.
+    void mark_caret_forms(std::string_view shown, std::string_view converted) {
+        if (!caret_marks_.empty() || filter_.has_caret_forms()) note_caret_forms(shown, converted);
+    }
+    void note_caret_forms(std::string_view shown, std::string_view converted);
     [[nodiscard]] std::size_t carets_before(const char* part) const;
 
     // A stretch of text with one emphasis, by where it ends.
