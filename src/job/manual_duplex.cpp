@@ -4,10 +4,10 @@
 #include <string>
 
 #include "job/output_channel.h"
+#include "listing/page_writer.h"
+#include "pcl/page_split.h"
+#include "pcl/pcl_writer.h"
 #include "platform/interruption.h"
-#include "printer/page_split.h"
-#include "printer/page_writer.h"
-#include "printer/pcl_writer.h"
 #include "runtime/format.h"
 #include "runtime/read_error.h"
 

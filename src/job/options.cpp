@@ -4,8 +4,8 @@
 #include <limits>
 #include <optional>
 
+#include "pcl/symbol_sets.h"
 #include "platform/ascii.h"
-#include "printer/symbol_sets.h"
 #include "runtime/utf8.h"
 
 namespace jetlist {
@@ -263,6 +263,7 @@ bool apply_symbol_set_word(std::string_view word, JobSettings& settings) {
     const printer::SymbolSet* row = printer::symbol_set_for_word(word);
     if (row == nullptr) return false;
     settings.symbol_set_escape = std::string(row->escape);
+    settings.symbol_set_charset = row->charset;
     return true;
 }
 

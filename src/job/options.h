@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "printer/job_settings.h"
+#include "listing/job_settings.h"
 
 namespace jetlist {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "job/run_io.h"
-#include "printer/job_settings.h"
-#include "printer/page_geometry.h"
+#include "listing/job_settings.h"
+#include "listing/page_geometry.h"
 #include "runtime/text_stream.h"
 
 namespace jetlist {

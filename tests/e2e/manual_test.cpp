@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "job/output_channel.h"
-#include "printer/pcl_writer.h"
-#include "printer/symbol_sets.h"
+#include "pcl/pcl_writer.h"
+#include "pcl/symbol_sets.h"
 #include "support/expected_bytes.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"

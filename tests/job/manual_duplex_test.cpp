@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "job/output_channel.h"
-#include "printer/pcl_writer.h"
+#include "pcl/pcl_writer.h"
 #include "support/expected_bytes.h"
 #include "support/memory_channel.h"
 #include "support/memory_run_io.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "printer/symbol_sets.h"
+#include "pcl/symbol_sets.h"
 
 namespace jetlist {
 namespace {
@@ -34,12 +34,28 @@ TEST(ParseOption, SymbolSetsAreMatchedWholeAndExactly) {
     for (const printer::SymbolSet& row : printer::symbol_sets) {
         check({{row.option_word}, applied, [&](JobSettings& s) {
                    s.symbol_set_escape = std::string(row.escape);
+                   s.symbol_set_charset = row.charset;
                }});
     }
     const std::vector<Case> cases = {
-        {{"/PC-8\n"}, applied, [](JobSettings& s) { s.symbol_set_escape = "\x1b(10U"; }},
-        {{"/United Kindom"}, applied, [](JobSettings& s) { s.symbol_set_escape = "\x1b(1E"; }},
-        {{"/German", "/French"}, applied, [](JobSettings& s) { s.symbol_set_escape = "\x1b(1F"; }},
+        {{"/PC-8\n"},
+         applied,
+         [](JobSettings& s) {
+             s.symbol_set_escape = "\x1b(10U";
+             s.symbol_set_charset = "CP437";
+         }},
+        {{"/United Kindom"},
+         applied,
+         [](JobSettings& s) {
+             s.symbol_set_escape = "\x1b(1E";
+             s.symbol_set_charset = "ISO646-GB";
+         }},
+        {{"/German", "/French"},
+         applied,
+         [](JobSettings& s) {
+             s.symbol_set_escape = "\x1b(1F";
+             s.symbol_set_charset = "ISO646-FR";
+         }},
         // Near misses fall to the letter branches.
         {{"/pc-8"}, OptionOutcome::usage_malformed, nullptr},
         {{"/french"}, applied, [](JobSettings& s) { s.output_to_file = true; }},

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "printer/job_settings.h"
+#include "listing/job_settings.h"
 
 namespace jetlist::testing {
 

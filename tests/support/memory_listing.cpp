@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "printer/listing.h"
-#include "printer/pcl_writer.h"
+#include "listing/listing.h"
+#include "pcl/pcl_writer.h"
 #include "support/expected_bytes.h"
 #include "support/memory_channel.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "printer/job_settings.h"
-#include "printer/page_geometry.h"
+#include "listing/job_settings.h"
+#include "listing/page_geometry.h"
 
 namespace jetlist::testing {
 

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string_view>
+
+#include "listing/job_settings.h"
+#include "listing/numbered_prefix.h"
+#include "listing/page_geometry.h"
+#include "listing/page_writer.h"
+#include "listing/text_form.h"
+#include "runtime/text_stream.h"
+#include "syntax/syntax_highlighter.h"
+
+namespace jetlist::printer {
+
+inline constexpr std::string_view kProgressFormat = "\nNow printing file %s";
+
+// Page headers are two printed lines each (sheet_layout.h); without headers, two empty ones.
+inline constexpr std::string_view kBlankHeader = "\n\n";
+
+// One open source file and the name it was opened by.
+struct SourceFile {
+    std::string_view path;
+    runtime::TextStream& stream;
+};
+
+// What the listings of one run share.
+struct ListingFormat {
+    const JobSettings& settings;
+    PageGeometry geometry;
+    std::string_view timestamp;  // the same in every page header of the run
+    // With emphasis, the languages that tell the kinds of a file's words; none without.
+    SyntaxLanguages* languages = nullptr;
+};
+
+// How the listing of a file went.
+struct ListingOutcome {
+    bool read;              // false when reading the source failed: what was read is listed
+    bool highlighting_cut;  // the kinds of its words took too long: the rest printed without
+};
+
+// Lists the source file as numbered pages to the page writer, and writes the progress
+// line to standard output; the source stays open. Every printed line shows the number of
+// its source line; reading stops after the last line of the range.
+[[nodiscard]] ListingOutcome print_listing(const SourceFile& source, const ListingFormat& format,
+                                           PageWriter& writer,
+                                           runtime::TextStream& standard_output);
+
+}  // namespace jetlist::printer

@@ -1,0 +1,54 @@
+#include "listing/numbered_prefix.h"
+
+#include "platform/ascii.h"
+#include "runtime/format.h"
+
+namespace jetlist::printer {
+
+namespace {
+
+// Adds one to the number in a prefix; false when it would reach into the blank that always
+// stands in front of the digits (the prefix then needs formatting anew).
+bool count_up(std::string& text) {
+    // The digits end a few columns from the right; a plain scan back to them is cheaper than
+    // a search, and this runs for every printed line.
+    std::size_t i = text.size();
+    while (i > 0 && !platform::is_ascii_digit(text[i - 1])) --i;
+    if (i == 0) return false;
+    for (--i;; --i) {
+        if (text[i] == ' ') {
+            if (i == 0) return false;
+            text[i] = '1';
+            return true;
+        }
+        if (text[i] != '9') {
+            ++text[i];
+            return true;
+        }
+        text[i] = '0';
+        if (i == 0) return false;
+    }
+}
+
+}  // namespace
+
+bool NumberedPrefix::move_to(int64_t line_number) {
+    if (line_number_ == line_number) return false;
+    const bool counted = line_number_ + 1 == line_number && count_up(text_);
+    line_number_ = line_number;
+    continuation_.clear();
+    if (counted) return false;
+    const std::size_t width = text_.size();
+    runtime::format_into(text_, kNumberedPrefixFormat, {line_number});
+    return text_.size() != width;
+}
+
+const std::string& NumberedPrefix::continuation() {
+    if (continuation_.empty()) {
+        continuation_ = text_;
+        continuation_[continuation_.find_last_not_of(' ') + 1] = kContinuationMark;
+    }
+    return continuation_;
+}
+
+}  // namespace jetlist::printer

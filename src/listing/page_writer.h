@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "listing/job_settings.h"
+#include "listing/text_form.h"
+
+namespace jetlist::printer {
+
+// Where the next page goes when a page ends, as the sheet layout decides it.
+enum class PageTurn {
+    new_sheet,               // a one-up page: the next one has a sheet of its own
+    to_right_half,           // a two-up left half: the next page is the sheet's right half
+    sheet_after_right_half,  // a two-up right half: the sheet is full
+};
+
+// How a stretch of the text stands out. A writer shows what it can: a PDF document every
+// field, a PCL printer the faces, underlining, and a terminal's colour as bold.
+inline constexpr uint32_t kNoColour = 0xFFFFFFFF;
+struct Emphasis {
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    uint32_t colour = kNoColour;      // 0xRRGGBB
+    bool colour_prints_bold = false;  // where the writer has no colour
+
+    bool operator==(const Emphasis&) const = default;
+};
+
+// The pages of a job as a page language says them. The listing decides what stands on each
+// page and where pages and halves end; a writer turns that into its language and decides
+// nothing of the layout.
+class PageWriter {
+  public:
+    PageWriter() = default;
+    PageWriter(const PageWriter&) = delete;
+    PageWriter& operator=(const PageWriter&) = delete;
+    virtual ~PageWriter() = default;
+
+    // Begins the job; false when it could not be begun (the caller reports it).
+    [[nodiscard]] virtual bool begin_job() = 0;
+    // Ends the job; false when its end could not be written (the caller reports it with the
+    // destination's name).
+    [[nodiscard]] virtual bool end_job() = 0;
+
+    // A file's pages begin; the text of its pages must be converted as the result says.
+    virtual FileText begin_file(TextEncoding encoding) = 0;
+    // Text of the current page, converted: header and body lines, each ended by a line end.
+    // Columns and rows count from the page's top left; a line end begins the next row.
+    virtual void write(std::string_view text) = 0;
+    // The emphasis of the text written from now on; a line end ends it, so every printed line
+    // begins plain.
+    virtual void emphasise(const Emphasis& emphasis) = 0;
+    // The page ends and another page of the same file follows.
+    virtual void turn_page(PageTurn turn) = 0;
+    // The file's last page ends, and with it its sheet.
+    virtual void end_file(PageTurn turn) = 0;
+};
+
+inline constexpr std::string_view kLineEnd = "\n";
+inline constexpr char kFormFeed = '\f';
+
+}  // namespace jetlist::printer

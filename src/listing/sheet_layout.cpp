@@ -1,0 +1,178 @@
+#include "listing/sheet_layout.h"
+
+#include <algorithm>
+
+#include "listing/page_geometry.h"
+#include "platform/path.h"
+#include "runtime/format.h"
+#include "runtime/utf8.h"
+#include "runtime/visible.h"
+
+namespace jetlist::printer {
+
+namespace {
+
+// The pieces of a header line; put together whole they make the one-up header formats.
+constexpr std::string_view kHeaderIndent = "        ";
+constexpr std::string_view kHeaderFileLabel = "File: ";
+constexpr std::string_view kHeaderTimestampSeparator = "  ";
+constexpr std::string_view kHeaderCommentSeparator = "   ";
+constexpr std::string_view kHeaderPageFormat = "  Page:%03d\n\n";
+constexpr std::string_view kHeaderLineEnd = "\n\n";
+constexpr std::string_view kCutMark = "...";
+
+// What a header line keeps of its fields, in the form it is shown.
+struct HeaderForm {
+    std::string_view indent = kHeaderIndent;
+    std::string name;
+    bool timestamp = true;
+    std::optional<std::string> comment;
+};
+
+std::string compose(const HeaderFields& fields, const HeaderForm& form) {
+    std::string out(form.indent);
+    out += kHeaderFileLabel;
+    out += form.name;
+    if (form.timestamp) {
+        out += kHeaderTimestampSeparator;
+        out += fields.timestamp;
+    }
+    if (form.comment) {
+        out += kHeaderCommentSeparator;
+        out += *form.comment;
+    }
+    out += runtime::format(kHeaderPageFormat, {fields.page_number});
+    return out;
+}
+
+// Columns of a composed header line, its line ends left out.
+std::size_t line_width(const std::string& header) {
+    return header.size() - kHeaderLineEnd.size();
+}
+
+// The columns a byte of a name or comment takes: a control byte shows as a caret form.
+std::size_t shown_columns(char byte) {
+    return runtime::is_control(static_cast<unsigned char>(byte)) ? 2 : 1;
+}
+
+std::size_t shown_columns(std::string_view text) {
+    std::size_t columns = 0;
+    for (const char byte : text) columns += shown_columns(byte);
+    return columns;
+}
+
+bool inside_character(std::string_view text, std::size_t position) {
+    return position > 0 && position < text.size() &&
+           runtime::is_continuation(static_cast<unsigned char>(text[position]));
+}
+
+// The text shown, or the cut mark and as much of its end as fits in room columns; the cut
+// splits no character and no caret form.
+std::string keep_end(std::string_view text, std::size_t room) {
+    if (shown_columns(text) <= room) return runtime::visible_controls(text);
+    const std::size_t kept = room > kCutMark.size() ? room - kCutMark.size() : 0;
+    std::size_t start = text.size();
+    std::size_t columns = 0;
+    while (start > 0 && columns + shown_columns(text[start - 1]) <= kept) {
+        columns += shown_columns(text[--start]);
+    }
+    while (inside_character(text, start)) ++start;
+    return std::string(kCutMark) + runtime::visible_controls(text.substr(start));
+}
+
+// The comment's beginning shown in room columns; the cut splits no character and no caret
+// form.
+std::string keep_beginning(std::string_view text, std::size_t room) {
+    std::size_t end = 0;
+    std::size_t columns = 0;
+    while (end < text.size() && columns + shown_columns(text[end]) <= room) {
+        columns += shown_columns(text[end++]);
+    }
+    while (inside_character(text, end)) --end;
+    return runtime::visible_controls(text.substr(0, end));
+}
+
+// Room for the name in a form without it; negative widths count as none.
+std::size_t name_room(const HeaderFields& fields, HeaderForm form, std::size_t width) {
+    form.name.clear();
+    const std::size_t fixed = line_width(compose(fields, form));
+    return width > fixed ? width - fixed : 0;
+}
+
+// The header with the comment cut to fit, when one character of it fits.
+std::optional<std::string> with_short_comment(const HeaderFields& fields, HeaderForm form,
+                                              std::size_t width) {
+    form.comment = std::string();
+    const std::size_t fixed = line_width(compose(fields, form));
+    if (fixed >= width) return std::nullopt;
+    form.comment = keep_beginning(*fields.comment, width - fixed);
+    return compose(fields, form);
+}
+
+}  // namespace
+
+int32_t half_chars_per_line(int32_t one_up_chars_per_line) {
+    return (one_up_chars_per_line - kPrefixColumns - kGutterColumns) / 2;
+}
+
+int32_t left_half_end(int32_t half_chars) {
+    return kPrefixColumns + half_chars;
+}
+
+int32_t right_half_start(int32_t half_chars) {
+    return kPrefixColumns + half_chars + kGutterColumns;
+}
+
+int32_t right_half_end(int32_t half_chars) {
+    return right_half_start(half_chars) + left_half_end(half_chars);
+}
+
+SheetLayout::SheetLayout(bool two_up, const PageGeometry& geometry)
+    : two_up_(two_up),
+      header_width_(static_cast<std::size_t>(two_up ? left_half_end(geometry.chars_per_line)
+                                                    : geometry.printable_columns)),
+      line_width_(two_up ? header_width_ + 1 : header_width_) {}
+
+PageTurn SheetLayout::next_page() {
+    if (!two_up_) return PageTurn::new_sheet;
+    on_right_half_ = !on_right_half_;
+    return on_right_half_ ? PageTurn::to_right_half : PageTurn::sheet_after_right_half;
+}
+
+PageTurn SheetLayout::end_of_file() {
+    const bool right = on_right_half_;
+    on_right_half_ = false;
+    return right ? PageTurn::sheet_after_right_half : PageTurn::new_sheet;
+}
+
+std::string fitted_header(const HeaderFields& fields, std::size_t width) {
+    HeaderForm form{kHeaderIndent, runtime::visible_controls(fields.path), true, std::nullopt};
+    if (fields.comment) form.comment = runtime::visible_controls(*fields.comment);
+    std::string header = compose(fields, form);
+    if (line_width(header) <= width) return header;
+    if (form.comment) {
+        form.comment.reset();
+        std::optional<std::string> cut = with_short_comment(fields, form, width);
+        if (cut) return *std::move(cut);
+    }
+    const std::string_view own_name = platform::split_path(fields.path).name;
+    const std::size_t shortest =
+        std::min(shown_columns(fields.path), shown_columns(own_name) + kCutMark.size());
+    for (const bool timestamp : {true, false}) {
+        form.timestamp = timestamp;
+        const std::size_t room = name_room(fields, form, width);
+        if (room >= shortest) {
+            form.name = keep_end(fields.path, room);
+            return compose(fields, form);
+        }
+    }
+    form.indent = {};
+    const std::size_t room = name_room(fields, form, width);
+    const std::size_t indent =
+        std::min(kHeaderIndent.size(), room > shortest ? room - shortest : 0);
+    form.indent = kHeaderIndent.substr(0, indent);
+    form.name = keep_end(fields.path, room - indent);
+    return compose(fields, form);
+}
+
+}  // namespace jetlist::printer

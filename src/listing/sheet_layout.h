@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "listing/job_settings.h"
+#include "listing/page_geometry.h"
+#include "listing/page_writer.h"
+
+namespace jetlist::printer {
+
+// A two-up sheet shares the width of a one-up landscape line (its prefix included) between
+// two halves and a gutter; a half's lines have prefixes of their own.
+inline constexpr int32_t kPrefixColumns = 10;
+inline constexpr int32_t kGutterColumns = 3;
+
+// Source characters on a line of one half, from those of a one-up landscape line.
+int32_t half_chars_per_line(int32_t one_up_chars_per_line);
+
+// The right margin of the left half, a column, the last one that prints: a prefix and a
+// full piece end on it (a four-digit line number included), so the two columns after it
+// stay blank.
+int32_t left_half_end(int32_t half_chars);
+
+// The left margin of the right half, a column.
+int32_t right_half_start(int32_t half_chars);
+
+// The right margin of the right half, a column.
+int32_t right_half_end(int32_t half_chars);
+
+// Where the pages of one file go on the sheets. Every file begins on the left of a new
+// sheet; one-up listings have one page per sheet.
+class SheetLayout {
+  public:
+    // The geometry of a page: of a half on a two-up sheet.
+    SheetLayout(bool two_up, const PageGeometry& geometry);
+
+    // Where the next page goes when another page of the same file follows.
+    PageTurn next_page();
+
+    // How a file's last page ends, and with it its sheet.
+    PageTurn end_of_file();
+
+    [[nodiscard]] bool two_up() const { return two_up_; }
+
+    // The widest header line that stays on the page: the printable width one-up, a half's
+    // margins two-up, the margin's own column left blank.
+    [[nodiscard]] std::size_t header_width() const { return header_width_; }
+
+    // The widest printed line, its prefix included: the printable width one-up, a half's
+    // margins two-up.
+    [[nodiscard]] std::size_t line_width() const { return line_width_; }
+
+  private:
+    bool two_up_;
+    bool on_right_half_ = false;
+    std::size_t header_width_;
+    std::size_t line_width_;
+};
+
+// The parts of a header line.
+struct HeaderFields {
+    std::string_view path;
+    std::string_view timestamp;
+    std::optional<std::string_view> comment;  // a file's first page only
+    int64_t page_number;
+};
+
+// A page's header line in a width, with the empty line after it. Control bytes of the path
+// and comment (a line end or a form feed too) show in caret form, "^[", two columns each. A
+// longer header gives up, in this order, until it fits: the comment from its end (its three
+// blanks with its last character); the path from its left, marked "...", down to the file's
+// own name; the timestamp and its two blanks; the eight leading blanks; the file's own name
+// from its left. "  Page:" and the number are never cut, nor a character or a caret form.
+std::string fitted_header(const HeaderFields& fields, std::size_t width);
+
+}  // namespace jetlist::printer

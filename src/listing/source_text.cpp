@@ -1,0 +1,432 @@
+#include "listing/source_text.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "listing/page_writer.h"
+#include "listing/terminal_emphasis.h"
+#include "platform/interruption.h"
+#include "runtime/utf8.h"
+#include "runtime/visible.h"
+
+namespace jetlist::printer {
+
+namespace {
+
+// A source line is read in pieces of at most this many bytes.
+constexpr std::size_t kReadLimit = 4096 + 1;
+
+// The most cells one character fills.
+constexpr std::size_t kWidestCharacter = 2;
+
+// How each kind of text stands out: every reserved word bold (keywords, control flow, type
+// keywords, import words), comments italic, and the kinds a colour where the writer has one. The
+// colours are dark enough to read on paper and stay apart in grey.
+struct KindEmphasis {
+    TextKind kind;
+    bool bold;
+    bool italic;
+    uint32_t colour;
+};
+constexpr KindEmphasis kKindEmphasis[] = {
+    {TextKind::plain, false, false, kNoColour},
+    {TextKind::keyword, true, false, kNoColour},
+    {TextKind::control_flow, true, false, kNoColour},
+    {TextKind::comment, false, true, 0x6A6A6A},
+    {TextKind::string, false, false, 0x1B6E20},
+    {TextKind::number, false, false, 0x8A4600},
+    {TextKind::type, true, false, 0x1F4E9A},
+    {TextKind::import_word, true, false, 0x7B1F9A},
+    {TextKind::preprocessor, false, false, 0x7B1F9A},
+};
+
+// The kind of the text at a position and where it ends (at the latest at `size`); `span` is
+// the first span that does not end before the position, moved on as the position moves on.
+struct KindStretch {
+    TextKind kind;
+    std::size_t end;
+};
+KindStretch kind_at(const std::vector<KindSpan>& spans, std::size_t& span, std::size_t pos,
+                    std::size_t size) {
+    while (span < spans.size() && spans[span].offset + spans[span].length <= pos) ++span;
+    if (span == spans.size()) return {TextKind::plain, size};
+    if (spans[span].offset > pos) return {TextKind::plain, spans[span].offset};
+    return {spans[span].kind, spans[span].offset + spans[span].length};
+}
+
+// A kind's emphasis over what the terminal sequences ask for.
+Emphasis emphasis_of(TextKind kind, Emphasis emphasis) {
+    for (const KindEmphasis& row : kKindEmphasis) {
+        if (row.kind != kind) continue;
+        emphasis.bold = emphasis.bold || row.bold;
+        emphasis.italic = emphasis.italic || row.italic;
+        if (emphasis.colour == kNoColour) emphasis.colour = row.colour;
+    }
+    return emphasis;
+}
+
+}  // namespace
+
+SourceText::SourceText(runtime::TextStream& source, const JobSettings& settings, FileText& text,
+                       SyntaxHighlighter* highlighter)
+    : source_(source),
+      settings_(settings),
+      text_(text),
+      last_line_(settings.last_line ? int64_t{*settings.last_line}
+                                    : std::numeric_limits<int64_t>::max()),
+      budget_(highlighter != nullptr ? std::optional<HighlightBudget>(*highlighter)
+                                     : std::nullopt) {
+    if (settings.emphasis) filter_.note_graphic_renditions();
+}
+
+bool SourceText::ready() {
+    finish_end();
+    while (pending_.empty() && pending_end_ == TextEnd::more) {
+        if (!read_more()) return false;
+    }
+    return true;
+}
+
+TextPiece SourceText::take(std::size_t room, bool line_empty) {
+    if (pending_.empty()) {
+        end_taken_ = true;
+        return {{}, 0, pending_end_, {}};
+    }
+    const Run run = current_run();
+    const std::string_view stretch = pending_.substr(0, run.end);
+    ColumnSpan span = take_columns(stretch, room, text_.unit);
+    if (span.bytes < stretch.size() && splits_caret_form(span.bytes)) {
+        --span.bytes;
+        --span.columns;
+    }
+    if (span.bytes == 0) {
+        if (!line_empty) return {{}, 0, TextEnd::cut, {}};
+        span = take_columns(stretch, kWidestCharacter, text_.unit);
+    }
+    const std::string_view piece = pending_.substr(0, span.bytes);
+    pending_.remove_prefix(span.bytes);
+    if (!pending_.empty()) {
+        // The room filled, or only the emphasis changes: the printed line goes on.
+        const TextEnd end = span.bytes < stretch.size() ? TextEnd::cut : TextEnd::more;
+        return {piece, span.columns, end, run.emphasis};
+    }
+    if (pending_end_ != TextEnd::more) end_taken_ = true;
+    return {piece, span.columns, pending_end_, run.emphasis};
+}
+
+// Whether a cut after that many bytes of the pending text would part a caret form, as it
+// would part a wide character.
+bool SourceText::splits_caret_form(std::size_t bytes) const {
+    if (caret_marks_.empty() || bytes == 0 || pending_[bytes - 1] != runtime::kCaret) return false;
+    const char* caret = pending_.data() + bytes - 1;
+    const auto ordinal = marks_before_ + static_cast<std::size_t>(
+                                             std::count(queued_.data(), caret, runtime::kCaret));
+    return ordinal < caret_marks_.size() && caret_marks_[ordinal];
+}
+
+// Notes which carets of the converted text begin the caret forms that the filter showed in
+// the text before its conversion. A conversion that made or took a caret leaves them unknown.
+void SourceText::note_caret_forms(std::string_view shown, std::string_view converted) {
+    caret_marks_.clear();
+    marked_ = converted;
+    const std::vector<std::size_t> forms = filter_.take_caret_forms();
+    if (forms.empty()) return;
+    std::size_t next = 0;
+    for (std::size_t at = shown.find(runtime::kCaret); at != std::string_view::npos;
+         at = shown.find(runtime::kCaret, at + 1)) {
+        const bool form = next < forms.size() && forms[next] == at;
+        if (form) ++next;
+        caret_marks_.push_back(form);
+    }
+    if (static_cast<std::size_t>(std::count(converted.begin(), converted.end(), runtime::kCaret)) !=
+        caret_marks_.size()) {
+        caret_marks_.clear();
+    }
+}
+
+// The carets of the marked text before a part of it.
+std::size_t SourceText::carets_before(const char* part) const {
+    if (caret_marks_.empty()) return 0;
+    return static_cast<std::size_t>(std::count(marked_.data(), part, runtime::kCaret));
+}
+
+// The stretch of pending text with the emphasis of its start: its length and its emphasis.
+SourceText::Run SourceText::current_run() const {
+    if (pending_runs_.empty()) return {pending_.size(), {}};
+    const auto offset = static_cast<std::size_t>(pending_.data() - expanded_.data());
+    for (const Run& run : pending_runs_) {
+        if (run.end > offset) return {run.end - offset, run.emphasis};
+    }
+    return {pending_.size(), {}};
+}
+
+// Moves past the end handed out last: after a form feed comes the rest of the text read,
+// after a line end the next line.
+void SourceText::finish_end() {
+    if (!end_taken_) return;
+    end_taken_ = false;
+    if (pending_end_ == TextEnd::form_feed) {
+        if (settings_.emphasis) {
+            queue_emphasised(static_cast<std::size_t>(after_.data() - converted_.data()));
+        } else {
+            queue(after_);
+        }
+        settle_line_end();
+        return;
+    }
+    pending_end_ = TextEnd::more;
+    ++line_number_;
+    column_ = 0;
+    has_bytes_ = false;
+    highlighted_ = false;
+}
+
+// Reads the next piece of the source, or ends the line whose line end was read; false at
+// the end of the range or of the source.
+bool SourceText::read_more() {
+    if (line_end_read_) {
+        finish_line();
+        return true;
+    }
+    if (source_ended_ || line_number_ > last_line_) return false;
+    // Highlighting can take long between two reads of the source: an interruption is noticed
+    // at every piece.
+    if (budget_ && platform::interrupted_signal() != 0) return false;
+    if (!source_.read_line(piece_, kReadLimit)) {
+        source_ended_ = true;
+        // A last line without a line end that was held for the highlighter.
+        if (has_bytes_ && !held_.empty()) {
+            put_emphasised(held_, true);
+            held_.clear();
+        }
+        // The last line of a file that has no line end prints like the others.
+        line_end_read_ = has_bytes_;
+        return has_bytes_;
+    }
+    const bool line_ends = piece_.back() == '\n';
+    if (line_number_ < settings_.first_line) {
+        if (budget_) follow_unprinted(piece_, line_ends);
+        if (line_ends) ++line_number_;
+        return true;
+    }
+    // One look at the piece tells what it needs.
+    const std::string_view text(piece_.data(), piece_.size() - (line_ends ? 1 : 0));
+    const TextScan scan = scan_text(text);
+    whole_line_ = !has_bytes_ && line_ends && !scan.control;
+    has_bytes_ = true;
+    line_end_read_ = line_ends;
+    if (budget_) {
+        put_read_emphasised(text, line_ends);
+    } else {
+        put_read(text, scan);
+    }
+    settle_line_end();
+    return true;
+}
+
+// A line before the range is given to the highlighter all the same, so that what it opens (a
+// comment) is open where the range begins.
+void SourceText::follow_unprinted(std::string_view text, bool line_ends) {
+    if (line_ends) text.remove_suffix(1);
+    if (held_.size() < kHighlightedLineBytes) held_.append(text);
+    if (!line_ends) return;
+    spans_.clear();
+    budget_->highlight_line(held_, spans_);
+    held_.clear();
+}
+
+// A piece of a source line read with a highlighter at hand: the line's shown text is held until
+// the line ends or is long enough, so that the highlighter sees it as one line.
+void SourceText::put_read_emphasised(std::string_view text, bool line_ends) {
+    const bool holding = !highlighted_ && !budget_->spent();
+    std::string& shown = holding ? held_ : shown_;
+    if (!holding) shown_.clear();
+    if (settings_.send_controls) {
+        shown.append(text);
+    } else {
+        filter_.filter(text, shown);
+    }
+    if (holding && !line_ends && held_.size() < kHighlightedLineBytes) return;
+    put_emphasised(shown, holding);
+    highlighted_ = holding && !line_ends;
+    if (holding) held_.clear();
+}
+
+// The text that the line's end completes: the beginning of a sequence the line left open,
+// a character its text left incomplete.
+void SourceText::finish_line() {
+    line_end_read_ = false;
+    converted_.clear();
+    if (filter_.pending()) {
+        shown_.clear();
+        filter_.finish_line(shown_);
+        if (text_.conversion) {
+            text_.conversion->convert(shown_, converted_);
+        } else {
+            converted_ = shown_;
+        }
+    }
+    if (text_.conversion) text_.conversion->finish(converted_);
+    mark_caret_forms(shown_, converted_);
+    whole_line_ = false;
+    if (settings_.emphasis) {
+        converted_runs_.assign(1, {converted_.size(), terminal_});
+        queue_emphasised(0);
+    } else {
+        queue(converted_);
+    }
+    pending_end_ = TextEnd::line_end;
+}
+
+// A line end whose line needs nothing more follows its text at once.
+void SourceText::settle_line_end() {
+    if (!line_end_read_ || pending_end_ != TextEnd::more) return;
+    if (filter_.pending() || (text_.conversion && text_.conversion->has_pending())) return;
+    line_end_read_ = false;
+    pending_end_ = TextEnd::line_end;
+}
+
+// A piece of a source line as read, without its line end: its controls are shown, unless
+// they go as they are.
+void SourceText::put_read(std::string_view text, const TextScan& scan) {
+    if (settings_.emphasis) {
+        if (settings_.send_controls) {
+            put_emphasised(text, false);
+            return;
+        }
+        shown_.clear();
+        filter_.filter(text, shown_);
+        put_emphasised(shown_, false);
+        return;
+    }
+    if (settings_.send_controls || (!filter_.pending() && !scan.control)) {
+        put_shown(text, scan.non_ascii);
+        return;
+    }
+    shown_.clear();
+    filter_.filter(text, shown_);
+    put_shown(shown_, runtime::ascii_prefix_length(shown_) != shown_.size());
+}
+
+// ASCII text that the set holds as it is needs no conversion.
+void SourceText::put_shown(std::string_view text, bool non_ascii) {
+    const runtime::TextConversion* conversion = text_.conversion.get();
+    if (conversion == nullptr ||
+        (conversion->keeps_ascii() && !conversion->has_pending() && !non_ascii)) {
+        mark_caret_forms(text, text);
+        queue(text);
+        return;
+    }
+    converted_.clear();
+    text_.conversion->convert(text, converted_);
+    mark_caret_forms(text, converted_);
+    queue(converted_);
+}
+
+// Converted text: what comes before its first form feed is printed text, the rest waits.
+void SourceText::queue(std::string_view converted) {
+    const std::size_t form_feed = converted.find(kFormFeed);
+    pending_ = expanded(converted.substr(0, form_feed));
+    if (!caret_marks_.empty()) {
+        queued_ = pending_;
+        marks_before_ = carets_before(converted.data());
+    }
+    if (form_feed == std::string_view::npos) {
+        after_ = {};
+        pending_end_ = TextEnd::more;
+    } else {
+        after_ = converted.substr(form_feed + 1);
+        pending_end_ = TextEnd::form_feed;
+    }
+}
+
+// TABs become blanks up to the next stop, counted from the start of the source line.
+std::string_view SourceText::expanded(std::string_view text) {
+    const auto distance = static_cast<std::size_t>(settings_.tab_distance);
+    if (distance == 0) return text;
+    if (text.find(kTab) == std::string_view::npos) {
+        // Only a later piece of the same line needs to know where this one ended.
+        if (!whole_line_) column_ += count_columns(text, text_.unit);
+        return text;
+    }
+    expanded_.clear();
+    column_ = expand_tabs(text, column_, {distance, text_.unit}, expanded_);
+    return expanded_;
+}
+
+// Shown text with emphasis: its terminal sequences and, when it is highlighted, the kinds of its
+// words divide it into runs, each converted on its own.
+void SourceText::put_emphasised(std::string_view shown, bool highlight) {
+    const std::vector<ControlFilter::GraphicRendition> renditions =
+        filter_.take_graphic_renditions();
+    spans_.clear();
+    if (highlight) budget_->highlight_line(shown, spans_);
+    converted_.clear();
+    converted_runs_.clear();
+    std::size_t mark = 0;
+    std::size_t span = 0;
+    const auto apply_renditions = [&](std::size_t at) {
+        for (; mark < renditions.size() && renditions[mark].offset <= at; ++mark) {
+            apply_graphic_rendition(renditions[mark].parameters, terminal_);
+        }
+    };
+    for (std::size_t pos = 0; pos < shown.size();) {
+        apply_renditions(pos);
+        const KindStretch stretch = kind_at(spans_, span, pos, shown.size());
+        std::size_t next = stretch.end;
+        if (mark < renditions.size()) next = std::min(next, renditions[mark].offset);
+        next = std::min(std::max(next, pos + 1), shown.size());
+        add_run(shown.substr(pos, next - pos), emphasis_of(stretch.kind, terminal_));
+        pos = next;
+    }
+    // A sequence at the end of the text holds for what follows.
+    apply_renditions(shown.size());
+    mark_caret_forms(shown, converted_);
+    queue_emphasised(0);
+}
+
+// Converts a stretch of one emphasis and adds it to the runs.
+void SourceText::add_run(std::string_view part, const Emphasis& emphasis) {
+    if (text_.conversion) {
+        text_.conversion->convert(part, converted_);
+    } else {
+        converted_.append(part);
+    }
+    if (!converted_runs_.empty() && converted_runs_.back().emphasis == emphasis) {
+        converted_runs_.back().end = converted_.size();
+    } else {
+        converted_runs_.push_back({converted_.size(), emphasis});
+    }
+}
+
+// Converted text with emphasis from an offset: what comes before its next form feed is
+// printed text, each run's TABs expanded on their own; the rest waits.
+void SourceText::queue_emphasised(std::size_t from) {
+    const std::size_t form_feed = converted_.find(kFormFeed, from);
+    const std::size_t end = std::min(form_feed, converted_.size());
+    const auto distance = static_cast<std::size_t>(settings_.tab_distance);
+    expanded_.clear();
+    pending_runs_.clear();
+    std::size_t begin = 0;
+    for (const Run& run : converted_runs_) {
+        const std::size_t start = std::max(begin, from);
+        const std::size_t stop = std::min(run.end, end);
+        begin = run.end;
+        if (start >= stop) continue;
+        column_ = expand_tabs(std::string_view(converted_).substr(start, stop - start), column_,
+                              {distance, text_.unit}, expanded_);
+        pending_runs_.push_back({expanded_.size(), run.emphasis});
+    }
+    pending_ = expanded_;
+    queued_ = pending_;
+    marks_before_ = carets_before(converted_.data() + from);
+    if (form_feed == std::string::npos) {
+        after_ = {};
+        pending_end_ = TextEnd::more;
+    } else {
+        after_ = std::string_view(converted_).substr(form_feed + 1);
+        pending_end_ = TextEnd::form_feed;
+    }
+}
+
+}  // namespace jetlist::printer

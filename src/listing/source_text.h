@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "listing/control_filter.h"
+#include "listing/job_settings.h"
+#include "listing/page_writer.h"
+#include "listing/text_form.h"
+#include "runtime/text_stream.h"
+#include "syntax/highlight_budget.h"
+#include "syntax/syntax_highlighter.h"
+
+namespace jetlist::printer {
+
+// Why a piece of a source line's printed text ended.
+enum class TextEnd {
+    more,       // the text read so far ended: more of the line may follow
+    cut,        // the room was filled and more of the line follows
+    form_feed,  // a form feed of the text: the page ends before the line's next printed line
+    line_end,   // the source line ended
+};
+
+// A piece of printed text: converted, TABs expanded, control bytes shown, at most the room
+// asked for; it holds no form feed and no line end.
+struct TextPiece {
+    std::string_view text;
+    std::size_t columns;
+    TextEnd end;
+    Emphasis emphasis;  // the same for the whole piece
+};
+
+// The text of the source lines of the range, as it prints, handed out a piece at a time: the
+// source is read in pieces of a few KiB, never a whole line at once, and reading stops after
+// the last line of the range.
+class SourceText {
+  public:
+    // With emphasis (/K) the text's terminal colours and, given a highlighter, the kinds of its
+    // words are the pieces' emphasis. The highlighter follows the file from its first line,
+    // printed or not, and is given each line whole up to kHighlightedLineBytes.
+    SourceText(runtime::TextStream& source, const JobSettings& settings, FileText& text,
+               SyntaxHighlighter* highlighter);
+
+    // Reads on until a piece is at hand; false once the range or the source has ended.
+    [[nodiscard]] bool ready();
+
+    // The number of the source line that the piece at hand belongs to.
+    [[nodiscard]] int64_t line_number() const { return line_number_; }
+
+    // The highlighter went over its budget: the rest of the file printed without the kinds of
+    // its words.
+    [[nodiscard]] bool highlighting_cut() const { return budget_ && budget_->spent(); }
+
+    // The piece at hand, of at most `room` columns: an empty printed line takes a wide
+    // character that its room cannot hold all the same. Valid until the next ready().
+    TextPiece take(std::size_t room, bool line_empty);
+
+  private:
+    void finish_end();
+    [[nodiscard]] bool read_more();
+    void finish_line();
+    void put_read(std::string_view text, const TextScan& scan);
+    void put_shown(std::string_view text, bool non_ascii);
+    void queue(std::string_view converted);
+    std::string_view expanded(std::string_view text);
+    void settle_line_end();
+    void put_read_emphasised(std::string_view text, bool line_ends);
+    void follow_unprinted(std::string_view text, bool line_ends);
+    void put_emphasised(std::string_view shown, bool highlight);
+    void add_run(std::string_view part, const Emphasis& emphasis);
+    void queue_emphasised(std::size_t from);
+    [[nodiscard]] bool splits_caret_form(std::size_t bytes) const;
+    // Most text shows no control byte: then there is nothing to note, and nothing is called.
+    void mark_caret_forms(std::string_view shown, std::string_view converted) {
+        if (!caret_marks_.empty() || filter_.has_caret_forms()) note_caret_forms(shown, converted);
+    }
+    void note_caret_forms(std::string_view shown, std::string_view converted);
+    [[nodiscard]] std::size_t carets_before(const char* part) const;
+
+    // A stretch of text with one emphasis, by where it ends.
+    struct Run {
+        std::size_t end;
+        Emphasis emphasis;
+    };
+    [[nodiscard]] Run current_run() const;
+
+    runtime::TextStream& source_;
+    const JobSettings& settings_;
+    FileText& text_;
+    int64_t line_number_ = 1;
+    int64_t last_line_;
+    bool has_bytes_ = false;      // bytes of the current line were read
+    bool whole_line_ = false;     // the last read brought a whole line
+    bool line_end_read_ = false;  // the last read ended its line; pending text comes first
+    bool source_ended_ = false;
+    bool end_taken_ = false;  // the end of pending_ was handed out: ready() moves past it
+    std::size_t column_ = 0;  // columns of the source line so far: where its tab stops fall
+    ControlFilter filter_;
+    std::string piece_;                    // as read
+    std::string shown_;                    // with its controls shown
+    std::string converted_;                // after conversion
+    std::string expanded_;                 // after tab expansion
+    std::string_view pending_;             // printed text not handed out yet
+    std::string_view after_;               // converted text after the form feed that ends pending_
+    TextEnd pending_end_ = TextEnd::more;  // what follows pending_
+    // The caret forms: for each caret of the marked text (the converted text of the piece
+    // read), whether it begins one; the carets of the marked text before the printed text
+    // queued now, which pending_ is the rest of.
+    std::vector<bool> caret_marks_;
+    std::string_view marked_;
+    std::size_t marks_before_ = 0;
+    std::string_view queued_;
+
+    // With emphasis only.
+    std::optional<HighlightBudget> budget_;
+    std::string held_;             // the shown text of a line not highlighted yet
+    bool highlighted_ = false;     // the line's start was highlighted: the rest of it prints plain
+    Emphasis terminal_;            // what the text's terminal sequences ask for so far
+    std::vector<KindSpan> spans_;  // of the piece read
+    std::vector<Run> converted_runs_;  // over converted_
+    std::vector<Run> pending_runs_;    // over expanded_, which pending_ is the rest of
+};
+
+}  // namespace jetlist::printer

@@ -1,0 +1,45 @@
+#include "pcl/page_split.h"
+
+#include <string>
+#include <string_view>
+
+#include "listing/page_writer.h"
+
+namespace jetlist::printer {
+
+namespace {
+
+// Pieces as large as the stream buffer keep the reads few; a line of any length passes whole.
+constexpr std::size_t kPieceLimit = runtime::kStreamBufferSize;
+
+}  // namespace
+
+bool split_pages(runtime::TextStream& job, runtime::TextStream& odd_pages,
+                 runtime::TextStream& even_pages) {
+    int page = 1;
+    // A page after the first is held until the next form feed shows that it is a page and
+    // not the job's closing bytes.
+    std::string held;
+    auto take = [&](std::string_view bytes) {
+        if (page == 1) {
+            odd_pages.write(bytes);
+        } else {
+            held.append(bytes);
+        }
+    };
+    std::string piece;
+    while (job.read_line(piece, kPieceLimit)) {
+        std::size_t from = 0;
+        for (std::size_t feed; (feed = piece.find(kFormFeed, from)) != std::string::npos;
+             from = feed + 1) {
+            take(std::string_view(piece).substr(from, feed - from));
+            if (page > 1) (page % 2 == 1 ? odd_pages : even_pages).write(held);
+            ++page;
+            held.assign(1, kFormFeed);
+        }
+        take(std::string_view(piece).substr(from));
+    }
+    return !job.failed();
+}
+
+}  // namespace jetlist::printer

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "listing/job_settings.h"
+#include "listing/text_form.h"
+
+namespace jetlist::printer {
+
+// The conversion for a file of that encoding into the printer's symbol set. A UTF-8 file
+// whose character set has no converter on this system goes as bytes.
+FileText open_pcl_text(TextEncoding encoding, const JobSettings& settings);
+
+}  // namespace jetlist::printer

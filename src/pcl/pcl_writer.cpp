@@ -1,0 +1,264 @@
+#include "pcl/pcl_writer.h"
+
+#include "listing/sheet_layout.h"
+#include "pcl/pcl_text.h"
+#include "pcl/symbol_sets.h"
+#include "runtime/format.h"
+
+namespace jetlist::printer {
+
+namespace {
+
+constexpr std::string_view kPrinterReset =
+    "\x1b"
+    "E";
+constexpr std::string_view kSimplex = "\x1b&l0S";
+constexpr std::string_view kPjlEndOfJob = "\x1b%-12345X@PJL EOJ\n";
+
+// The set-up escapes, in the order they are sent; ESC stands first in each.
+constexpr std::string_view kPortrait = "\x1b&l0O";
+constexpr std::string_view kLandscape = "\x1b&l1O";
+constexpr std::string_view kLines12PerInch = "\x1b&l12D";
+constexpr std::string_view kLines8PerInch = "\x1b&l8D";
+constexpr std::string_view kPitch10 = "\x1b(s10H";
+constexpr std::string_view kPitch12 = "\x1b(s12H";
+constexpr std::string_view kPitch16_5 = "\x1b(s16.5H";
+constexpr std::string_view kPitch20 = "\x1b(s20H";
+constexpr std::string_view kHeight6Points = "\x1b(s6V";
+constexpr std::string_view kProportional = "\x1b(s1P";
+constexpr std::string_view kLetterQuality = "\x1b(s2Q";
+constexpr std::string_view kDraftQuality = "\x1b(s1Q";
+constexpr std::string_view kItalic = "\x1b(s1S";
+constexpr std::string_view kBold = "\x1b(s3B";
+constexpr std::string_view kColorPalette = "\x1b*r-4U";
+constexpr std::string_view kColorForeground = "\x1b*v14S";
+constexpr std::string_view kPaperLegal = "\x1b&l3A";
+constexpr std::string_view kPaperA4 = "\x1b&l26A";
+constexpr std::string_view kDuplexShortEdge = "\x1b&l2S";
+constexpr std::string_view kDuplexLongEdge = "\x1b&l1S";
+
+// Line spacing, pitch, font height and spacing: the escapes that the pitch and /S ask for.
+std::string pitch_sequence(const JobSettings& settings) {
+    const bool pitch_20 = settings.pitch == Pitch::cpi_20;
+    std::string out;
+    if (settings.lpi_8) out += pitch_20 ? kLines12PerInch : kLines8PerInch;
+    switch (settings.pitch) {
+        case Pitch::cpi_10:
+            out += kPitch10;
+            break;
+        case Pitch::cpi_12:
+            out += kPitch12;
+            break;
+        case Pitch::cpi_12_then_16_5:
+            out += kPitch12;
+            out += kPitch16_5;
+            break;
+        case Pitch::cpi_16_5:
+            out += kPitch16_5;
+            break;
+        case Pitch::cpi_20:
+            out += kPitch20;
+            if (settings.lpi_8) out += kHeight6Points;
+            break;
+        case Pitch::proportional:
+            out += kProportional;
+            out += settings.print_quality == PrintQuality::letter ? kLetterQuality : kDraftQuality;
+            break;
+        case Pitch::test_layout:
+            break;
+    }
+    return out;
+}
+
+SelectedTextSet wanted_set(TextEncoding encoding, const JobSettings& settings) {
+    if (encoding == TextEncoding::unicode) return SelectedTextSet::unicode;
+    if (encoding == TextEncoding::utf8 && settings.symbol_set_escape.empty()) {
+        return SelectedTextSet::latin1;
+    }
+    return SelectedTextSet::job;
+}
+
+// What the set-up adds for the page layout of the geometry: nothing without /M2.
+std::string sheet_setup(const JobSettings& settings, const PageGeometry& geometry) {
+    if (!settings.two_up) return {};
+    std::string out;
+    if (settings.pitch == Pitch::proportional) out += kProportionalColumnWidth;
+    const int32_t half_chars = geometry.chars_per_line;
+    out += runtime::format(kRightMarginFormat, {int64_t{left_half_end(half_chars)}});
+    return out;
+}
+
+}  // namespace
+
+std::string setup_sequence(const JobSettings& settings, const PageGeometry& geometry) {
+    const bool landscape = sheet_landscape(settings);
+    std::string out;
+    if (settings.reset_printer) out += kPrinterReset;
+    out += landscape ? kLandscape : kPortrait;
+    out += settings.symbol_set_escape;
+    out += pitch_sequence(settings);
+    if (settings.italic) out += kItalic;
+    if (settings.bold) out += kBold;
+    if (settings.color_cartridge) {
+        out += kColorPalette;
+        out += kColorForeground;
+    }
+    if (settings.paper == Paper::legal) out += kPaperLegal;
+    if (settings.paper == Paper::a4) out += kPaperA4;
+    if (settings.printer_duplex) out += landscape ? kDuplexShortEdge : kDuplexLongEdge;
+    out += sheet_setup(settings, geometry);
+    return out;
+}
+
+void begin_job(runtime::TextStream& printer, const JobSettings& settings,
+               const PageGeometry& geometry) {
+    printer.write(setup_sequence(settings, geometry));
+}
+
+void end_job(runtime::TextStream& printer, const JobSettings& settings, JobEnd end) {
+    printer.write(kPrinterReset);
+    if (end == JobEnd::even_pages) {
+        printer.write(kPjlEndOfJob);
+    } else if (settings.printer_duplex) {
+        printer.write(kSimplex);
+    }
+}
+
+void select_text_set(TextEncoding encoding, const JobSettings& settings, SelectedTextSet& selected,
+                     runtime::TextStream& printer) {
+    const SelectedTextSet wanted = wanted_set(encoding, settings);
+    // Each UTF-8 file selects its own set, so that its listing prints right on its own.
+    if (wanted == SelectedTextSet::job && selected == SelectedTextSet::job) return;
+    if (selected == SelectedTextSet::unicode && wanted != SelectedTextSet::unicode) {
+        printer.write(kEightBitTextParsingEscape);
+    }
+    // Back to the job's set: without a symbol-set word the printer's own set is unknown, and
+    // Latin 1 stays.
+    printer.write(wanted == SelectedTextSet::job ? settings.symbol_set_escape
+                                                 : text_set_escape(encoding, settings));
+    selected = wanted;
+}
+
+std::string text_set_escape(TextEncoding encoding, const JobSettings& settings) {
+    switch (wanted_set(encoding, settings)) {
+        case SelectedTextSet::unicode:
+            return std::string(kUnicodeSymbolSetEscape) + std::string(kUtf8TextParsingEscape);
+        case SelectedTextSet::latin1:
+            return std::string(kLatin1SymbolSetEscape);
+        case SelectedTextSet::job:
+            break;
+    }
+    return {};
+}
+
+PclWriter::PclWriter(runtime::TextStream& printer, const JobSettings& settings,
+                     const PageGeometry& geometry)
+    : printer_(printer),
+      settings_(settings),
+      geometry_(geometry),
+      to_right_half_(page_turn_sequence(PageTurn::to_right_half, geometry)),
+      end_of_sheet_(page_turn_sequence(PageTurn::sheet_after_right_half, geometry)),
+      plain_face_{settings.bold, settings.italic, false},
+      wanted_face_(plain_face_),
+      selected_face_(plain_face_) {}
+
+void PclWriter::write(std::string_view text) {
+    // Without emphasis the text goes as it is: the listing's common case.
+    if (!settings_.emphasis) {
+        printer_.write(text);
+        return;
+    }
+    write_emphasised(text);
+}
+
+// Each printed line begins and ends in the set-up's face, so that a cut line, a page, a half
+// and a page of manual duplex begin plain whatever came before.
+void PclWriter::write_emphasised(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t line_end = text.find(kLineEnd);
+        const std::string_view line = text.substr(0, line_end);
+        if (!line.empty()) {
+            select(wanted_face_);
+            printer_.write(line);
+        }
+        if (line_end == std::string_view::npos) return;
+        select(plain_face_);
+        wanted_face_ = plain_face_;
+        printer_.write(kLineEnd);
+        text.remove_prefix(line_end + 1);
+    }
+}
+
+void PclWriter::emphasise(const Emphasis& emphasis) {
+    // A terminal's colour prints bold: a monochrome printer shows it that way.
+    wanted_face_ = {plain_face_.bold || emphasis.bold || emphasis.colour_prints_bold,
+                    plain_face_.italic || emphasis.italic, emphasis.underline};
+}
+
+void PclWriter::select(const Face& face) {
+    if (face == selected_face_) return;
+    if (face.bold != selected_face_.bold) printer_.write(face.bold ? kBoldOn : kBoldOff);
+    if (face.italic != selected_face_.italic) printer_.write(face.italic ? kItalicOn : kItalicOff);
+    if (face.underline != selected_face_.underline) {
+        printer_.write(face.underline ? kUnderlineOn : kUnderlineOff);
+    }
+    selected_face_ = face;
+}
+
+bool PclWriter::begin_job() {
+    printer::begin_job(printer_, settings_, geometry_);
+    return true;
+}
+
+bool PclWriter::end_job() {
+    printer::end_job(printer_, settings_, JobEnd::listing);
+    return true;
+}
+
+FileText PclWriter::begin_file(TextEncoding encoding) {
+    FileText text = open_pcl_text(encoding, settings_);
+    if (settings_.manual_duplex) page_set_escape_ = text_set_escape(text.encoding, settings_);
+    select_text_set(text.encoding, settings_, selected_, printer_);
+    return text;
+}
+
+std::string page_turn_sequence(PageTurn turn, const PageGeometry& geometry) {
+    const int32_t half_chars = geometry.chars_per_line;
+    switch (turn) {
+        case PageTurn::to_right_half:
+            return runtime::format(kToRightHalfFormat, {int64_t{right_half_start(half_chars)},
+                                                        int64_t{right_half_end(half_chars)},
+                                                        int64_t{right_half_start(half_chars)}});
+        case PageTurn::sheet_after_right_half:
+            return runtime::format(kEndOfSheetFormat, {int64_t{left_half_end(half_chars)}}) +
+                   kFormFeed;
+        case PageTurn::new_sheet:
+            break;
+    }
+    return std::string(1, kFormFeed);
+}
+
+void PclWriter::write_turn(PageTurn turn) {
+    switch (turn) {
+        case PageTurn::new_sheet:
+            printer_.write(std::string_view(&kFormFeed, 1));
+            return;
+        case PageTurn::to_right_half:
+            printer_.write(to_right_half_);
+            return;
+        case PageTurn::sheet_after_right_half:
+            printer_.write(end_of_sheet_);
+            return;
+    }
+}
+
+void PclWriter::turn_page(PageTurn turn) {
+    write_turn(turn);
+    printer_.write(page_set_escape_);
+}
+
+void PclWriter::end_file(PageTurn turn) {
+    write_turn(turn);
+}
+
+}  // namespace jetlist::printer

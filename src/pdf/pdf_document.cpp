@@ -1,0 +1,607 @@
+#include "pdf/pdf_document.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pdf/pdf_file.h"
+#include "pdf/pdf_font_file.h"
+#include "pdf/pdf_fonts.h"
+#include "pdf/pdf_outline.h"
+#include "pdf/pdf_strings.h"
+#include "runtime/utf8.h"
+
+namespace jetlist::printer {
+
+namespace {
+
+constexpr char32_t kSpace = U' ';
+constexpr double kThousandths = 1000.0;
+constexpr double kPercent = 100.0;
+
+constexpr std::string_view kCatalog = "<< /Type /Catalog /Pages ";
+constexpr std::string_view kReference = " 0 R";
+constexpr std::string_view kDictionaryEnd = " >>";
+constexpr std::string_view kProducer = "<< /Producer (jetlist)";
+constexpr std::string_view kCreationDate = " /CreationDate (";
+constexpr std::string_view kTitle = " /Title ";
+constexpr std::string_view kPages = "<< /Type /Pages /Count ";
+constexpr std::string_view kKids = " /Kids [";
+constexpr std::string_view kKidsEnd = "] >>";
+constexpr std::string_view kPage = "<< /Type /Page /Parent ";
+constexpr std::string_view kMediaBox = " 0 R /MediaBox [0 0 ";
+constexpr std::string_view kFonts = "] /Resources << /Font <<";
+constexpr std::string_view kFontName = " /F";
+constexpr std::string_view kContents = " >> >> /Contents ";
+// The text operators of a content stream.
+constexpr std::string_view kTextBegin = "BT\n";
+constexpr std::string_view kTextEnd = "ET\n";
+constexpr std::string_view kMoveText = " Td\n";
+// A made-up oblique: the text matrix slants the glyphs, its origin on the text position.
+constexpr std::string_view kSlantedMatrix = "1 0 ";
+constexpr std::string_view kSlantedMatrixScale = " 1 ";
+constexpr std::string_view kSetMatrix = " Tm\n";
+// Made-up bold: the glyphs filled and stroked by a line of a 24th of an em, as FreeType
+// emboldens them.
+constexpr std::string_view kFillAndStroke = "2 Tr ";
+constexpr std::string_view kLineWidth = " w\n";
+constexpr std::string_view kFillOnly = "0 Tr\n";
+// The missing-glyph box shows in the text layer too, invisible, standing for the character it
+// replaces: the marked span's actual text is what a reader searches and copies.
+constexpr std::string_view kInvisible = "3 Tr ";
+constexpr std::string_view kActualText = "/Span <</ActualText ";
+constexpr std::string_view kActualTextEnd = ">> BDC\n";
+constexpr std::string_view kMarkedEnd = "EMC\n";
+constexpr double kEmboldenedEms = 1.0 / 24;
+constexpr std::string_view kSelectFont = "/F";
+constexpr std::string_view kFontSize = " Tf ";
+constexpr std::string_view kHorizontalScale = " Tz\n";
+constexpr std::string_view kShowGlyphsEnd = "]TJ\n";
+constexpr std::string_view kSaveState = "q ";
+constexpr std::string_view kZero = " 0 ";
+constexpr std::string_view kTransform = " cm\n";
+constexpr std::string_view kRestoreState = "Q\n";
+// A face's fonts are named by their number, and those of a face the emphasis asks for beside
+// the layout's by the face's number too.
+constexpr std::string_view kFaceSeparator = ".";
+// The colour of text and of its underline, as fill and stroke colour (a made-up bold
+// strokes its glyphs).
+constexpr std::string_view kFillColour = " rg ";
+constexpr std::string_view kStrokeColour = " RG\n";
+constexpr uint32_t kBlack = 0;
+constexpr int kRedShift = 16;
+constexpr int kGreenShift = 8;
+constexpr double kFullChannel = 255.0;
+// An underline: a filled bar a 20th of an em thick, its middle a tenth of an em below the
+// baseline.
+constexpr std::string_view kFilledRectangle = " re f\n";
+constexpr double kUnderlineDepthEms = 0.1;
+constexpr double kUnderlineThicknessEms = 0.05;
+// A glyph's code is two bytes, the high one first, each shown as itself.
+constexpr int kByteBits = 8;
+constexpr uint32_t kByteMask = 0xFF;
+constexpr std::string_view kEscapedReturn = "\\r";
+
+// The next character of well-formed text, which it takes off.
+char32_t next_character(std::string_view& text) {
+    const auto lead = static_cast<unsigned char>(text.front());
+    if (lead < runtime::kFirstNonAsciiByte) {
+        text.remove_prefix(1);
+        return lead;
+    }
+    const runtime::DecodedCharacter decoded = runtime::decode_character(text);
+    if (decoded.status != runtime::DecodedCharacter::Status::complete) {
+        text.remove_prefix(1);
+        return U'\uFFFD';
+    }
+    text.remove_prefix(decoded.length);
+    return decoded.code_point;
+}
+
+void append_reference(std::string& out, int32_t number) {
+    append_integer(out, number);
+    out += kReference;
+}
+
+// The faces by weight and slant: regular, bold, oblique, bold oblique.
+constexpr std::size_t kBoldFace = 1;
+constexpr std::size_t kObliqueFace = 2;
+constexpr std::size_t kFaceCount = 4;
+
+std::size_t face_of(bool bold, bool italic) {
+    return (bold ? kBoldFace : 0) + (italic ? kObliqueFace : 0);
+}
+
+// The fonts of one face and what the document made of them.
+struct Face {
+    explicit Face(PdfFonts&& face_fonts) : fonts(std::move(face_fonts)) {}
+
+    PdfFonts fonts;
+    std::vector<int32_t> font_objects = std::vector<int32_t>(fonts.size(), 0);  // 0: unused
+    std::vector<bool> sheet_fonts = std::vector<bool>(fonts.size(), false);
+    std::optional<std::string> box;  // the face's missing-glyph box, once drawn
+};
+
+}  // namespace
+
+struct PdfDocument::Document {
+    Document(const PdfLayout& sheet_layout, PdfFonts&& fonts, runtime::TextStream& output)
+        : layout(sheet_layout),
+          layout_face(face_of(sheet_layout.bold, sheet_layout.italic)),
+          stream(&output),
+          file(output) {
+        faces.at(layout_face) = std::make_unique<Face>(std::move(fonts));
+        tried.at(layout_face) = true;
+    }
+
+    PdfLayout layout;
+    // The layout's own face is opened with the document, the others when text first asks for
+    // them; a face that cannot be opened is the layout's.
+    std::size_t layout_face;
+    std::array<std::unique_ptr<Face>, kFaceCount> faces;
+    std::array<bool, kFaceCount> tried{};
+    runtime::TextStream* stream;
+    PdfFile file;
+    int32_t catalog = file.reserve();
+    int32_t pages = file.reserve();
+    int32_t info = file.reserve();
+    std::vector<int32_t> page_objects;
+    bool finished = false;
+
+    // The sheet under way: its content stream so far; whether anything was shown on it.
+    std::string content;
+    bool shown = false;
+    // The face of the text under way; the font the content stream has selected (its face's
+    // number and its own), and one of its thousandths of an em as drawn; whether the
+    // graphics state strokes the glyphs too; the colour of fill and stroke.
+    std::size_t face_number = 0;
+    Face* face = nullptr;
+    std::optional<std::pair<std::size_t, std::size_t>> font;
+    bool embolden = false;
+    double slant = 0;  // of the text matrix
+    uint32_t colour = kBlack;
+    double unit = 0;
+    // Where the page or half under way ends: a glyph whose origin lies at or past it is not
+    // drawn, as the printer drops it.
+    double margin = layout.right;
+    // In the row under way: where the next glyph falls unless moved, and what is open.
+    double x = 0;
+    double y = 0;
+    bool list_open = false;
+    bool glyphs_open = false;
+};
+
+namespace {
+
+using Document = PdfDocument::Document;
+
+void write_head(Document& document, const PdfInfo& info) {
+    std::string catalog(kCatalog);
+    append_reference(catalog, document.pages);
+    catalog += kDictionaryEnd;
+    document.file.write_object(document.catalog, catalog);
+    std::string about(kProducer);
+    const std::string date = pdf_date(info.creation_date);
+    if (!date.empty()) about += std::string(kCreationDate) + date + ")";
+    if (info.title) about += std::string(kTitle) + pdf_text_string(*info.title);
+    about += kDictionaryEnd;
+    document.file.write_object(document.info, about);
+}
+
+void close_glyphs(Document& document) {
+    if (document.glyphs_open) document.content += ')';
+    document.glyphs_open = false;
+}
+
+void close_list(Document& document) {
+    close_glyphs(document);
+    if (document.list_open) document.content += kShowGlyphsEnd;
+    document.list_open = false;
+}
+
+// Puts the text position at x on the row.
+void place(Document& document, double x) {
+    std::string& content = document.content;
+    append_number(content, x);
+    content += ' ';
+    append_number(content, document.y);
+    content += kMoveText;
+    document.x = x;
+}
+
+// Fills the glyphs, and strokes them too when emboldened.
+void append_rendering(Document& document, bool embolden) {
+    std::string& content = document.content;
+    if (embolden) {
+        content += kFillAndStroke;
+        append_number(content, document.layout.font_size * kEmboldenedEms);
+        content += kLineWidth;
+    } else {
+        content += kFillOnly;
+    }
+}
+
+// Strokes the glyphs too when the font is to be drawn bolder than it is.
+void select_weight(Document& document, const PdfFont& font) {
+    if (font.embolden == document.embolden) return;
+    append_rendering(document, font.embolden);
+    document.embolden = font.embolden;
+}
+
+// The font's name after its "/F".
+void append_font_name(std::string& out, const Document& document, std::size_t face,
+                      std::size_t number) {
+    append_integer(out, static_cast<int64_t>(number));
+    if (face == document.layout_face) return;
+    out += kFaceSeparator;
+    append_integer(out, static_cast<int64_t>(face));
+}
+
+void select_font(Document& document, std::size_t number) {
+    close_list(document);
+    Face& face = *document.face;
+    const PdfFont& font = face.fonts.font(number);
+    std::string& content = document.content;
+    content += kSelectFont;
+    append_font_name(content, document, document.face_number, number);
+    content += ' ';
+    append_number(content, document.layout.font_size);
+    content += kFontSize;
+    append_number(content, font.horizontal_scale * kPercent);
+    content += kHorizontalScale;
+    select_weight(document, font);
+    document.font = {document.face_number, number};
+    document.unit = document.layout.font_size * font.horizontal_scale / kThousandths;
+    face.sheet_fonts.at(number) = true;
+    int32_t& object = face.font_objects.at(number);
+    if (object == 0) object = document.file.reserve();
+}
+
+// Selects the face's font unless it is selected.
+void use_font(Document& document, std::size_t number) {
+    if (!document.font || document.font->first != document.face_number ||
+        document.font->second != number) {
+        select_font(document, number);
+    }
+}
+
+// A byte of a glyph's code in a literal string: the string's delimiters and its escape are
+// escaped, and a carriage return, which a reader would take for a line end.
+void append_code_byte(std::string& out, uint32_t byte) {
+    const auto value = static_cast<char>(byte & kByteMask);
+    if (value == '(' || value == ')' || value == '\\') {
+        out += '\\';
+    } else if (value == '\r') {
+        out += kEscapedReturn;
+        return;
+    }
+    out += value;
+}
+
+// Shows the glyph's code in the list of glyphs under way.
+void show_code(Document& document, uint32_t index) {
+    std::string& content = document.content;
+    if (!document.list_open) content += '[';
+    document.list_open = true;
+    if (!document.glyphs_open) content += '(';
+    document.glyphs_open = true;
+    append_code_byte(content, index >> kByteBits);
+    append_code_byte(content, index);
+}
+
+// The box at the text position, invisible, marked as the character it stands for.
+void show_box_text(Document& document, const PdfGlyph& glyph, std::string_view character) {
+    std::string& content = document.content;
+    content += kActualText;
+    content += pdf_text_string(character);
+    content += kActualTextEnd;
+    use_font(document, glyph.font);
+    content += kInvisible;
+    show_code(document, glyph.index);
+    close_list(document);
+    append_rendering(document, document.embolden);
+    content += kMarkedEnd;
+    document.x += glyph.advance;
+}
+
+// Draws the missing-glyph box at x as a path, between the row's text objects, and puts it in
+// the text layer as the character.
+void draw_box(Document& document, const PdfGlyph& glyph, double x, std::string_view character) {
+    close_list(document);
+    Face& face = *document.face;
+    const std::size_t face_font = face.fonts.face_font();
+    const PdfFont& font = face.fonts.font(face_font);
+    if (!face.box) face.box = glyph_path(face.fonts.face(face_font), 0);
+    std::string& content = document.content;
+    content += kTextEnd;
+    content += kSaveState;
+    // Slanted as the face's glyphs are.
+    append_number(content, document.layout.font_size * font.horizontal_scale);
+    content += kZero;
+    append_number(content, document.layout.font_size * font.slant);
+    content += ' ';
+    append_number(content, document.layout.font_size);
+    content += ' ';
+    append_number(content, x);
+    content += ' ';
+    append_number(content, document.y);
+    content += kTransform;
+    content += *face.box;
+    content += kRestoreState;
+    content += kTextBegin;
+    document.slant = 0;
+    place(document, x);
+    show_box_text(document, glyph, character);
+}
+
+// Slants the text matrix as the font is to be slanted, at x.
+void select_slant(Document& document, const PdfFont& font, double x) {
+    if (font.slant == document.slant) return;
+    close_list(document);
+    std::string& content = document.content;
+    content += kSlantedMatrix;
+    append_number(content, font.slant);
+    content += kSlantedMatrixScale;
+    append_number(content, x);
+    content += ' ';
+    append_number(content, document.y);
+    content += kSetMatrix;
+    document.x = x;
+    document.slant = font.slant;
+}
+
+// Shows the glyph with its origin at x, moving it there from where the last one left off.
+void put_glyph(Document& document, const PdfGlyph& glyph, double x, std::string_view character) {
+    if (glyph.index == 0) {
+        draw_box(document, glyph, x, character);
+        return;
+    }
+    use_font(document, glyph.font);
+    select_slant(document, document.face->fonts.font(glyph.font), x);
+    std::string& content = document.content;
+    if (!document.list_open) content += '[';
+    document.list_open = true;
+    const double gap = document.x - x;
+    if (std::abs(gap) >= document.unit / 2) {
+        const long adjustment = std::lround(gap / document.unit);
+        close_glyphs(document);
+        append_integer(content, adjustment);
+        document.x -= static_cast<double>(adjustment) * document.unit;
+    }
+    show_code(document, glyph.index);
+    document.x += glyph.advance;
+}
+
+void begin_row(Document& document, double x, double y) {
+    document.content += kTextBegin;
+    document.slant = 0;
+    document.y = document.layout.sheet_height - y;
+    place(document, x);
+    document.shown = true;
+}
+
+// How far the pen moves after a character: a column or two on the grid; with the
+// proportional face, the face's own advance, except for a space. A mark does not move it.
+double pen_advance(const PdfLayout& layout, const PdfGlyph& glyph, char32_t code_point) {
+    if (glyph.columns == 0) return 0;
+    if (!layout.proportional) return glyph.columns * layout.column;
+    return code_point == kSpace ? layout.column : glyph.advance;
+}
+
+// Where the pen stands after characters: its x and the cells they fill.
+struct Pen {
+    double x;
+    std::size_t cells;
+};
+
+// Shows the characters from the pen on, but for the glyphs whose origin lies at or past the
+// margin; `after_character`: a character stands before the first one.
+Pen show_glyphs(Document& document, std::string_view utf8, Pen pen, bool after_character) {
+    const PdfLayout& layout = document.layout;
+    PdfFonts& fonts = document.face->fonts;
+    while (!utf8.empty()) {
+        const std::string_view rest = utf8;
+        const char32_t code_point = next_character(utf8);
+        const std::string_view character = rest.substr(0, rest.size() - utf8.size());
+        const PdfGlyph& glyph = fonts.glyph(code_point);
+        const double advance = pen_advance(layout, glyph, code_point);
+        // A mark ends where the pen stands, on the character before it; a mark that opens
+        // the text has none and stays in its column.
+        const bool mark = glyph.columns == 0;
+        const double x = mark && after_character ? pen.x - glyph.advance : pen.x;
+        if (x < document.margin) put_glyph(document, glyph, x, character);
+        after_character = true;
+        pen.x += advance;
+        pen.cells += static_cast<std::size_t>(glyph.columns);
+    }
+    return pen;
+}
+
+// Makes the face of the layout's weight and slant with the emphasis's the face of the text
+// that follows: opened when first asked for, the layout's own when it cannot be.
+void use_face(Document& document, const Emphasis& emphasis) {
+    const std::size_t number =
+        face_of(document.layout.bold || emphasis.bold, document.layout.italic || emphasis.italic);
+    if (!document.tried.at(number)) {
+        document.tried.at(number) = true;
+        PdfLayout layout = document.layout;
+        layout.bold = (number & kBoldFace) != 0;
+        layout.italic = (number & kObliqueFace) != 0;
+        std::optional<PdfFonts> fonts = PdfFonts::open(layout);
+        if (fonts) document.faces.at(number) = std::make_unique<Face>(std::move(*fonts));
+    }
+    document.face_number = document.faces.at(number) ? number : document.layout_face;
+    document.face = document.faces.at(document.face_number).get();
+}
+
+void append_channel(std::string& out, uint32_t colour, int shift) {
+    append_number(out, static_cast<double>((colour >> shift) & kByteMask) / kFullChannel);
+}
+
+// Fills and strokes what follows in the colour; no colour is black.
+void use_colour(Document& document, uint32_t colour) {
+    if (colour == kNoColour) colour = kBlack;
+    if (colour == document.colour) return;
+    std::string rgb;
+    append_channel(rgb, colour, kRedShift);
+    rgb += ' ';
+    append_channel(rgb, colour, kGreenShift);
+    rgb += ' ';
+    append_channel(rgb, colour, 0);
+    document.content += rgb;
+    document.content += kFillColour;
+    document.content += rgb;
+    document.content += kStrokeColour;
+    document.colour = colour;
+}
+
+// Underlines the row under way from one x to another.
+void underline(Document& document, double from, double to) {
+    const double em = document.layout.font_size;
+    std::string& content = document.content;
+    append_number(content, from);
+    content += ' ';
+    append_number(content, document.y - (kUnderlineDepthEms + kUnderlineThicknessEms / 2) * em);
+    content += ' ';
+    append_number(content, to - from);
+    content += ' ';
+    append_number(content, kUnderlineThicknessEms * em);
+    content += kFilledRectangle;
+}
+
+std::string page_object(const Document& document, int32_t contents) {
+    std::string page(kPage);
+    append_integer(page, document.pages);
+    page += kMediaBox;
+    append_number(page, document.layout.sheet_width);
+    page += ' ';
+    append_number(page, document.layout.sheet_height);
+    page += kFonts;
+    // The layout's face first, then the others.
+    for (std::size_t face_index = 0; face_index < kFaceCount; ++face_index) {
+        const std::size_t face_number = (document.layout_face + face_index) % kFaceCount;
+        const Face* face = document.faces.at(face_number).get();
+        if (face == nullptr) continue;
+        for (std::size_t number = 0; number < face->sheet_fonts.size(); ++number) {
+            if (!face->sheet_fonts[number]) continue;
+            page += kFontName;
+            append_font_name(page, document, face_number, number);
+            page += ' ';
+            append_reference(page, face->font_objects.at(number));
+        }
+    }
+    page += kContents;
+    append_reference(page, contents);
+    page += kDictionaryEnd;
+    return page;
+}
+
+void write_sheet(Document& document) {
+    const int32_t contents = document.file.reserve();
+    document.file.write_stream(contents, "", document.content);
+    const int32_t page = document.file.reserve();
+    document.file.write_object(page, page_object(document, contents));
+    document.page_objects.push_back(page);
+    document.content.clear();
+    for (const std::unique_ptr<Face>& face : document.faces) {
+        if (face) face->sheet_fonts.assign(face->sheet_fonts.size(), false);
+    }
+    document.font.reset();
+    document.embolden = false;
+    document.colour = kBlack;
+    document.shown = false;
+}
+
+void write_pages(Document& document) {
+    std::string pages(kPages);
+    append_integer(pages, static_cast<int64_t>(document.page_objects.size()));
+    pages += kKids;
+    for (const int32_t page : document.page_objects) {
+        append_reference(pages, page);
+        pages += ' ';
+    }
+    pages += kKidsEnd;
+    document.file.write_object(document.pages, pages);
+}
+
+bool write_fonts(Document& document) {
+    bool written = true;
+    for (const std::unique_ptr<Face>& face : document.faces) {
+        if (!face) continue;
+        for (std::size_t number = 0; number < face->font_objects.size(); ++number) {
+            const int32_t object = face->font_objects[number];
+            if (object == 0) continue;
+            written = write_font(document.file, object, face->fonts.font(number),
+                                 face->fonts.face(number)) &&
+                      written;
+        }
+    }
+    return written;
+}
+
+}  // namespace
+
+std::optional<PdfDocument> PdfDocument::open(const PdfLayout& layout, runtime::TextStream& stream,
+                                             const PdfInfo& info) {
+    std::optional<PdfFonts> fonts = PdfFonts::open(layout);
+    if (!fonts) return std::nullopt;
+    stream.set_binary();
+    auto document = std::make_unique<Document>(layout, std::move(*fonts), stream);
+    write_head(*document, info);
+    return PdfDocument(std::move(document));
+}
+
+PdfDocument::PdfDocument(std::unique_ptr<Document> document) : document_(std::move(document)) {}
+PdfDocument::PdfDocument(PdfDocument&& other) noexcept = default;
+PdfDocument& PdfDocument::operator=(PdfDocument&& other) noexcept = default;
+
+PdfDocument::~PdfDocument() {
+    if (document_ && !document_->finished) static_cast<void>(finish());
+}
+
+double PdfDocument::show(int32_t row, double column, std::string_view utf8,
+                         const Emphasis& emphasis) {
+    Document& document = *document_;
+    const PdfLayout& layout = document.layout;
+    // Blanks at either end draw nothing and move the pen a column each.
+    const std::size_t first = utf8.find_first_not_of(' ');
+    if (first == std::string_view::npos) return column + static_cast<double>(utf8.size());
+    const std::size_t last = utf8.find_last_not_of(' ');
+    const auto trailing = static_cast<double>(utf8.size() - 1 - last);
+    const double start = layout.left + (column + static_cast<double>(first)) * layout.column;
+    use_face(document, emphasis);
+    use_colour(document, emphasis.colour);
+    begin_row(document, start, layout.first_baseline + row * layout.row);
+    const Pen pen =
+        show_glyphs(document, utf8.substr(first, last + 1 - first), {start, 0}, first > 0);
+    close_list(document);
+    document.content += kTextEnd;
+    if (emphasis.underline) underline(document, start, std::min(pen.x, document.margin));
+    if (layout.proportional) return (pen.x - layout.left) / layout.column + trailing;
+    return column + static_cast<double>(first + pen.cells) + trailing;
+}
+
+void PdfDocument::set_right_margin(std::optional<int32_t> column) {
+    Document& document = *document_;
+    const PdfLayout& layout = document.layout;
+    document.margin = column ? layout.left + (*column + 1) * layout.column : layout.right;
+}
+
+void PdfDocument::end_sheet() {
+    write_sheet(*document_);
+}
+
+bool PdfDocument::finish() {
+    Document& document = *document_;
+    document.finished = true;
+    if (document.shown || document.page_objects.empty()) write_sheet(document);
+    write_pages(document);
+    const bool fonts_written = write_fonts(document);
+    return document.file.finish(document.catalog, document.info) && fonts_written &&
+           document.stream->flush();
+}
+
+}  // namespace jetlist::printer

@@ -1,0 +1,91 @@
+#include "pdf/pdf_strings.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+#include "runtime/utf16_line.h"
+
+namespace jetlist::printer {
+
+namespace {
+
+constexpr std::string_view kDatePrefix = "D:";
+// Where the digits of each field stand in "1998-01-05T09:07:03", and the separators.
+constexpr std::string_view kDateShape = "dddd-dd-ddTdd:dd:dd";
+constexpr std::string_view kEastZoneShape = "+dd:dd";
+constexpr std::string_view kWestZoneShape = "-dd:dd";
+constexpr std::string_view kUtc = "Z";
+constexpr char kZoneMinutesMark = '\'';
+constexpr std::string_view kUtf16Mark = "<FEFF";
+constexpr char kFirstPrintable = ' ';
+constexpr char kLastPrintable = '~';
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+
+bool digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// True when the text has the shape: 'd' a digit, anything else itself.
+bool shaped(std::string_view text, std::string_view shape) {
+    if (text.size() != shape.size()) return false;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        if (shape[i] == 'd' ? !digit(text[i]) : text[i] != shape[i]) return false;
+    }
+    return true;
+}
+
+// The PDF form of a zone after the time; nothing when it is none.
+std::optional<std::string> zone(std::string_view text) {
+    if (text.empty()) return "";
+    if (text == kUtc) return std::string(kUtc);
+    if (!shaped(text, kEastZoneShape) && !shaped(text, kWestZoneShape)) return std::nullopt;
+    std::string out(text.substr(0, 3));
+    out += kZoneMinutesMark;
+    out += text.substr(4, 2);
+    out += kZoneMinutesMark;
+    return out;
+}
+
+void append_unit(std::string& out, char32_t unit) {
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHexDigits[(unit >> shift) & 0xF];
+}
+
+std::string utf16_string(std::string_view utf8) {
+    std::string out(kUtf16Mark);
+    runtime::Utf16Line line;
+    line.assign(utf8);
+    for (const char16_t unit : line.units()) append_unit(out, unit);
+    out += '>';
+    return out;
+}
+
+}  // namespace
+
+std::string pdf_date(std::string_view iso) {
+    if (iso.size() < kDateShape.size() || !shaped(iso.substr(0, kDateShape.size()), kDateShape)) {
+        return "";
+    }
+    const std::optional<std::string> offset = zone(iso.substr(kDateShape.size()));
+    if (!offset) return "";
+    std::string out(kDatePrefix);
+    for (const char c : iso.substr(0, kDateShape.size())) {
+        if (digit(c)) out += c;
+    }
+    return out + *offset;
+}
+
+std::string pdf_text_string(std::string_view utf8) {
+    for (const char c : utf8) {
+        if (c < kFirstPrintable || c > kLastPrintable) return utf16_string(utf8);
+    }
+    std::string out = "(";
+    for (const char c : utf8) {
+        if (c == '(' || c == ')' || c == '\\') out += '\\';
+        out += c;
+    }
+    out += ')';
+    return out;
+}
+
+}  // namespace jetlist::printer

@@ -1,0 +1,105 @@
+#include "pdf/pdf_writer.h"
+
+#include <optional>
+#include <string_view>
+
+#include "listing/sheet_layout.h"
+#include "pdf/pdf_document.h"
+#include "pdf/pdf_fonts.h"
+#include "pdf/pdf_layout.h"
+#include "pdf/pdf_text.h"
+
+namespace jetlist::printer {
+
+namespace {
+
+// The characters that any listing of Latin text needs.
+constexpr std::string_view kLatinSample =
+    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+std::unique_ptr<PdfDocument> open_document(const JobSettings& settings, runtime::TextStream& stream,
+                                           std::string_view date) {
+    std::optional<PdfDocument> document =
+        PdfDocument::open(pdf_layout(settings), stream, {date, std::nullopt});
+    if (!document) return nullptr;
+    return std::make_unique<PdfDocument>(*std::move(document));
+}
+
+}  // namespace
+
+PdfFontsFound find_pdf_fonts(const JobSettings& settings) {
+    std::optional<PdfFonts> fonts = PdfFonts::open(pdf_layout(settings));
+    if (!fonts) return PdfFontsFound::none;
+    for (const char letter : kLatinSample) {
+        if (fonts->glyph(static_cast<char32_t>(letter)).index == 0) return PdfFontsFound::no_latin;
+    }
+    return PdfFontsFound::usable;
+}
+
+PdfWriter::PdfWriter(PdfOutputs outputs, const JobSettings& settings, const PageGeometry& geometry,
+                     std::string_view document_date)
+    : outputs_(outputs), settings_(settings), geometry_(geometry), document_date_(document_date) {}
+
+PdfWriter::~PdfWriter() = default;
+
+bool PdfWriter::begin_job() {
+    sheets_ = open_document(settings_, outputs_.sheets, document_date_);
+    if (outputs_.even_sheets != nullptr) {
+        even_sheets_ = open_document(settings_, *outputs_.even_sheets, document_date_);
+        if (!even_sheets_) return false;
+        set_left_margin(*even_sheets_);
+    }
+    if (!sheets_) return false;
+    set_left_margin(*sheets_);
+    return true;
+}
+
+bool PdfWriter::end_job() {
+    bool finished = sheets_->finish();
+    if (even_sheets_ && !even_sheets_->finish()) finished = false;
+    return finished;
+}
+
+FileText PdfWriter::begin_file(TextEncoding encoding) {
+    return open_pdf_text(encoding, settings_);
+}
+
+PdfDocument& PdfWriter::document() {
+    return even_sheet_ && even_sheets_ ? *even_sheets_ : *sheets_;
+}
+
+void PdfWriter::write(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t line_end = text.find(kLineEnd);
+        column_ =
+            document().show(row_, half_start_ + column_, text.substr(0, line_end), emphasis_) -
+            half_start_;
+        if (line_end == std::string_view::npos) return;
+        ++row_;
+        column_ = 0;
+        emphasis_ = {};
+        text.remove_prefix(line_end + 1);
+    }
+}
+
+void PdfWriter::turn_page(PageTurn turn) {
+    row_ = 0;
+    column_ = 0;
+    if (turn == PageTurn::to_right_half) {
+        half_start_ = right_half_start(geometry_.chars_per_line);
+        document().set_right_margin(right_half_end(geometry_.chars_per_line));
+        return;
+    }
+    half_start_ = 0;
+    document().end_sheet();
+    even_sheet_ = !even_sheet_;
+    set_left_margin(document());
+}
+
+// A sheet begins with its left half's margin two-up; a one-up page ends at the edge of the
+// printer's logical page.
+void PdfWriter::set_left_margin(PdfDocument& document) const {
+    if (settings_.two_up) document.set_right_margin(left_half_end(geometry_.chars_per_line));
+}
+
+}  // namespace jetlist::printer

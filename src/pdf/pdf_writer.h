@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "listing/job_settings.h"
+#include "listing/page_geometry.h"
+#include "listing/page_writer.h"
+#include "runtime/text_stream.h"
+
+namespace jetlist::printer {
+
+class PdfDocument;
+
+// The fonts a PDF job would print with: none that can be used, or none that draws the Latin
+// letters and digits (a machine with only an East Asian font prints them as boxes).
+enum class PdfFontsFound { usable, none, no_latin };
+
+// Looks for the fonts of the settings' layout, before anything is opened for the job.
+PdfFontsFound find_pdf_fonts(const JobSettings& settings);
+
+// Where a PDF job's sheets go: all of them to one document, or with manual duplex the odd
+// sheets to one and the even sheets to another.
+struct PdfOutputs {
+    runtime::TextStream& sheets;
+    runtime::TextStream* even_sheets = nullptr;
+};
+
+// The pages of a listing as a PDF document: each printed line's text at its row and column,
+// in UTF-8, on sheets of the paper and orientation the PCL job would print on.
+class PdfWriter final : public PageWriter {
+  public:
+    // The document's date is the run's, in ISO 8601 (runtime::document_timestamp).
+    PdfWriter(PdfOutputs outputs, const JobSettings& settings, const PageGeometry& geometry,
+              std::string_view document_date);
+    ~PdfWriter() override;
+
+    [[nodiscard]] bool begin_job() override;
+    [[nodiscard]] bool end_job() override;
+    FileText begin_file(TextEncoding encoding) override;
+    void write(std::string_view text) override;
+    void emphasise(const Emphasis& emphasis) override { emphasis_ = emphasis; }
+    void turn_page(PageTurn turn) override;
+    void end_file(PageTurn turn) override { turn_page(turn); }
+
+  private:
+    PdfDocument& document();
+    void set_left_margin(PdfDocument& document) const;
+
+    PdfOutputs outputs_;
+    const JobSettings& settings_;
+    PageGeometry geometry_;
+    std::string document_date_;
+    std::unique_ptr<PdfDocument> sheets_;
+    std::unique_ptr<PdfDocument> even_sheets_;
+    bool even_sheet_ = false;  // with manual duplex: the sheet under way is an even one
+    int32_t row_ = 0;          // of the page under way, from its first header line
+    // Where the next text goes on the row, in columns from the page's first: a column of the
+    // grid, or with the proportional face where the pen stands.
+    double column_ = 0;
+    int32_t half_start_ = 0;  // the first column of the page under way on its sheet
+    Emphasis emphasis_;       // of the text written next
+};
+
+}  // namespace jetlist::printer

@@ -1,0 +1,94 @@
+#include "syntax/syntax_highlighter.h"
+
+#include <utility>
+
+#include "platform/loaded_module.h"
+#include "platform/path.h"
+#include "platform/program_path.h"
+
+namespace jetlist::printer {
+
+namespace {
+
+// The highlighting library and Qt under it come in a module of their own, loaded only by a
+// run with emphasis: a run without it starts as fast and as small as before.
+constexpr std::string_view kModuleName = "jetlist-syntax.so";
+
+// The languages of the module, which stays loaded as long as they live.
+class ModuleLanguages final : public SyntaxLanguages {
+  public:
+    ModuleLanguages(platform::LoadedModule module, std::unique_ptr<SyntaxLanguages> languages)
+        : module_(std::move(module)), languages_(std::move(languages)) {}
+    ~ModuleLanguages() override { languages_.reset(); }
+    ModuleLanguages(const ModuleLanguages&) = delete;
+    ModuleLanguages& operator=(const ModuleLanguages&) = delete;
+
+    std::unique_ptr<SyntaxHighlighter> for_file(std::optional<std::string_view> language,
+                                                std::string_view path,
+                                                std::string_view first_line) override {
+        return languages_->for_file(language, path, first_line);
+    }
+    std::vector<std::string> names() const override { return languages_->names(); }
+
+  private:
+    platform::LoadedModule module_;
+    std::unique_ptr<SyntaxLanguages> languages_;
+};
+
+// The installed module's directory from the program's: bin/jetlist and lib/jetlist/ under
+// the same prefix.
+constexpr std::string_view kInstalledModuleDirectory = "../lib/jetlist/";
+
+// Why a module that loaded gives no languages.
+constexpr std::string_view kNoEntryReason = "it has no entry for the languages";
+constexpr std::string_view kNoLanguagesReason = "it found no language definitions";
+
+// A module that loaded, and where it was.
+struct OpenedModule {
+    platform::LoadedModule module;
+    std::string path;
+};
+
+// Beside the program first (a build tree), then where it is installed. When neither loads,
+// the reason given is that of a module that is there but could not be loaded (a library it
+// needs is missing), else the loader's word on the installed place.
+platform::Expected<OpenedModule, LanguagesUnavailable> open_module() {
+    const std::string program = platform::program_path({});
+    const std::string directory(platform::split_path(program).directory);
+    LanguagesUnavailable failure;
+    bool failure_missing = true;
+    for (const std::string& path :
+         {directory + std::string(kModuleName),
+          directory + std::string(kInstalledModuleDirectory) + std::string(kModuleName)}) {
+        platform::Expected<platform::LoadedModule, platform::ModuleFailure> module =
+            platform::LoadedModule::open(path);
+        if (module) return OpenedModule{std::move(*module), path};
+        if (failure_missing) {
+            failure = {path, module.error().reason};
+            failure_missing = module.error().missing;
+        }
+    }
+    return platform::unexpected(std::move(failure));
+}
+
+}  // namespace
+
+SyntaxLanguages::Loaded SyntaxLanguages::load() {
+    platform::Expected<OpenedModule, LanguagesUnavailable> opened = open_module();
+    if (!opened) return platform::unexpected(opened.error());
+    const auto entry = reinterpret_cast<SyntaxLanguagesEntry>(  // NOLINT: a symbol's address
+        opened->module.symbol(kSyntaxLanguagesEntry));
+    if (entry == nullptr) {
+        return platform::unexpected(
+            LanguagesUnavailable{opened->path, std::string(kNoEntryReason)});
+    }
+    std::unique_ptr<SyntaxLanguages> languages(entry());
+    if (!languages) {
+        return platform::unexpected(
+            LanguagesUnavailable{opened->path, std::string(kNoLanguagesReason)});
+    }
+    return std::unique_ptr<SyntaxLanguages>(
+        std::make_unique<ModuleLanguages>(std::move(opened->module), std::move(languages)));
+}
+
+}  // namespace jetlist::printer

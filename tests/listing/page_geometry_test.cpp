@@ -1,0 +1,106 @@
+#include "listing/page_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "listing/geometry_report.h"
+#include "support/expected_bytes.h"
+#include "support/memory_channel.h"
+
+namespace jetlist::printer {
+namespace {
+
+using testing::settings_with;
+
+TEST(PageGeometry, CharactersPerLineForEveryPitchAndPaper) {
+    // Columns: landscape legal, landscape A4, landscape letter, portrait A4, portrait letter.
+    const std::vector<std::vector<std::string_view>> papers = {
+        {"/L", "/PL"}, {"/L", "/PA"}, {"/L"}, {"/PA"}, {}};
+    const struct {
+        std::string_view pitch;
+        std::vector<int32_t> widths;
+    } rows[] = {
+        {"/CPI12", {140, 114, 106, 77, 80}},   {"/CPI16", {202, 164, 152, 111, 115}},
+        {"/CPI20", {245, 198, 185, 135, 140}}, {"/cpip", {203, 165, 153, 112, 116}},
+        {"/CPI10", {116, 94, 87, 64, 66}},
+    };
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < papers.size(); ++i) {
+            std::vector<std::string_view> words = papers[i];
+            words.push_back(row.pitch);
+            EXPECT_EQ(page_geometry(settings_with(words)).chars_per_line, row.widths[i])
+                << row.pitch << " paper column " << i;
+        }
+    }
+}
+
+TEST(PageGeometry, LinesPerPageForEverySpacingAndPaper) {
+    // Columns: landscape A4, landscape letter, portrait A4, portrait legal, portrait letter.
+    const std::vector<std::vector<std::string_view>> papers = {
+        {"/L", "/PA"}, {"/L"}, {"/PA"}, {"/PL"}, {}};
+    const struct {
+        std::vector<std::string_view> spacing;
+        std::vector<int32_t> lines;
+    } rows[] = {
+        {{}, {41, 44, 63, 77, 59}},
+        {{"/S", "/cpip"}, {41, 44, 63, 77, 59}},
+        {{"/S"}, {57, 59, 83, 102, 78}},
+        {{"/S", "/CPI20"}, {78, 89, 125, 153, 117}},
+        {{"/S", "/cpip", "/CPI20"}, {78, 89, 125, 153, 117}},
+    };
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < papers.size(); ++i) {
+            std::vector<std::string_view> words = papers[i];
+            words.insert(words.end(), row.spacing.begin(), row.spacing.end());
+            EXPECT_EQ(page_geometry(settings_with(words)).lines_per_page, row.lines[i])
+                << "row " << (&row - rows) << " paper column " << i;
+        }
+    }
+}
+
+TEST(PageGeometry, TheLaterWordWins) {
+    // One paper and one pitch: the geometry cuts lines for what the printer was last told.
+    EXPECT_EQ(page_geometry(settings_with({"/L", "/PL", "/PA"})), (PageGeometry{164, 41, 186}));
+    EXPECT_EQ(page_geometry(settings_with({"/L", "/PA", "/PL"})), (PageGeometry{202, 44, 224}));
+    EXPECT_EQ(page_geometry(settings_with({"/PL", "/PA"})), (PageGeometry{111, 63, 128}));
+    EXPECT_EQ(page_geometry(settings_with({"/CPI12", "/CPI20"})).chars_per_line, 140);
+    EXPECT_EQ(page_geometry(settings_with({"/CPI20", "/CPI12"})).chars_per_line, 80);
+    // /NO cuts at the 12-pitch width.
+    EXPECT_EQ(page_geometry(settings_with({"/NO"})).chars_per_line, 80);
+    EXPECT_EQ(page_geometry(settings_with({"/L", "/PL", "/S", "/cpitest"})),
+              (PageGeometry{300, 100, 311}));
+}
+
+struct Reported {
+    PageGeometry geometry;
+    std::string report;
+};
+
+Reported report_for(const std::vector<std::string_view>& words) {
+    std::shared_ptr<testing::MemoryFile> err;
+    runtime::TextStream standard_error = testing::writing_stream(err);
+    console::StreamConsole console(standard_error);
+    const JobSettings settings = settings_with(words);
+    const PageGeometry geometry = page_geometry(settings);
+    report_page_geometry(settings, geometry, console);
+    EXPECT_TRUE(standard_error.close());
+    return {geometry, err->output};
+}
+
+TEST(PageGeometry, ReportCountsSourceLinesUnderTheHeaders) {
+    const Reported plain = report_for({});
+    EXPECT_EQ(plain.report, " source characters per line 115, source lines per page 57 ");
+    EXPECT_EQ(plain.geometry, (PageGeometry{115, 59, 132}));
+    EXPECT_EQ(report_for({"/cpipq"}).report,
+              " source characters per line 116, source lines per page 59 ");
+    EXPECT_EQ(report_for({"/cpipi", "/L"}).report,
+              " source characters per line 153, source lines per page 44 ");
+    const Reported test = report_for({"/cpitest"});
+    EXPECT_EQ(test.report, "");
+    EXPECT_EQ(test.geometry.chars_per_line, 300);
+}
+
+}  // namespace
+}  // namespace jetlist::printer

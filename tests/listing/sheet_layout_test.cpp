@@ -1,0 +1,135 @@
+#include "listing/sheet_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "job/output_channel.h"
+#include "listing/listing.h"
+#include "listing/page_geometry.h"
+#include "runtime/format.h"
+#include "support/expected_bytes.h"
+
+namespace jetlist::printer {
+namespace {
+
+using testing::settings_with;
+
+constexpr std::string_view kStamp = "Thu Jan 01 00:00:00 1970";
+
+TEST(SheetLayout, HalfGeometryForEveryPitchAndPaper) {
+    // Each cell: characters per half line, the right half's left margin, the left half's
+    // right margin. Rows of lines per half follow the landscape page.
+    const std::vector<std::string_view> papers = {"/M1", "/PA", "/PL"};  // letter, A4, legal
+    const struct {
+        std::vector<std::string_view> words;
+        int32_t cells[3][3];
+        int32_t lines[3];
+    } rows[] = {
+        {{}, {{69, 82, 79}, {75, 88, 85}, {94, 107, 104}}, {44, 41, 44}},
+        {{"/CPI12"}, {{46, 59, 56}, {50, 63, 60}, {63, 76, 73}}, {44, 41, 44}},
+        {{"/CPI10"}, {{37, 50, 47}, {40, 53, 50}, {51, 64, 61}}, {44, 41, 44}},
+        {{"/CPI20", "/S"}, {{86, 99, 96}, {92, 105, 102}, {116, 129, 126}}, {89, 78, 89}},
+        {{"/cpip"}, {{70, 83, 80}, {76, 89, 86}, {95, 108, 105}}, {44, 41, 44}},
+        {{"/S"}, {{69, 82, 79}, {75, 88, 85}, {94, 107, 104}}, {59, 57, 59}},
+    };
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < papers.size(); ++i) {
+            std::vector<std::string_view> words = row.words;
+            words.push_back(papers[i]);
+            words.push_back("/M2");
+            const PageGeometry geometry = page_geometry(settings_with(words));
+            const int32_t c = geometry.chars_per_line;
+            EXPECT_EQ(c, row.cells[i][0]) << "row " << (&row - rows) << " paper " << i;
+            EXPECT_EQ(right_half_start(c), row.cells[i][1]) << "row " << (&row - rows);
+            EXPECT_EQ(left_half_end(c), row.cells[i][2]) << "row " << (&row - rows);
+            EXPECT_EQ(geometry.lines_per_page, row.lines[i]) << "row " << (&row - rows);
+            // The right half ends where a one-up landscape line ends, or before.
+            words.back() = "/L";
+            EXPECT_LE(right_half_end(c),
+                      kPrefixColumns + page_geometry(settings_with(words)).chars_per_line);
+        }
+    }
+}
+
+TEST(SheetLayout, PortraitWordsStillPrintTwoUpLandscape) {
+    EXPECT_EQ(page_geometry(settings_with({"/M2"})), page_geometry(settings_with({"/L", "/M2"})));
+    EXPECT_EQ(page_geometry(settings_with({"/M2", "/M1"})), page_geometry(settings_with({})));
+    EXPECT_EQ(page_geometry(settings_with({"/cpitest", "/M2"})), (PageGeometry{143, 100, 311}));
+}
+
+// The set-up of a job with the words, on the pages they ask for.
+TEST(SheetLayout, PagesAlternateBetweenHalvesAndFilesEndTheirSheet) {
+    using enum PageTurn;
+    SheetLayout one_up(false, {152, 44, 174});
+    EXPECT_EQ(one_up.header_width(), 174U);
+    EXPECT_EQ(one_up.line_width(), 174U);
+    EXPECT_EQ(one_up.next_page(), new_sheet);
+    EXPECT_EQ(one_up.end_of_file(), new_sheet);
+
+    SheetLayout two_up(true, {69, 44, 174});
+    EXPECT_EQ(two_up.header_width(), 79U);
+    EXPECT_EQ(two_up.line_width(), 80U);
+    EXPECT_EQ(two_up.end_of_file(), new_sheet);
+    EXPECT_EQ(two_up.next_page(), to_right_half);
+    EXPECT_EQ(two_up.next_page(), sheet_after_right_half);
+    EXPECT_EQ(two_up.next_page(), to_right_half);
+    EXPECT_EQ(two_up.end_of_file(), sheet_after_right_half);
+    EXPECT_EQ(two_up.end_of_file(), new_sheet);
+}
+
+std::string line_of(const HeaderFields& fields, std::size_t width) {
+    std::string header = fitted_header(fields, width);
+    EXPECT_TRUE(header.ends_with("\n\n"));
+    header.resize(header.size() - 2);
+    EXPECT_LE(header.size(), width) << header;
+    return header;
+}
+
+TEST(SheetLayout, HeadersThatFitAreTheOneUpHeaders) {
+    const HeaderFields plain{"a.txt", kStamp, std::nullopt, 7};
+    EXPECT_EQ(fitted_header(plain, 79),
+              "        File: a.txt  Thu Jan 01 00:00:00 1970  Page:007\n\n");
+    const HeaderFields commented{"a.txt", kStamp, "note", 1000};
+    EXPECT_EQ(fitted_header(commented, 79),
+              "        File: a.txt  Thu Jan 01 00:00:00 1970   note  Page:1000\n\n");
+    const HeaderFields empty_comment{"a.txt", kStamp, "", 1};
+    EXPECT_EQ(fitted_header(empty_comment, 79),
+              "        File: a.txt  Thu Jan 01 00:00:00 1970     Page:001\n\n");
+}
+
+TEST(SheetLayout, LongHeadersGiveUpCommentPathTimestampIndentAndName) {
+    const struct {
+        std::string_view path;
+        std::optional<std::string_view> comment;
+        std::size_t width;
+        std::string_view expected;
+    } rows[] = {
+        {"jetlist/src/printer/listing.cpp", std::nullopt, 79,
+         "        File: ...st/src/printer/listing.cpp  Thu Jan 01 00:00:00 1970  Page:001"},
+        {"a.txt", "review of the new listing code", 79,
+         "        File: a.txt  Thu Jan 01 00:00:00 1970   review of the new lis  Page:001"},
+        // No room for one character of the comment: its blanks go with it.
+        {"src/printer/abcdefghij.txt", "review", 79,
+         "        File: src/printer/abcdefghij.txt  Thu Jan 01 00:00:00 1970  Page:001"},
+        {"src/printer/page_geometry.cpp", std::nullopt, 56,
+         "        File: src/printer/page_geometry.cpp  Page:001"},
+        {"src/printer/page_geometry.cpp", "a comment", 47,
+         "        File: ...er/page_geometry.cpp  Page:001"},
+        {"a_very_long_file_name_for_a_narrow_half.txt", std::nullopt, 56,
+         "File: ..._long_file_name_for_a_narrow_half.txt  Page:001"},
+        {"dir/a_very_long_file_name_for_a_narrow_half.txt", std::nullopt, 50,
+         "File: ...file_name_for_a_narrow_half.txt  Page:001"},
+        // The cut never splits a character: the half of an é is dropped with it.
+        {"x/caf\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9_name_that_is_long.txt", std::nullopt, 42,
+         "File: ..._name_that_is_long.txt  Page:001"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(line_of({row.path, kStamp, row.comment, 1}, row.width), row.expected)
+            << row.path << " in " << row.width;
+    }
+}
+
+}  // namespace
+}  // namespace jetlist::printer
