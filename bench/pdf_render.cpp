@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "job/options.h"
-#include "printer/page_geometry.h"
-#include "printer/pdf_document.h"
-#include "printer/pdf_layout.h"
+#include "listing/page_geometry.h"
+#include "pdf/pdf_document.h"
+#include "pdf/pdf_layout.h"
 #include "runtime/format.h"
 #include "runtime/text_stream.h"
 #include "runtime/utf8.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "printer/syntax_highlighter.h"
+#include "syntax/syntax_highlighter.h"
 
 namespace {
 

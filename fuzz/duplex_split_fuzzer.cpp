@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "printer/listing.h"
-#include "printer/page_split.h"
-#include "printer/page_writer.h"
+#include "listing/listing.h"
+#include "listing/page_writer.h"
+#include "pcl/page_split.h"
 #include "runtime/text_stream.h"
 #include "support/memory_channel.h"
 

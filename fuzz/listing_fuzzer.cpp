@@ -15,9 +15,9 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "printer/listing.h"
-#include "printer/pcl_writer.h"
-#include "printer/sheet_layout.h"
+#include "listing/listing.h"
+#include "listing/sheet_layout.h"
+#include "pcl/pcl_writer.h"
 #include "support/memory_listing.h"
 
 namespace {
