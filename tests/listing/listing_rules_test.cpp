@@ -4,11 +4,11 @@
 // set-up and its reset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "listing/listing.h"
 #include "listing/page_geometry.h"
 #include "support/expected_bytes.h"
 #include "support/memory_listing.h"
