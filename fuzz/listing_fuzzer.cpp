@@ -1,24 +1,36 @@
-// The listing of arbitrary bytes (form feeds included) under arbitrary listing settings: it
-// always ends with a form feed, every form feed it writes begins a page with its header or
-// ends the listing, and no page holds more lines than a page has. On two-up sheets a page also
-// ends where the move to the right half begins the next one, and a sheet holds at most two
-// pages. Unless the text's controls go as they are, every ESC begins an escape of the listing's
-// own.
+// The listing of arbitrary bytes (form feeds and terminal sequences included) under arbitrary
+// listing settings, in PCL or as a PDF, with or without emphasis; the input's first byte
+// chooses the page language, emphasis and the language of the text's words.
+//
+// In PCL the listing always ends with a form feed, every form feed it writes begins a page
+// with its header or ends the listing, and no page holds more lines than a page has. On
+// two-up sheets a page also ends where the move to the right half begins the next one, and a
+// sheet holds at most two pages. Unless the text's controls go as they are, every ESC begins
+// an escape of the listing's own, and with emphasis every line ends in the set-up's face.
+//
+// A PDF (each of the two with manual duplex) is whole: its header and end, a cross-reference
+// table whose every entry points at its object, and as many pages as its page tree counts.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "listing/listing.h"
 #include "listing/sheet_layout.h"
 #include "pcl/pcl_writer.h"
 #include "support/memory_listing.h"
+#include "syntax/syntax_highlighter.h"
 
 namespace {
 
@@ -30,6 +42,12 @@ constexpr std::string_view kPath = "f.txt";
 constexpr std::size_t kTextLimit = jetlist::kTextLimit;
 constexpr std::string_view kLatin1Selection = "\x1b(0N";
 constexpr std::string_view kUnicodeSelection = "\x1b(18N\x1b&t83P";
+// The parts of a PDF the checks look for, as the document writes them.
+constexpr std::string_view kStartCrossReference = "startxref\n";
+constexpr std::string_view kCrossReference = "xref\n0 ";
+constexpr std::size_t kEntrySize = 20;
+constexpr std::string_view kPageTree = "<< /Type /Pages /Count ";
+constexpr std::string_view kPageObject = "<< /Type /Page /Parent ";
 
 // The settings of a listing and the geometry it is cut to.
 struct Layout {
@@ -73,12 +91,40 @@ Layout layout_from(FuzzedDataProvider& in) {
     return layout;
 }
 
-std::string listing_of(const Layout& layout, const std::string& source_bytes) {
-    const jetlist::testing::ListedBytes listed =
-        jetlist::testing::list_in_memory({layout.settings, layout.geometry, kPath}, source_bytes);
+// The languages the first byte may name for every file, or none: the file's own, by its name
+// (none for kPath) or its first line.
+constexpr std::array<std::string_view, 5> kLanguageNames = {"", "c", "python", "sh", "diff"};
+
+// What the input's first byte chooses.
+struct Mode {
+    bool pdf;
+    bool emphasis;
+    std::optional<std::string> language;
+};
+
+Mode mode_from(uint8_t byte) {
+    const std::string_view name = kLanguageNames[(byte >> 2U) % kLanguageNames.size()];
+    return {(byte & 1U) != 0, (byte & 2U) != 0,
+            name.empty() ? std::nullopt : std::optional<std::string>(name)};
+}
+
+// The languages of the emphasis module when it is beside the fuzzer; loaded once, as a run
+// loads them once for all its files.
+printer::SyntaxLanguages* syntax_languages() {
+    static const std::unique_ptr<printer::SyntaxLanguages> languages = [] {
+        printer::SyntaxLanguages::Loaded loaded = printer::SyntaxLanguages::load();
+        return loaded ? std::move(*loaded) : std::unique_ptr<printer::SyntaxLanguages>();
+    }();
+    return languages.get();
+}
+
+jetlist::testing::ListedBytes listing_of(const Layout& layout, const std::string& source_bytes,
+                                         printer::SyntaxLanguages* languages) {
+    jetlist::testing::ListedBytes listed = jetlist::testing::list_in_memory(
+        {layout.settings, layout.geometry, kPath, false, languages}, source_bytes);
     require(listed.read, "the listing of readable bytes succeeds");
     require(listed.streams_closed, "the printer stream closes");
-    return listed.printer;
+    return listed;
 }
 
 // A page header: the plain one, shortened on a two-up sheet to stay in its half, or blank
@@ -137,35 +183,117 @@ void check_pages(const Layout& layout, std::string_view printed) {
     }
 }
 
-// Every ESC of the listing begins one of the escapes that the listing writes itself.
+// The escapes that frame an emphasised stretch, each with the face it turns on or off.
+constexpr std::array<std::string_view, 6> kFaceEscapes = {
+    printer::kBoldOn,    printer::kBoldOff,     printer::kItalicOn,
+    printer::kItalicOff, printer::kUnderlineOn, printer::kUnderlineOff};
+
+// Every ESC of the listing begins one of the escapes that the listing writes itself; the
+// face escapes only with emphasis.
 void check_escapes(const Layout& layout, std::string_view printed) {
     const std::string to_right =
         printer::page_turn_sequence(printer::PageTurn::to_right_half, layout.geometry);
     const std::string end_of_sheet =
         printer::page_turn_sequence(printer::PageTurn::sheet_after_right_half, layout.geometry);
-    const std::string_view own[] = {to_right, end_of_sheet, kLatin1Selection, kUnicodeSelection,
-                                    printer::kEightBitTextParsingEscape};
+    std::vector<std::string_view> own = {to_right, end_of_sheet, kLatin1Selection,
+                                         kUnicodeSelection, printer::kEightBitTextParsingEscape};
+    if (layout.settings.emphasis) own.insert(own.end(), kFaceEscapes.begin(), kFaceEscapes.end());
     for (std::size_t at = printed.find('\x1b'); at != std::string_view::npos;
          at = printed.find('\x1b', at)) {
         const std::string_view rest = printed.substr(at);
-        const auto known = std::find_if(std::begin(own), std::end(own),
+        const auto known = std::find_if(own.begin(), own.end(),
                                         [rest](std::string_view e) { return rest.starts_with(e); });
-        require(known != std::end(own), "every ESC begins an escape of the listing");
+        require(known != own.end(), "every ESC begins an escape of the listing");
         at += known->size();
     }
+}
+
+// With emphasis every printed line ends in the set-up's face: the next line, page, half or
+// pass begins plain.
+void check_faces(const Layout& layout, std::string_view printed) {
+    // Bold, italic and underline, as the face escapes set them.
+    std::array<bool, 3> face = {false, layout.settings.italic, false};
+    const std::array<bool, 3> plain = face;
+    for (std::size_t at = 0; at < printed.size(); ++at) {
+        if (printed[at] == '\n') require(face == plain, "a printed line ends plain");
+        for (std::size_t e = 0; e < kFaceEscapes.size(); ++e) {
+            if (printed.substr(at).starts_with(kFaceEscapes[e])) face[e / 2] = e % 2 == 0;
+        }
+    }
+}
+
+// The number that a text holds at `at`, up to the first byte that is no digit.
+std::size_t number_at(std::string_view text, std::size_t at) {
+    std::size_t value = 0;
+    const char* begin = text.data() + std::min(at, text.size());
+    const std::from_chars_result read = std::from_chars(begin, text.data() + text.size(), value);
+    require(read.ec == std::errc(), "a number stands where the document says");
+    return value;
+}
+
+// The cross-reference table: startxref points at it, and each object's entry at its object.
+void check_cross_reference(std::string_view pdf) {
+    const std::size_t start = pdf.rfind(kStartCrossReference);
+    require(start != std::string_view::npos, "a document says where its table is");
+    const std::size_t table = number_at(pdf, start + kStartCrossReference.size());
+    require(pdf.substr(std::min(table, pdf.size())).starts_with(kCrossReference),
+            "startxref points at the cross-reference table");
+    const std::size_t count = number_at(pdf, table + kCrossReference.size());
+    // Each entry is 20 bytes: ten digits of offset, the generation and "n" or "f".
+    const std::size_t first_entry = pdf.find('\n', table + kCrossReference.size()) + 1;
+    require(first_entry + count * kEntrySize <= pdf.size(), "the table is whole");
+    for (std::size_t object = 1; object < count; ++object) {
+        const std::size_t offset = number_at(pdf, first_entry + object * kEntrySize);
+        const std::string begins = std::to_string(object) + " 0 obj\n";
+        require(pdf.substr(std::min(offset, pdf.size())).starts_with(begins),
+                "each entry points at its object");
+    }
+}
+
+std::size_t occurrences(std::string_view text, std::string_view part) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos;
+         at = text.find(part, at + part.size())) {
+        ++found;
+    }
+    return found;
+}
+
+void check_document(std::string_view pdf) {
+    require(pdf.starts_with("%PDF-"), "a document begins with its header");
+    require(pdf.ends_with("\n%%EOF\n"), "a document ends with its end line");
+    check_cross_reference(pdf);
+    const std::size_t tree = pdf.find(kPageTree);
+    require(tree != std::string_view::npos, "a document has its page tree");
+    const std::size_t pages = number_at(pdf, tree + kPageTree.size());
+    require(pages >= 1, "a document has a page");
+    require(occurrences(pdf, kPageObject) == pages, "the page tree counts every page");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    FuzzedDataProvider in(data, size);
-    const Layout layout = layout_from(in);
+    if (size == 0) return 0;
+    const Mode mode = mode_from(data[0]);
+    FuzzedDataProvider in(data + 1, size - 1);
+    Layout layout = layout_from(in);
+    layout.settings.emphasis = mode.emphasis;
+    if (mode.emphasis) layout.settings.emphasis_language = mode.language;
+    if (mode.pdf) layout.settings.page_language = jetlist::PageLanguage::pdf;
     std::string source = in.ConsumeRemainingBytesAsString();
     // A form feed in the text begins a page like any other; but a text that goes as it is
     // holds no escape that could pass for the move to a right half.
     if (layout.settings.send_controls && layout.settings.two_up) std::erase(source, '\x1b');
-    const std::string printed = listing_of(layout, source);
-    check_pages(layout, printed);
-    if (!layout.settings.send_controls) check_escapes(layout, printed);
+    const jetlist::testing::ListedBytes listed =
+        listing_of(layout, source, mode.emphasis ? syntax_languages() : nullptr);
+    if (mode.pdf) {
+        check_document(listed.printer);
+        if (layout.settings.manual_duplex) check_document(listed.even_sheets);
+        return 0;
+    }
+    check_pages(layout, listed.printer);
+    if (layout.settings.send_controls) return 0;
+    check_escapes(layout, listed.printer);
+    if (mode.emphasis) check_faces(layout, listed.printer);
     return 0;
 }

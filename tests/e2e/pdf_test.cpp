@@ -147,7 +147,7 @@ TEST(PdfEndToEnd, TheDocumentGoesToAFileOrToStandardOutputAndTheSameRunGivesTheS
     const BinaryResult to_file = run_binary(dir.path(), {"/PDF", "/Oa.pdf", "a.txt"});
     ASSERT_EQ(to_file.status, 0) << to_file.standard_error;
     const std::string file = dir.read("a.pdf");
-    EXPECT_TRUE(file.starts_with("%PDF-"));
+    testing::expect_valid_pdf(file);
     EXPECT_FALSE(dir.exists("prn.out"));
 
     const BinaryResult to_output = run_binary(dir.path(), {"/PDF", "/O-", "a.txt"});

@@ -1,5 +1,6 @@
-// Today's text files end to end: tabs, UTF-8, form feeds, line ranges, exact widths, Ctrl-Z
-// and standard input.
+// Today's text files end to end, a case for each rule (tests/listing/listing_rules_test.cpp
+// holds the rules' cases): tabs, UTF-8, form feeds, line ranges, exact widths, Ctrl-Z, option
+// files and standard input.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,80 +54,33 @@ std::string page_one(std::string_view body) {
 }
 
 TEST(TextEndToEnd, TabsExpandToStopsCountedFromTheLineStart) {
-    const std::string long_text = std::string(110, 'a') + "\tbcdef\n";
     check_cases({
         {{},
          "\tx\nab\tc\n",
          page_one(numbered(1, "        x\n") + numbered(2, "ab      c\n")) + "\f"},
-        {{"/E4"},
-         "\tx\nab\tc\tde\n",
-         page_one(numbered(1, "    x\n") + numbered(2, "ab  c   de\n")) + "\f"},
-        {{"/E0"}, "\tx\n", page_one(numbered(1, "\tx\n")) + "\f"},
-        // The blanks of a TAB count toward the cut; the continuation goes on counting.
-        {{},
-         long_text,
-         page_one(numbered(1, std::string(110, 'a') + "  bcd\n") + "   1+     ef\n") + "\f"},
-        {{"/E8"},
-         std::string(kWidth, 'a') + "\tb\n",
-         page_one(numbered(1, std::string(kWidth, 'a') + "\n") + "   1+          b\n") + "\f"},
     });
 }
 
 TEST(TextEndToEnd, Utf8IsConvertedIntoTheSymbolSet) {
-    const std::string cafe = "caf\xc3\xa9 \xe2\x80\x9cq\xe2\x80\x9d \xe2\x82\xac\n";
-    const std::string latin1 = "\x1b(0N";
+    // Found by its start: Latin 1 is selected before the header, accents and quotes printed
+    // in it, the euro sign spelled out.
     check_cases({
-        // Found by its start: Latin 1 is selected before the header, accents and quotes
-        // printed in it, the euro sign spelled out.
-        {{}, cafe, latin1 + page_one(numbered(1, "caf\xe9 \"q\" EUR\n")) + "\f"},
-        {{"/U1"}, cafe, latin1 + page_one(numbered(1, "caf\xe9 \"q\" EUR\n")) + "\f"},
-        // An invalid byte prints as "?".
-        {{"/U1"},
-         "a\xff"
-         "b\xc3\n",
-         latin1 + page_one(numbered(1, "a?b?\n")) + "\f"},
-        // One invalid byte and the file is 8-bit: its bytes go as they are.
-        {{}, "caf\xe9 \xc3\xa9\n", page_one(numbered(1, "caf\xe9 \xc3\xa9\n")) + "\f"},
-        {{"/U0"}, cafe, page_one(numbered(1, cafe)) + "\f"},
-        // One column per character: 115 letters with accents fill the line.
         {{},
-         std::string(kWidth + 1, 'a') + "\xc3\xa9\n",
-         latin1 + page_one(numbered(1, std::string(kWidth, 'a') + "\n") + "   1+     a\xe9\n") +
-             "\f"},
-        // /U2: Unicode with UTF-8 text parsing, the text as it is, cut by characters.
-        {{"/U2"},
-         std::string(kWidth, 'a') + "\xc3\xa9\xe2\x82\xac\n",
-         "\x1b(18N\x1b&t83P" +
-             page_one(numbered(1, std::string(kWidth, 'a') + "\n") +
-                      "   1+     \xc3\xa9\xe2\x82\xac\n") +
-             "\f"},
+         "caf\xc3\xa9 \xe2\x80\x9cq\xe2\x80\x9d \xe2\x82\xac\n",
+         "\x1b(0N" + page_one(numbered(1, "caf\xe9 \"q\" EUR\n")) + "\f"},
     });
 }
 
 TEST(TextEndToEnd, Utf8InTheSetOfTheSymbolSetWord) {
-    const std::string text = "\xc3\xa9\xc3\xbc\xc3\x9f\n";  // é ü ß
+    // The word in the option file selects the set, the text is converted into it.
     TempDir dir;
-    dir.write("t.txt", text);
-    struct SetCase {
-        std::string word;
-        std::string escape;
-        std::string printed;
-    };
-    for (const SetCase& c : std::vector<SetCase>{
-             {"/PC-8", "\x1b(10U", "\x82\x81\xe1"},
-             {"/PC 850", "\x1b(12U", "\x82\x81\xe1"},
-             {"/ECMA-94", "\x1b(0N", "\xe9\xfc\xdf"},
-             // é lacks its accent where the set has no é.
-             {"/German", "\x1b(1G", "e}~"},
-             {"/ANSI ACSII", "\x1b(0U", "euss"},
-         }) {
-        dir.write("options.djp", c.word + "\n");
-        const BinaryResult result = run_binary(dir.path(), {"/U1", "t.txt"});
-        EXPECT_EQ(dir.read("prn.out"),
-                  crlf("\x1b&l0O" + c.escape + "\x1b(s16.5H" +
-                       page_one(numbered(1, c.printed + "\n")) + "\f" + std::string(kReset)))
-            << c.word;
-    }
+    dir.write("t.txt", "\xc3\xa9\xc3\xbc\xc3\x9f\n");  // é ü ß
+    dir.write("options.djp", "/PC-8\n");
+    const BinaryResult result = run_binary(dir.path(), {"/U1", "t.txt"});
+    EXPECT_EQ(result.status, 0) << result.standard_error;
+    EXPECT_EQ(dir.read("prn.out"),
+              crlf("\x1b&l0O\x1b(10U\x1b(s16.5H" + page_one(numbered(1, "\x82\x81\xe1\n")) + "\f" +
+                   std::string(kReset)));
 }
 
 // Czech, Portuguese and a line of other scripts, found to be UTF-8 by their start. A letter
@@ -172,28 +126,7 @@ TEST(TextEndToEnd, LettersTheSetLacksPrintWithoutTheirAccents) {
                                "dz\n") +
                       numbered(4, mixed_printed)) +
              "\f"},
-        {{"/U1"},
-         std::string(kWidth - 1, 'a') + "\xc5\xa1\xc4\x9b\n",
-         latin1 + page_one(numbered(1, std::string(kWidth - 1, 'a') + "s\n") + "   1+     e\n") +
-             "\f"},
     });
-    // Under PC-8 the set's own letters differ; the plain ones do not.
-    TempDir dir;
-    dir.write("t.txt", text);
-    const BinaryResult result = run_binary(dir.path(), {"/PC-8", "t.txt"});
-    EXPECT_EQ(result.status, 0) << result.standard_error;
-    EXPECT_EQ(dir.read("prn.out"),
-              crlf("\x1b&l0O\x1b(10U\x1b(s16.5H" +
-                   page_one(numbered(1,
-                                     "Pr\xa1lis zlutoucky kun \xa3pel d\xa0"
-                                     "belsk\x82 \xa2"
-                                     "dy.\n") +
-                            numbered(2, "Nao h\xa0 a\x87oes \x85 mao; poe-se \x85s tr\x88s.\n") +
-                            numbered(3,
-                                     "Zaz\xa2lc gesla jazn; L\xa2"
-                                     "dz\n") +
-                            numbered(4, mixed_printed)) +
-                   "\f" + std::string(kReset)));
 }
 
 TEST(TextEndToEnd, HeaderTextsFollowTheConversionAndEachFileSelectsItsSet) {
@@ -241,26 +174,11 @@ TEST(TextEndToEnd, ManualDuplexSelectsTheSetOnEveryPageOfAUtf8File) {
 }
 
 TEST(TextEndToEnd, FormFeedsBeginPages) {
+    // Alone on a line: no body line, the next line opens page 2.
     check_cases({
-        // Alone on a line: no body line, the next line opens page 2.
         {{},
          "a\n\f\nb\n",
          page_one(numbered(1, "a\n")) + "\f" + header("t.txt", 2) + numbered(3, "b\n") + "\f"},
-        // Inside a line: the rest follows on the new page as a continuation.
-        {{},
-         "a\fb\n",
-         page_one(numbered(1, "a\n")) + "\f" + header("t.txt", 2) + "   1+     b\n" + "\f"},
-        // Twice in a row: one new page.
-        {{},
-         "a\n\f\f\nb\f\n\fc\n",
-         page_one(numbered(1, "a\n")) + "\f" + header("t.txt", 2) + numbered(3, "b\n") + "\f" +
-             header("t.txt", 3) + numbered(4, "c\n") + "\f"},
-        // At the top of a page, and at the end of the file: no empty page.
-        {{}, "\fa\n\f", page_one(numbered(1, "a\n")) + "\f"},
-        // A form feed takes no column.
-        {{},
-         std::string(kWidth, 'a') + "\f\n",
-         page_one(numbered(1, std::string(kWidth, 'a') + "\n")) + "\f"},
     });
 }
 
@@ -273,21 +191,11 @@ TEST(TextEndToEnd, RangesCountSourceLinesAndWidthsCutNoEmptyLine) {
                   "   3+     " + std::string(kWidth, 'x') + "\n" + "   3+     " +
                   std::string(kWidth, 'x') + "\n" + "   3+     xxxxx\n") +
              "\f"},
-        {{},
-         std::string(kWidth, 'y') + "\n" + std::string(2 * kWidth, 'z') + "\n",
-         page_one(numbered(1, std::string(kWidth, 'y') + "\n") +
-                  numbered(2, std::string(kWidth, 'z') + "\n") + "   2+     " +
-                  std::string(kWidth, 'z') + "\n") +
-             "\f"},
     });
 }
 
 TEST(TextEndToEnd, CtrlZEndsTheTextOnlyAsTheLastByte) {
     check_cases({
-        {{},
-         "a\x1a"
-         "b\nc\n",
-         page_one(numbered(1, "a^Zb\n") + numbered(2, "c\n")) + "\f"},
         {{}, "a\nb\n\x1a", page_one(numbered(1, "a\n") + numbered(2, "b\n")) + "\f"},
     });
 }

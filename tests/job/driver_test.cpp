@@ -13,6 +13,7 @@
 #include "runtime/timestamp.h"
 #include "support/expected_bytes.h"
 #include "support/memory_run_io.h"
+#include "support/pdf_tools.h"
 
 namespace jetlist {
 namespace {
@@ -282,10 +283,11 @@ TEST(RunJob, SpoolerIsToldHowToTakeTheJob) {
     const struct {
         std::vector<std::string> words;
         platform::SpoolerJob expected;
+        std::vector<std::string> documents;  // the files that hold a whole PDF
     } cases[] = {
-        {{"a.txt"}, {true, SpoolerSides::queue_default}},
-        {{"/PDF", "/DUI", "/L", "a.txt"}, {false, SpoolerSides::short_edge}},
-        {{"/PDF", "/DU", "a.txt"}, {false, SpoolerSides::queue_default}},
+        {{"a.txt"}, {true, SpoolerSides::queue_default}, {}},
+        {{"/PDF", "/DUI", "/L", "a.txt"}, {false, SpoolerSides::short_edge}, {"PRN"}},
+        {{"/PDF", "/DU", "a.txt"}, {false, SpoolerSides::queue_default}, {"oddPRN", "evenPRN"}},
     };
     for (const auto& c : cases) {
         MemoryRunIo io;
@@ -294,6 +296,10 @@ TEST(RunJob, SpoolerIsToldHowToTakeTheJob) {
         arguments.insert(arguments.end(), c.words.begin(), c.words.end());
         EXPECT_EQ(run_job(arguments, io), 0);
         EXPECT_TRUE(io.spooler_job() == c.expected) << ::testing::PrintToString(c.words);
+        for (const std::string& document : c.documents) {
+            SCOPED_TRACE(document);
+            testing::expect_valid_pdf(io.file(document).output);
+        }
     }
 }
 

@@ -45,6 +45,7 @@ std::string rendered(const PdfLayout& layout, const Drawing& draw,
     draw(*pdf);
     EXPECT_TRUE(pdf->finish());
     EXPECT_TRUE(stream.close());
+    testing::expect_valid_pdf(file->output);
     return file->output;
 }
 

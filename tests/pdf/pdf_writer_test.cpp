@@ -6,10 +6,14 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "listing/page_geometry.h"
+#include "listing/sheet_layout.h"
+#include "pdf/pdf_layout.h"
 #include "support/expected_bytes.h"
 #include "support/memory_channel.h"
+#include "support/memory_listing.h"
 #include "support/pdf_tools.h"
 
 namespace jetlist::printer {
@@ -51,6 +55,142 @@ TEST(PdfWriter, EmphasisHoldsUntilTheLineEnds) {
     });
     EXPECT_TRUE(lists(after, "DejaVuSansMono-Bold")) << after;
     EXPECT_TRUE(lists(after, "DejaVuSansMono")) << after;
+}
+
+// Glyphs are placed in thousandths of an em.
+constexpr double kPlacement = 0.05;
+
+using testing::PdfWord;
+
+double column_x(const PdfLayout& layout, int32_t column) {
+    return layout.left + column * layout.column;
+}
+
+// One file listed with the option words: its settings, geometry and bytes.
+struct Listed {
+    JobSettings settings;
+    PageGeometry geometry;
+    testing::ListedBytes bytes;
+};
+
+Listed listed(const std::vector<std::string_view>& words, const std::string& text,
+              std::string_view path = "t.txt") {
+    Listed run{testing::settings_with(words), {}, {}};
+    run.geometry = page_geometry(run.settings);
+    run.bytes = testing::list_in_memory({run.settings, run.geometry, path}, text);
+    EXPECT_TRUE(run.bytes.read);
+    EXPECT_TRUE(run.bytes.streams_closed);
+    return run;
+}
+
+int page_count(const std::string& pdf) {
+    const std::string info = testing::pdf_info(pdf).value_or("");
+    std::smatch pages;
+    if (!std::regex_search(info, pages, std::regex("Pages: +([0-9]+)\n"))) return -1;
+    return std::stoi(pages[1]);
+}
+
+std::vector<PdfWord> words_of(const std::string& pdf) {
+    return testing::pdf_words(pdf).value_or(std::vector<PdfWord>{});
+}
+
+// The first word on the page with the text; a test fails when there is none.
+PdfWord word(const std::vector<PdfWord>& words, int page, std::string_view text) {
+    for (const PdfWord& found : words) {
+        if (found.page == page && found.text == text) return found;
+    }
+    ADD_FAILURE() << "no word " << text << " on page " << page;
+    return {};
+}
+
+std::string numbered_lines(int from, int to) {
+    std::string text;
+    for (int i = from; i <= to; ++i) text += "l" + std::to_string(i) + "\n";
+    return text;
+}
+
+class PdfWriterListing : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!testing::pdf_tools_installed()) GTEST_SKIP() << "poppler-utils or qpdf is missing";
+    }
+};
+
+TEST_F(PdfWriterListing, TwoUpHalvesStandOnTheirColumnsAndAFileMayEndOnALeftHalf) {
+    const JobSettings settings = testing::settings_with({"/PDF", "/M2"});
+    const int32_t half = page_geometry(settings).chars_per_line;
+    const int32_t body = page_geometry(settings).lines_per_page - 2;
+    // The left half, then on the right a line cut in two, then two lines on the next sheet.
+    const std::string cut(static_cast<std::size_t>(half) + 31, 'w');
+    const std::string text =
+        numbered_lines(1, body) + cut + "\n" + numbered_lines(body + 2, 2 * body + 1);
+    const std::string path = "a_rather_long_directory_name/with_a_rather_long_file_name_too.txt";
+    const Listed run = listed({"/PDF", "/M2"}, text, path);
+    EXPECT_EQ(page_count(run.bytes.printer), 2);
+    const std::vector<PdfWord> words = words_of(run.bytes.printer);
+    const PdfLayout layout = pdf_layout(settings);
+    const int32_t right = right_half_start(half);
+    // Each half's header is shortened to the half and ends at its margin with its number.
+    EXPECT_NEAR(word(words, 1, "File:").x_min, column_x(layout, 8), kPlacement);
+    EXPECT_NEAR(word(words, 1, "Page:001").x_max, column_x(layout, left_half_end(half)),
+                kPlacement);
+    EXPECT_NEAR(word(words, 1, "Page:002").x_max, column_x(layout, right_half_end(half)),
+                kPlacement);
+    // The right half's text begins behind its prefix and a piece fills the half.
+    const PdfWord full = word(words, 1, cut.substr(0, static_cast<std::size_t>(half)));
+    EXPECT_NEAR(full.x_min, column_x(layout, right + kPrefixColumns), kPlacement);
+    EXPECT_NEAR(full.x_max, column_x(layout, right + kPrefixColumns + half), kPlacement);
+    EXPECT_NEAR(word(words, 1, std::string(31, 'w')).x_min,
+                column_x(layout, right + kPrefixColumns), kPlacement);
+    // No word crosses the gutter, and the second sheet's right half is empty.
+    for (const PdfWord& found : words) {
+        const bool left_half = found.x_max <= column_x(layout, left_half_end(half)) + kPlacement;
+        EXPECT_TRUE(left_half || found.x_min >= column_x(layout, right) - kPlacement) << found.text;
+        EXPECT_TRUE(found.page == 1 || left_half) << found.text;
+    }
+    EXPECT_NEAR(word(words, 2, "l" + std::to_string(2 * body + 1)).x_min,
+                column_x(layout, kPrefixColumns), kPlacement);
+    EXPECT_NEAR(word(words, 2, "Page:003").x_max, column_x(layout, left_half_end(half)),
+                kPlacement);
+}
+
+// The page numbers on each page of a document, in order.
+std::vector<std::string> page_numbers(const std::string& pdf) {
+    std::vector<std::string> numbers;
+    for (const PdfWord& found : words_of(pdf)) {
+        if (found.text.starts_with("Page:")) numbers.push_back(found.text.substr(5));
+    }
+    return numbers;
+}
+
+TEST_F(PdfWriterListing, ManualDuplexWritesTheOddAndTheEvenSheetsAsTwoDocuments) {
+    const int body = page_geometry(testing::settings_with({"/PDF", "/DU"})).lines_per_page - 2;
+    const int half_body =
+        page_geometry(testing::settings_with({"/PDF", "/DU", "/M2"})).lines_per_page - 2;
+    const struct {
+        std::vector<std::string_view> words;
+        int lines;
+        int odd_pages;
+        int even_pages;
+        std::vector<std::string> odd_numbers;
+        std::vector<std::string> even_numbers;
+    } cases[] = {
+        {{"/PDF", "/DU"}, 2 * body, 1, 1, {"001"}, {"002"}},
+        // An odd last page has no back: the even document is a sheet shorter.
+        {{"/PDF", "/DU"}, 2 * body + 1, 2, 1, {"001", "003"}, {"002"}},
+        // One page: the even document, having no sheet, is one empty page.
+        {{"/PDF", "/DU"}, 1, 1, 1, {"001"}, {}},
+        // Two-up, three pages: the first sheet holds two of them, the second the third.
+        {{"/PDF", "/DU", "/M2"}, 2 * half_body + 1, 1, 1, {"001", "002"}, {"003"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.words) + " " + std::to_string(c.lines));
+        const Listed run = listed(c.words, numbered_lines(1, c.lines));
+        EXPECT_EQ(page_count(run.bytes.printer), c.odd_pages);
+        EXPECT_EQ(page_count(run.bytes.even_sheets), c.even_pages);
+        EXPECT_EQ(page_numbers(run.bytes.printer), c.odd_numbers);
+        EXPECT_EQ(page_numbers(run.bytes.even_sheets), c.even_numbers);
+    }
 }
 
 }  // namespace

@@ -4,29 +4,70 @@
 
 #include "listing/listing.h"
 #include "pcl/pcl_writer.h"
+#include "pdf/pdf_writer.h"
 #include "support/expected_bytes.h"
 #include "support/memory_channel.h"
 
 namespace jetlist::testing {
 
-ListedBytes list_in_memory(const ListingRun& run, const std::string& source_bytes) {
+namespace {
+
+// The in-memory streams a listing writes to.
+struct Outputs {
     std::shared_ptr<MemoryFile> printer_file;
+    std::shared_ptr<MemoryFile> even_file;
     std::shared_ptr<MemoryFile> out_file;
-    std::shared_ptr<MemoryFile> source_file;
     runtime::TextStream printer = writing_stream(printer_file);
+    runtime::TextStream even = writing_stream(even_file);
     runtime::TextStream out = writing_stream(out_file);
+};
+
+printer::ListingOutcome list_with(printer::PageWriter& writer, const ListingRun& run,
+                                  runtime::TextStream& source, runtime::TextStream& out) {
+    return printer::print_listing(
+        {run.path, source}, {run.settings, run.geometry, kFixedStamp, run.languages}, writer, out);
+}
+
+// How a listing went, and whether its job was begun and ended.
+struct Listed {
+    bool read = false;
+    bool job_framed = true;
+};
+
+// A document is whole only with its job's beginning and end around the listing; a PCL
+// listing's bytes are compared without the set-up and the reset that frame a job.
+Listed list_as_document(const ListingRun& run, runtime::TextStream& source, Outputs& outputs) {
+    printer::PdfWriter writer(
+        {outputs.printer, run.settings.manual_duplex ? &outputs.even : nullptr}, run.settings,
+        run.geometry, kFixedDocumentDate);
+    if (!writer.begin_job()) return {false, false};
+    const bool read = list_with(writer, run, source, outputs.out).read;
+    return {read, writer.end_job()};
+}
+
+}  // namespace
+
+ListedBytes list_in_memory(const ListingRun& run, const std::string& source_bytes) {
+    Outputs outputs;
+    std::shared_ptr<MemoryFile> source_file;
     runtime::TextStream source = reading_stream(source_bytes, 1 << 20, &source_file);
     source_file->fail_reads = run.fail_reads;
-    printer::PclWriter writer(printer, run.settings, run.geometry);
+    Listed outcome;
+    if (run.settings.page_language == PageLanguage::pdf) {
+        outcome = list_as_document(run, source, outputs);
+    } else {
+        printer::PclWriter writer(outputs.printer, run.settings, run.geometry);
+        outcome.read = list_with(writer, run, source, outputs.out).read;
+    }
     ListedBytes listed;
-    listed.read = printer::print_listing({run.path, source},
-                                         {run.settings, run.geometry, kFixedStamp}, writer, out)
-                      .read;
+    listed.read = outcome.read;
     listed.source_left_open = !source_file->closed;
-    const bool printer_closed = printer.close();
-    listed.streams_closed = out.close() && printer_closed;
-    listed.printer = printer_file->output;
-    listed.standard_output = out_file->output;
+    const bool printer_closed =
+        outcome.job_framed && outputs.printer.close() && outputs.even.close();
+    listed.streams_closed = outputs.out.close() && printer_closed;
+    listed.printer = outputs.printer_file->output;
+    listed.even_sheets = outputs.even_file->output;
+    listed.standard_output = outputs.out_file->output;
     return listed;
 }
 

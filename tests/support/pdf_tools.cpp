@@ -26,12 +26,10 @@ std::optional<std::string> run_tool(const std::string& tool, std::vector<std::st
                                     const std::vector<std::string>& after = {}) {
     const std::string program = find_program(tool);
     if (program.empty()) return std::nullopt;
+    // poppler and Ghostscript repair a damaged file without a word: qpdf reads it first.
+    expect_valid_pdf(pdf);
     TempDir dir;
     dir.write("in.pdf", pdf);
-    // poppler and Ghostscript repair a damaged file without a word: qpdf reads it first.
-    const BinaryResult check = run_program_copy(find_program("qpdf"), dir.path(),
-                                                {"--check", dir.file("in.pdf")}, kToolEnvironment);
-    EXPECT_EQ(check.status, 0) << "qpdf --check: " << check.standard_output << check.standard_error;
     options.push_back(dir.file("in.pdf"));
     options.insert(options.end(), after.begin(), after.end());
     const BinaryResult result = run_program_copy(program, dir.path(), options, kToolEnvironment);
@@ -114,6 +112,20 @@ void add_page(std::vector<std::vector<std::string>>& pages, const std::string& t
 bool pdf_tools_installed() {
     return !find_program("pdftotext").empty() && !find_program("pdfinfo").empty() &&
            !find_program("pdffonts").empty() && !find_program("qpdf").empty();
+}
+
+void expect_valid_pdf(const std::string& pdf) {
+    const std::string qpdf = find_program("qpdf");
+    if (qpdf.empty()) {
+        ADD_FAILURE() << "qpdf is missing (Debian package qpdf)";
+        return;
+    }
+    TempDir dir;
+    dir.write("in.pdf", pdf);
+    // qpdf ends with 2 for errors and 3 for warnings: either is a finding.
+    const BinaryResult check =
+        run_program_copy(qpdf, dir.path(), {"--check", dir.file("in.pdf")}, kToolEnvironment);
+    EXPECT_EQ(check.status, 0) << "qpdf --check: " << check.standard_output << check.standard_error;
 }
 
 std::optional<std::vector<PdfWord>> pdf_words(const std::string& pdf) {

@@ -22,6 +22,9 @@ struct PdfWord {
 // (Debian package poppler-utils) and fails the test when it cannot read the bytes, or when
 // qpdf --check (Debian package qpdf) finds them damaged.
 bool pdf_tools_installed();
+// qpdf --check finds nothing wrong with the bytes (a PDF that a reader would have to repair);
+// a finding, or a missing qpdf, fails the test.
+void expect_valid_pdf(const std::string& pdf);
 std::optional<std::vector<PdfWord>> pdf_words(const std::string& pdf);
 // What pdfinfo and pdffonts print.
 std::optional<std::string> pdf_info(const std::string& pdf);
