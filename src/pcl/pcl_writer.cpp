@@ -1,6 +1,6 @@
 #include "pcl/pcl_writer.h"
 
-#include "listing/sheet_layout.h"
+#include "listing/page_geometry.h"
 #include "pcl/pcl_text.h"
 #include "pcl/symbol_sets.h"
 #include "runtime/format.h"
