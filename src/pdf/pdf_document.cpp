@@ -19,7 +19,6 @@ namespace jetlist::printer {
 namespace {
 
 constexpr char32_t kSpace = U' ';
-constexpr double kThousandths = 1000.0;
 constexpr double kPercent = 100.0;
 
 constexpr std::string_view kCatalog = "<< /Type /Catalog /Pages ";

@@ -29,7 +29,6 @@ constexpr std::string_view kStartCrossReference = " >>\nstartxref\n";
 constexpr std::string_view kEnd = "\n%%EOF\n";
 // Deflating fast: the sheets' text compresses well at any level, and the time counts.
 constexpr int kDeflateLevel = 1;
-constexpr double kThousandths = 1000.0;
 
 }  // namespace
 

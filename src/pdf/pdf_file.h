@@ -54,6 +54,9 @@ class PdfFile {
     bool failed_ = false;
 };
 
+// A PDF number keeps thousandths, and glyph space counts in thousandths of an em.
+inline constexpr double kThousandths = 1000.0;
+
 // Appends a number as a PDF writes it: at most three decimals, without trailing zeros.
 void append_number(std::string& out, double value);
 void append_integer(std::string& out, int64_t value);

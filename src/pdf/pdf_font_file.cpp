@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "pdf/pdf_strings.h"
+
 namespace jetlist::printer {
 
 namespace {
@@ -41,7 +43,6 @@ constexpr std::string_view kFontLength = "/Length1 ";
 // Glyphs are shown by code, not by standard names; 1 adds fixed pitch.
 constexpr int32_t kSymbolicFlag = 4;
 constexpr int32_t kFixedPitchFlag = 1;
-constexpr double kThousandths = 1000.0;
 constexpr double kFixedOne = 65536.0;
 
 constexpr std::string_view kCMapHead =
@@ -56,12 +57,6 @@ constexpr std::string_view kCMapTail =
 // A CMap lists at most 100 characters in a block.
 constexpr std::size_t kCMapBlock = 100;
 
-constexpr std::string_view kHexDigits = "0123456789ABCDEF";
-constexpr char32_t kFirstSupplementary = 0x10000;
-constexpr char32_t kHighSurrogate = 0xD800;
-constexpr char32_t kLowSurrogate = 0xDC00;
-constexpr int kSurrogateBits = 10;
-constexpr char32_t kSurrogateMask = 0x3FF;
 // A subset's name begins with six capital letters that tell it from other subsets.
 constexpr int kTagLetters = 6;
 constexpr uint32_t kHashBasis = 2166136261U;
@@ -99,10 +94,6 @@ BlobPtr subset(const PdfFont& font) {
     BlobPtr bytes(hb_face_reference_blob(subset.get()));
     if (hb_blob_get_length(bytes.get()) == 0) return nullptr;
     return bytes;
-}
-
-void append_hex4(std::string& out, uint32_t value) {
-    for (int shift = 12; shift >= 0; shift -= 4) out += kHexDigits[(value >> shift) & 0xF];
 }
 
 // The subset's name: the letters from a hash of its glyphs, then the font's own name.
@@ -177,16 +168,6 @@ std::string descriptor(FT_Face face, const std::string& name, int32_t font_file)
     return out;
 }
 
-void append_utf16(std::string& out, char32_t code_point) {
-    if (code_point < kFirstSupplementary) {
-        append_hex4(out, code_point);
-        return;
-    }
-    const char32_t offset = code_point - kFirstSupplementary;
-    append_hex4(out, kHighSurrogate + (offset >> kSurrogateBits));
-    append_hex4(out, kLowSurrogate + (offset & kSurrogateMask));
-}
-
 // The characters the glyphs read back as, in blocks of at most 100. The missing-glyph box
 // stands for many: the text around it says which.
 std::string to_unicode(const PdfFont& font) {
@@ -200,9 +181,9 @@ std::string to_unicode(const PdfFont& font) {
             out += kCMapChars;
         }
         out += '<';
-        append_hex4(out, index);
+        append_hex_unit(out, index);
         out += "> <";
-        append_utf16(out, use.character);
+        append_hex_utf16(out, use.character);
         out += ">\n";
         --left;
         if (++in_block == kCMapBlock || left == 0) {

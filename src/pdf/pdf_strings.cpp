@@ -47,15 +47,11 @@ std::optional<std::string> zone(std::string_view text) {
     return out;
 }
 
-void append_unit(std::string& out, char32_t unit) {
-    for (int shift = 12; shift >= 0; shift -= 4) out += kHexDigits[(unit >> shift) & 0xF];
-}
-
 std::string utf16_string(std::string_view utf8) {
     std::string out(kUtf16Mark);
     runtime::Utf16Line line;
     line.assign(utf8);
-    for (const char16_t unit : line.units()) append_unit(out, unit);
+    for (const char16_t unit : line.units()) append_hex_unit(out, unit);
     out += '>';
     return out;
 }
@@ -86,6 +82,16 @@ std::string pdf_text_string(std::string_view utf8) {
     }
     out += ')';
     return out;
+}
+
+void append_hex_unit(std::string& out, uint32_t unit) {
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHexDigits[(unit >> shift) & 0xF];
+}
+
+void append_hex_utf16(std::string& out, char32_t code_point) {
+    const runtime::Utf16Units units = runtime::utf16_units(code_point);
+    append_hex_unit(out, units.first);
+    if (units.pair) append_hex_unit(out, units.second);
 }
 
 }  // namespace jetlist::printer
