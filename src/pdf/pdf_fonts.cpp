@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "pdf/pdf_file.h"
+#include "pdf/pdf_format.h"
 #include "runtime/cell_width.h"
 
 namespace jetlist::printer {

@@ -15,6 +15,10 @@ std::string pdf_date(std::string_view iso);
 // become U+FFFD.
 std::string pdf_text_string(std::string_view utf8);
 
+// Appends a byte to a literal string: the string's delimiters and its escape are escaped,
+// and a carriage return, which a reader would take for a line end.
+void append_literal_byte(std::string& out, char byte);
+
 // Appends a UTF-16 unit or a glyph index as four hexadecimal digits, as a hexadecimal
 // string holds it.
 void append_hex_unit(std::string& out, uint32_t unit);
