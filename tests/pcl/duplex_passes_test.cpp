@@ -52,7 +52,8 @@ TEST(DuplexPasses, TheEvenPassIsAJobOfItsOwnFromTheFirstSheet) {
         std::string pages;
         std::string printed;
     } cases[] = {
-        {{}, "\fh2\n\n2 b\n\fh4\n\n4 d\n",
+        {{},
+         "\fh2\n\n2 b\n\fh4\n\n4 d\n",
          std::string(testing::kPortraitSetup) + "h2\n\n2 b\n\fh4\n\n4 d\n" + end},
         // A one-page job has no even pages, and still its frame.
         {{}, "", std::string(testing::kPortraitSetup) + end},
