@@ -5,20 +5,18 @@
 
 #include "job/output_channel.h"
 #include "listing/page_writer.h"
+#include "pcl/duplex_passes.h"
 #include "pcl/page_split.h"
-#include "pcl/pcl_writer.h"
 #include "platform/interruption.h"
 #include "runtime/format.h"
 #include "runtime/read_error.h"
+#include "runtime/stream_copy.h"
 
 namespace jetlist {
 
 namespace {
 
 using runtime::TextStream;
-
-// Pieces as large as the stream buffer keep the reads few; a line of any length passes whole.
-constexpr std::size_t kPieceLimit = runtime::kStreamBufferSize;
 
 std::optional<TextStream> open_work_file(std::string_view name, platform::OpenMode mode,
                                          RunIo& io) {
@@ -55,19 +53,21 @@ std::optional<TextStream> open_destination(const JobSettings& settings, const st
     return file;
 }
 
-// A PDF work file goes to the printer byte for byte.
-void carry_document(TextStream& from, TextStream& to) {
-    from.set_binary();
-    to.set_binary();
+// A PDF page file goes to the printer byte for byte: its sheets are a document already.
+bool send_document(TextStream& pages, TextStream& printer) {
+    pages.set_binary();
+    printer.set_binary();
+    return runtime::copy_stream(pages, printer);
 }
 
-// Copies the rest of a work file; false (reported) when reading it failed.
-bool copy_work_file(TextStream& from, std::string_view name, TextStream& to, RunIo& io) {
-    std::string piece;
-    while (from.read_line(piece, kPieceLimit)) to.write(piece);
-    if (!from.failed()) return true;
-    runtime::report_read_error(io.standard_error(), name);
-    return false;
+bool is_pdf(const JobSettings& settings) {
+    return settings.page_language == PageLanguage::pdf;
+}
+
+// Whether a page file was read whole; reported when it was not.
+bool read_whole(bool read, std::string_view name, RunIo& io) {
+    if (!read) runtime::report_read_error(io.standard_error(), name);
+    return read;
 }
 
 // Splits "testPRN" into the two work files; false when a file could not be opened, read or
@@ -104,10 +104,9 @@ bool print_odd_pages(const JobSettings& settings, const std::string& destination
     std::optional<TextStream> printer =
         open_destination(settings, destination, platform::OpenMode::write, io);
     if (!printer) return false;
-    const bool pcl = settings.page_language == PageLanguage::pcl;
-    if (!pcl) carry_document(*pages, *printer);
-    const bool read = copy_work_file(*pages, kOddPagesFileName, *printer, io);
-    if (pcl) printer->write(printer::kFormFeed);
+    const bool read = read_whole(is_pdf(settings) ? send_document(*pages, *printer)
+                                                  : printer::write_odd_pass(*pages, *printer),
+                                 kOddPagesFileName, io);
     return finish_pass(*printer, destination, io) && read;
 }
 
@@ -118,8 +117,7 @@ void ask_for_reload(RunIo& io) {
     io.console().read_key();
 }
 
-// Each pass is a job of its own to a spooler or a network printer, so the even pages are
-// framed again; their opening form feed is dropped so they start on the first sheet.
+// Sends the even pages after the reload; false when that failed (reported).
 bool print_even_pages(const JobSettings& settings, const printer::PageGeometry& geometry,
                       const std::string& destination, RunIo& io) {
     std::optional<TextStream> pages =
@@ -130,18 +128,10 @@ bool print_even_pages(const JobSettings& settings, const printer::PageGeometry& 
     std::optional<TextStream> printer =
         open_destination(settings, destination, platform::OpenMode::append, io);
     if (!printer) return false;
-
-    if (settings.page_language == PageLanguage::pdf) {
-        // The even sheets are a document of their own already.
-        carry_document(*pages, *printer);
-        const bool read = copy_work_file(*pages, kEvenPagesFileName, *printer, io);
-        return finish_pass(*printer, destination, io) && read;
-    }
-    printer::begin_job(*printer, settings, geometry);
-    pages->read_char();
-    const bool read = copy_work_file(*pages, kEvenPagesFileName, *printer, io);
-    printer->write(printer::kFormFeed);
-    printer::end_job(*printer, settings, printer::JobEnd::even_pages);
+    const bool read = read_whole(
+        is_pdf(settings) ? send_document(*pages, *printer)
+                         : printer::write_even_pass(*pages, *printer, settings, geometry),
+        kEvenPagesFileName, io);
     return finish_pass(*printer, destination, io) && read;
 }
 

@@ -22,11 +22,26 @@ struct PageGeometry {
 enum class LineSpacing { lpi_6, lpi_8, lpi_12 };
 LineSpacing sent_line_spacing(const JobSettings& settings);
 
-// The width of the printer's logical page on the paper as the sheet lies, in 1/300 inch: the
-// printer lays text from its left edge and drops what would begin past its right edge.
-int32_t logical_page_dots(const JobSettings& settings);
-
 // What fits on a page with the pitch, spacing, orientation and paper of the settings.
 PageGeometry page_geometry(const JobSettings& settings);
+
+// A two-up sheet shares the width of a one-up landscape line (its prefix included) between
+// two halves and a gutter; a half's lines have prefixes of their own.
+inline constexpr int32_t kPrefixColumns = 10;
+inline constexpr int32_t kGutterColumns = 3;
+
+// Source characters on a line of one half, from those of a one-up landscape line.
+int32_t half_chars_per_line(int32_t one_up_chars_per_line);
+
+// The right margin of the left half, a column, the last one that prints: a prefix and a
+// full piece end on it (a four-digit line number included), so the two columns after it
+// stay blank.
+int32_t left_half_end(int32_t half_chars);
+
+// The left margin of the right half, a column.
+int32_t right_half_start(int32_t half_chars);
+
+// The right margin of the right half, a column.
+int32_t right_half_end(int32_t half_chars);
 
 }  // namespace jetlist::printer

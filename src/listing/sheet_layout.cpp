@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "listing/page_geometry.h"
 #include "platform/path.h"
 #include "runtime/format.h"
 #include "runtime/utf8.h"
@@ -110,22 +109,6 @@ std::optional<std::string> with_short_comment(const HeaderFields& fields, Header
 }
 
 }  // namespace
-
-int32_t half_chars_per_line(int32_t one_up_chars_per_line) {
-    return (one_up_chars_per_line - kPrefixColumns - kGutterColumns) / 2;
-}
-
-int32_t left_half_end(int32_t half_chars) {
-    return kPrefixColumns + half_chars;
-}
-
-int32_t right_half_start(int32_t half_chars) {
-    return kPrefixColumns + half_chars + kGutterColumns;
-}
-
-int32_t right_half_end(int32_t half_chars) {
-    return right_half_start(half_chars) + left_half_end(half_chars);
-}
 
 SheetLayout::SheetLayout(bool two_up, const PageGeometry& geometry)
     : two_up_(two_up),

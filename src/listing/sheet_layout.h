@@ -12,25 +12,6 @@
 
 namespace jetlist::printer {
 
-// A two-up sheet shares the width of a one-up landscape line (its prefix included) between
-// two halves and a gutter; a half's lines have prefixes of their own.
-inline constexpr int32_t kPrefixColumns = 10;
-inline constexpr int32_t kGutterColumns = 3;
-
-// Source characters on a line of one half, from those of a one-up landscape line.
-int32_t half_chars_per_line(int32_t one_up_chars_per_line);
-
-// The right margin of the left half, a column, the last one that prints: a prefix and a
-// full piece end on it (a four-digit line number included), so the two columns after it
-// stay blank.
-int32_t left_half_end(int32_t half_chars);
-
-// The left margin of the right half, a column.
-int32_t right_half_start(int32_t half_chars);
-
-// The right margin of the right half, a column.
-int32_t right_half_end(int32_t half_chars);
-
 // Where the pages of one file go on the sheets. Every file begins on the left of a new
 // sheet; one-up listings have one page per sheet.
 class SheetLayout {

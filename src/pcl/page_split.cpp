@@ -4,15 +4,9 @@
 #include <string_view>
 
 #include "listing/page_writer.h"
+#include "runtime/stream_copy.h"
 
 namespace jetlist::printer {
-
-namespace {
-
-// Pieces as large as the stream buffer keep the reads few; a line of any length passes whole.
-constexpr std::size_t kPieceLimit = runtime::kStreamBufferSize;
-
-}  // namespace
 
 bool split_pages(runtime::TextStream& job, runtime::TextStream& odd_pages,
                  runtime::TextStream& even_pages) {
@@ -28,7 +22,7 @@ bool split_pages(runtime::TextStream& job, runtime::TextStream& odd_pages,
         }
     };
     std::string piece;
-    while (job.read_line(piece, kPieceLimit)) {
+    while (job.read_line(piece, runtime::kCopyPieceLimit)) {
         std::size_t from = 0;
         for (std::size_t feed; (feed = piece.find(kFormFeed, from)) != std::string::npos;
              from = feed + 1) {

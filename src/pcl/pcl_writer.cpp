@@ -1,6 +1,6 @@
 #include "pcl/pcl_writer.h"
 
-#include "listing/sheet_layout.h"
+#include "listing/page_geometry.h"
 #include "pcl/pcl_text.h"
 #include "pcl/symbol_sets.h"
 #include "runtime/format.h"
@@ -15,6 +15,15 @@ constexpr std::string_view kPrinterReset =
 constexpr std::string_view kSimplex = "\x1b&l0S";
 constexpr std::string_view kPjlEndOfJob = "\x1b%-12345X@PJL EOJ\n";
 
+// Stroke weight, style and underlining, each escape turning one on or off: the set-up's
+// /DARK and italic words, and emphasis.
+constexpr std::string_view kBoldOn = "\x1b(s3B";
+constexpr std::string_view kBoldOff = "\x1b(s0B";
+constexpr std::string_view kItalicOn = "\x1b(s1S";
+constexpr std::string_view kItalicOff = "\x1b(s0S";
+constexpr std::string_view kUnderlineOn = "\x1b&d0D";
+constexpr std::string_view kUnderlineOff = "\x1b&d@";
+
 // The set-up escapes, in the order they are sent; ESC stands first in each.
 constexpr std::string_view kPortrait = "\x1b&l0O";
 constexpr std::string_view kLandscape = "\x1b&l1O";
@@ -28,8 +37,6 @@ constexpr std::string_view kHeight6Points = "\x1b(s6V";
 constexpr std::string_view kProportional = "\x1b(s1P";
 constexpr std::string_view kLetterQuality = "\x1b(s2Q";
 constexpr std::string_view kDraftQuality = "\x1b(s1Q";
-constexpr std::string_view kItalic = "\x1b(s1S";
-constexpr std::string_view kBold = "\x1b(s3B";
 constexpr std::string_view kColorPalette = "\x1b*r-4U";
 constexpr std::string_view kColorForeground = "\x1b*v14S";
 constexpr std::string_view kPaperLegal = "\x1b&l3A";
@@ -97,8 +104,8 @@ std::string setup_sequence(const JobSettings& settings, const PageGeometry& geom
     out += landscape ? kLandscape : kPortrait;
     out += settings.symbol_set_escape;
     out += pitch_sequence(settings);
-    if (settings.italic) out += kItalic;
-    if (settings.bold) out += kBold;
+    if (settings.italic) out += kItalicOn;
+    if (settings.bold) out += kBoldOn;
     if (settings.color_cartridge) {
         out += kColorPalette;
         out += kColorForeground;

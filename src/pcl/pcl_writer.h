@@ -39,14 +39,6 @@ inline constexpr std::string_view kEndOfSheetFormat = "\x1b&a0L\x1b&a%dM\x1b&a0C
 // geometry, the moves above.
 std::string page_turn_sequence(PageTurn turn, const PageGeometry& geometry);
 
-// Emphasis: stroke weight, style and underlining, each escape turning one on or off.
-inline constexpr std::string_view kBoldOn = "\x1b(s3B";
-inline constexpr std::string_view kBoldOff = "\x1b(s0B";
-inline constexpr std::string_view kItalicOn = "\x1b(s1S";
-inline constexpr std::string_view kItalicOff = "\x1b(s0S";
-inline constexpr std::string_view kUnderlineOn = "\x1b&d0D";
-inline constexpr std::string_view kUnderlineOff = "\x1b&d@";
-
 // What the listings of a run have made the printer select, apart from the set-up.
 enum class SelectedTextSet {
     job,      // what the set-up selected: the symbol-set word's set or the printer's own

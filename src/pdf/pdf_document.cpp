@@ -10,6 +10,7 @@
 #include "pdf/pdf_file.h"
 #include "pdf/pdf_font_file.h"
 #include "pdf/pdf_fonts.h"
+#include "pdf/pdf_format.h"
 #include "pdf/pdf_outline.h"
 #include "pdf/pdf_strings.h"
 #include "runtime/utf8.h"
@@ -19,71 +20,58 @@ namespace jetlist::printer {
 namespace {
 
 constexpr char32_t kSpace = U' ';
-constexpr double kThousandths = 1000.0;
 constexpr double kPercent = 100.0;
 
-constexpr std::string_view kCatalog = "<< /Type /Catalog /Pages ";
-constexpr std::string_view kReference = " 0 R";
-constexpr std::string_view kDictionaryEnd = " >>";
-constexpr std::string_view kProducer = "<< /Producer (jetlist)";
-constexpr std::string_view kCreationDate = " /CreationDate (";
-constexpr std::string_view kTitle = " /Title ";
-constexpr std::string_view kPages = "<< /Type /Pages /Count ";
-constexpr std::string_view kKids = " /Kids [";
-constexpr std::string_view kKidsEnd = "] >>";
-constexpr std::string_view kPage = "<< /Type /Page /Parent ";
-constexpr std::string_view kMediaBox = " 0 R /MediaBox [0 0 ";
-constexpr std::string_view kFonts = "] /Resources << /Font <<";
-constexpr std::string_view kFontName = " /F";
-constexpr std::string_view kContents = " >> >> /Contents ";
+constexpr std::string_view kCatalogFormat = "<< /Type /Catalog /Pages %d 0 R >>";
+// The date and title entries are there only when known.
+constexpr std::string_view kInfoFormat = "<< /Producer (jetlist)%s%s >>";
+constexpr std::string_view kCreationDateFormat = " /CreationDate (%s)";
+constexpr std::string_view kTitleFormat = " /Title %s";
+constexpr std::string_view kPagesFormat = "<< /Type /Pages /Count %d /Kids [%s] >>";
+constexpr std::string_view kKidFormat = "%d 0 R ";
+constexpr std::string_view kPageFormat =
+    "<< /Type /Page /Parent %d 0 R /MediaBox [0 0 %n %n] /Resources << /Font <<%s >> >> "
+    "/Contents %d 0 R >>";
+constexpr std::string_view kFontResourceFormat = " /F%s %d 0 R";
 // The text operators of a content stream.
 constexpr std::string_view kTextBegin = "BT\n";
 constexpr std::string_view kTextEnd = "ET\n";
-constexpr std::string_view kMoveText = " Td\n";
+constexpr std::string_view kMoveTextFormat = "%n %n Td\n";
 // A made-up oblique: the text matrix slants the glyphs, its origin on the text position.
-constexpr std::string_view kSlantedMatrix = "1 0 ";
-constexpr std::string_view kSlantedMatrixScale = " 1 ";
-constexpr std::string_view kSetMatrix = " Tm\n";
+constexpr std::string_view kSlantedMatrixFormat = "1 0 %n 1 %n %n Tm\n";
 // Made-up bold: the glyphs filled and stroked by a line of a 24th of an em, as FreeType
 // emboldens them.
-constexpr std::string_view kFillAndStroke = "2 Tr ";
-constexpr std::string_view kLineWidth = " w\n";
+constexpr std::string_view kFillAndStrokeFormat = "2 Tr %n w\n";
 constexpr std::string_view kFillOnly = "0 Tr\n";
 // The missing-glyph box shows in the text layer too, invisible, standing for the character it
 // replaces: the marked span's actual text is what a reader searches and copies.
 constexpr std::string_view kInvisible = "3 Tr ";
-constexpr std::string_view kActualText = "/Span <</ActualText ";
-constexpr std::string_view kActualTextEnd = ">> BDC\n";
+constexpr std::string_view kActualTextFormat = "/Span <</ActualText %s>> BDC\n";
 constexpr std::string_view kMarkedEnd = "EMC\n";
 constexpr double kEmboldenedEms = 1.0 / 24;
-constexpr std::string_view kSelectFont = "/F";
-constexpr std::string_view kFontSize = " Tf ";
-constexpr std::string_view kHorizontalScale = " Tz\n";
+constexpr std::string_view kSelectFontFormat = "/F%s %n Tf %n Tz\n";
 constexpr std::string_view kShowGlyphsEnd = "]TJ\n";
-constexpr std::string_view kSaveState = "q ";
-constexpr std::string_view kZero = " 0 ";
-constexpr std::string_view kTransform = " cm\n";
-constexpr std::string_view kRestoreState = "Q\n";
+// The box drawn as a path outside the text object: the font's size, scale and slant, and
+// the text position, make its matrix.
+constexpr std::string_view kDrawnBoxFormat = "ET\nq %n 0 %n %n %n %n cm\n%sQ\nBT\n";
 // A face's fonts are named by their number, and those of a face the emphasis asks for beside
 // the layout's by the face's number too.
 constexpr std::string_view kFaceSeparator = ".";
 // The colour of text and of its underline, as fill and stroke colour (a made-up bold
 // strokes its glyphs).
-constexpr std::string_view kFillColour = " rg ";
-constexpr std::string_view kStrokeColour = " RG\n";
+constexpr std::string_view kColourFormat = "%n %n %n rg %n %n %n RG\n";
 constexpr uint32_t kBlack = 0;
 constexpr int kRedShift = 16;
 constexpr int kGreenShift = 8;
 constexpr double kFullChannel = 255.0;
 // An underline: a filled bar a 20th of an em thick, its middle a tenth of an em below the
 // baseline.
-constexpr std::string_view kFilledRectangle = " re f\n";
+constexpr std::string_view kUnderlineFormat = "%n %n %n %n re f\n";
 constexpr double kUnderlineDepthEms = 0.1;
 constexpr double kUnderlineThicknessEms = 0.05;
 // A glyph's code is two bytes, the high one first, each shown as itself.
 constexpr int kByteBits = 8;
 constexpr uint32_t kByteMask = 0xFF;
-constexpr std::string_view kEscapedReturn = "\\r";
 
 // The next character of well-formed text, which it takes off.
 char32_t next_character(std::string_view& text) {
@@ -99,11 +87,6 @@ char32_t next_character(std::string_view& text) {
     }
     text.remove_prefix(decoded.length);
     return decoded.code_point;
-}
-
-void append_reference(std::string& out, int32_t number) {
-    append_integer(out, number);
-    out += kReference;
 }
 
 // The faces by weight and slant: regular, bold, oblique, bold oblique.
@@ -179,16 +162,12 @@ namespace {
 using Document = PdfDocument::Document;
 
 void write_head(Document& document, const PdfInfo& info) {
-    std::string catalog(kCatalog);
-    append_reference(catalog, document.pages);
-    catalog += kDictionaryEnd;
-    document.file.write_object(document.catalog, catalog);
-    std::string about(kProducer);
+    document.file.write_object(document.catalog, pdf_format(kCatalogFormat, {document.pages}));
     const std::string date = pdf_date(info.creation_date);
-    if (!date.empty()) about += std::string(kCreationDate) + date + ")";
-    if (info.title) about += std::string(kTitle) + pdf_text_string(*info.title);
-    about += kDictionaryEnd;
-    document.file.write_object(document.info, about);
+    const std::string date_entry = date.empty() ? "" : pdf_format(kCreationDateFormat, {date});
+    const std::string title_entry =
+        info.title ? pdf_format(kTitleFormat, {pdf_text_string(*info.title)}) : "";
+    document.file.write_object(document.info, pdf_format(kInfoFormat, {date_entry, title_entry}));
 }
 
 void close_glyphs(Document& document) {
@@ -204,23 +183,17 @@ void close_list(Document& document) {
 
 // Puts the text position at x on the row.
 void place(Document& document, double x) {
-    std::string& content = document.content;
-    append_number(content, x);
-    content += ' ';
-    append_number(content, document.y);
-    content += kMoveText;
+    append_pdf(document.content, kMoveTextFormat, {x, document.y});
     document.x = x;
 }
 
 // Fills the glyphs, and strokes them too when emboldened.
 void append_rendering(Document& document, bool embolden) {
-    std::string& content = document.content;
     if (embolden) {
-        content += kFillAndStroke;
-        append_number(content, document.layout.font_size * kEmboldenedEms);
-        content += kLineWidth;
+        append_pdf(document.content, kFillAndStrokeFormat,
+                   {document.layout.font_size * kEmboldenedEms});
     } else {
-        content += kFillOnly;
+        document.content += kFillOnly;
     }
 }
 
@@ -232,26 +205,22 @@ void select_weight(Document& document, const PdfFont& font) {
 }
 
 // The font's name after its "/F".
-void append_font_name(std::string& out, const Document& document, std::size_t face,
-                      std::size_t number) {
-    append_integer(out, static_cast<int64_t>(number));
-    if (face == document.layout_face) return;
-    out += kFaceSeparator;
-    append_integer(out, static_cast<int64_t>(face));
+std::string font_name(const Document& document, std::size_t face, std::size_t number) {
+    std::string name;
+    append_integer(name, static_cast<int64_t>(number));
+    if (face == document.layout_face) return name;
+    name += kFaceSeparator;
+    append_integer(name, static_cast<int64_t>(face));
+    return name;
 }
 
 void select_font(Document& document, std::size_t number) {
     close_list(document);
     Face& face = *document.face;
     const PdfFont& font = face.fonts.font(number);
-    std::string& content = document.content;
-    content += kSelectFont;
-    append_font_name(content, document, document.face_number, number);
-    content += ' ';
-    append_number(content, document.layout.font_size);
-    content += kFontSize;
-    append_number(content, font.horizontal_scale * kPercent);
-    content += kHorizontalScale;
+    append_pdf(document.content, kSelectFontFormat,
+               {font_name(document, document.face_number, number), document.layout.font_size,
+                font.horizontal_scale * kPercent});
     select_weight(document, font);
     document.font = {document.face_number, number};
     document.unit = document.layout.font_size * font.horizontal_scale / kThousandths;
@@ -268,17 +237,9 @@ void use_font(Document& document, std::size_t number) {
     }
 }
 
-// A byte of a glyph's code in a literal string: the string's delimiters and its escape are
-// escaped, and a carriage return, which a reader would take for a line end.
+// A byte of a glyph's code in a literal string.
 void append_code_byte(std::string& out, uint32_t byte) {
-    const auto value = static_cast<char>(byte & kByteMask);
-    if (value == '(' || value == ')' || value == '\\') {
-        out += '\\';
-    } else if (value == '\r') {
-        out += kEscapedReturn;
-        return;
-    }
-    out += value;
+    append_literal_byte(out, static_cast<char>(byte & kByteMask));
 }
 
 // Shows the glyph's code in the list of glyphs under way.
@@ -295,9 +256,7 @@ void show_code(Document& document, uint32_t index) {
 // The box at the text position, invisible, marked as the character it stands for.
 void show_box_text(Document& document, const PdfGlyph& glyph, std::string_view character) {
     std::string& content = document.content;
-    content += kActualText;
-    content += pdf_text_string(character);
-    content += kActualTextEnd;
+    append_pdf(content, kActualTextFormat, {pdf_text_string(character)});
     use_font(document, glyph.font);
     content += kInvisible;
     show_code(document, glyph.index);
@@ -315,23 +274,10 @@ void draw_box(Document& document, const PdfGlyph& glyph, double x, std::string_v
     const std::size_t face_font = face.fonts.face_font();
     const PdfFont& font = face.fonts.font(face_font);
     if (!face.box) face.box = glyph_path(face.fonts.face(face_font), 0);
-    std::string& content = document.content;
-    content += kTextEnd;
-    content += kSaveState;
+    const double size = document.layout.font_size;
     // Slanted as the face's glyphs are.
-    append_number(content, document.layout.font_size * font.horizontal_scale);
-    content += kZero;
-    append_number(content, document.layout.font_size * font.slant);
-    content += ' ';
-    append_number(content, document.layout.font_size);
-    content += ' ';
-    append_number(content, x);
-    content += ' ';
-    append_number(content, document.y);
-    content += kTransform;
-    content += *face.box;
-    content += kRestoreState;
-    content += kTextBegin;
+    append_pdf(document.content, kDrawnBoxFormat,
+               {size * font.horizontal_scale, size * font.slant, size, x, document.y, *face.box});
     document.slant = 0;
     place(document, x);
     show_box_text(document, glyph, character);
@@ -341,14 +287,7 @@ void draw_box(Document& document, const PdfGlyph& glyph, double x, std::string_v
 void select_slant(Document& document, const PdfFont& font, double x) {
     if (font.slant == document.slant) return;
     close_list(document);
-    std::string& content = document.content;
-    content += kSlantedMatrix;
-    append_number(content, font.slant);
-    content += kSlantedMatrixScale;
-    append_number(content, x);
-    content += ' ';
-    append_number(content, document.y);
-    content += kSetMatrix;
+    append_pdf(document.content, kSlantedMatrixFormat, {font.slant, x, document.y});
     document.x = x;
     document.slant = font.slant;
 }
@@ -437,49 +376,31 @@ void use_face(Document& document, const Emphasis& emphasis) {
     document.face = document.faces.at(document.face_number).get();
 }
 
-void append_channel(std::string& out, uint32_t colour, int shift) {
-    append_number(out, static_cast<double>((colour >> shift) & kByteMask) / kFullChannel);
+double channel(uint32_t colour, int shift) {
+    return static_cast<double>((colour >> shift) & kByteMask) / kFullChannel;
 }
 
 // Fills and strokes what follows in the colour; no colour is black.
 void use_colour(Document& document, uint32_t colour) {
     if (colour == kNoColour) colour = kBlack;
     if (colour == document.colour) return;
-    std::string rgb;
-    append_channel(rgb, colour, kRedShift);
-    rgb += ' ';
-    append_channel(rgb, colour, kGreenShift);
-    rgb += ' ';
-    append_channel(rgb, colour, 0);
-    document.content += rgb;
-    document.content += kFillColour;
-    document.content += rgb;
-    document.content += kStrokeColour;
+    const double red = channel(colour, kRedShift);
+    const double green = channel(colour, kGreenShift);
+    const double blue = channel(colour, 0);
+    append_pdf(document.content, kColourFormat, {red, green, blue, red, green, blue});
     document.colour = colour;
 }
 
 // Underlines the row under way from one x to another.
 void underline(Document& document, double from, double to) {
     const double em = document.layout.font_size;
-    std::string& content = document.content;
-    append_number(content, from);
-    content += ' ';
-    append_number(content, document.y - (kUnderlineDepthEms + kUnderlineThicknessEms / 2) * em);
-    content += ' ';
-    append_number(content, to - from);
-    content += ' ';
-    append_number(content, kUnderlineThicknessEms * em);
-    content += kFilledRectangle;
+    append_pdf(document.content, kUnderlineFormat,
+               {from, document.y - (kUnderlineDepthEms + kUnderlineThicknessEms / 2) * em,
+                to - from, kUnderlineThicknessEms * em});
 }
 
 std::string page_object(const Document& document, int32_t contents) {
-    std::string page(kPage);
-    append_integer(page, document.pages);
-    page += kMediaBox;
-    append_number(page, document.layout.sheet_width);
-    page += ' ';
-    append_number(page, document.layout.sheet_height);
-    page += kFonts;
+    std::string fonts;
     // The layout's face first, then the others.
     for (std::size_t face_index = 0; face_index < kFaceCount; ++face_index) {
         const std::size_t face_number = (document.layout_face + face_index) % kFaceCount;
@@ -487,16 +408,12 @@ std::string page_object(const Document& document, int32_t contents) {
         if (face == nullptr) continue;
         for (std::size_t number = 0; number < face->sheet_fonts.size(); ++number) {
             if (!face->sheet_fonts[number]) continue;
-            page += kFontName;
-            append_font_name(page, document, face_number, number);
-            page += ' ';
-            append_reference(page, face->font_objects.at(number));
+            append_pdf(fonts, kFontResourceFormat,
+                       {font_name(document, face_number, number), face->font_objects.at(number)});
         }
     }
-    page += kContents;
-    append_reference(page, contents);
-    page += kDictionaryEnd;
-    return page;
+    return pdf_format(kPageFormat, {document.pages, document.layout.sheet_width,
+                                    document.layout.sheet_height, fonts, contents});
 }
 
 void write_sheet(Document& document) {
@@ -516,15 +433,10 @@ void write_sheet(Document& document) {
 }
 
 void write_pages(Document& document) {
-    std::string pages(kPages);
-    append_integer(pages, static_cast<int64_t>(document.page_objects.size()));
-    pages += kKids;
-    for (const int32_t page : document.page_objects) {
-        append_reference(pages, page);
-        pages += ' ';
-    }
-    pages += kKidsEnd;
-    document.file.write_object(document.pages, pages);
+    std::string kids;
+    for (const int32_t page : document.page_objects) append_pdf(kids, kKidFormat, {page});
+    document.file.write_object(document.pages,
+                               pdf_format(kPagesFormat, {document.page_objects.size(), kids}));
 }
 
 bool write_fonts(Document& document) {
@@ -548,7 +460,6 @@ std::optional<PdfDocument> PdfDocument::open(const PdfLayout& layout, runtime::T
                                              const PdfInfo& info) {
     std::optional<PdfFonts> fonts = PdfFonts::open(layout);
     if (!fonts) return std::nullopt;
-    stream.set_binary();
     auto document = std::make_unique<Document>(layout, std::move(*fonts), stream);
     write_head(*document, info);
     return PdfDocument(std::move(document));

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/pdf_format.h"
 #include "runtime/text_stream.h"
 
 namespace jetlist::printer {
@@ -17,7 +18,8 @@ namespace jetlist::printer {
 // written whole, so nothing of it is kept but where it began.
 class PdfFile {
   public:
-    // Writes the file's header; the stream outlives the file.
+    // Writes the file's header; the stream outlives the file and is made to carry its bytes
+    // as they are, so that the offsets of the cross-reference table hold.
     explicit PdfFile(runtime::TextStream& stream);
 
     // A number for an object written later.
@@ -36,7 +38,8 @@ class PdfFile {
 
   private:
     void put(std::string_view text);
-    void begin_object(int32_t number);
+    // Keeps where the object begins.
+    void place_object(int32_t number);
 
     bool deflate(std::string_view data);
 
@@ -53,9 +56,5 @@ class PdfFile {
     std::size_t deflated_size_ = 0;
     bool failed_ = false;
 };
-
-// Appends a number as a PDF writes it: at most three decimals, without trailing zeros.
-void append_number(std::string& out, double value);
-void append_integer(std::string& out, int64_t value);
 
 }  // namespace jetlist::printer

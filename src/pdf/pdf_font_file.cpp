@@ -11,37 +11,31 @@
 #include <string>
 #include <string_view>
 
+#include "pdf/pdf_strings.h"
+
 namespace jetlist::printer {
 
 namespace {
 
-constexpr std::string_view kType0 =
-    "<< /Type /Font /Subtype /Type0 /Encoding /Identity-H /BaseFont /";
-constexpr std::string_view kDescendant = " /DescendantFonts [";
-constexpr std::string_view kToUnicode = " 0 R] /ToUnicode ";
-constexpr std::string_view kCidFont = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /";
-constexpr std::string_view kCidSystem =
-    " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
-    " /CIDToGIDMap /Identity /FontDescriptor ";
-constexpr std::string_view kWidths = " 0 R /W [";
-constexpr std::string_view kDescriptor = "<< /Type /FontDescriptor /FontName /";
-constexpr std::string_view kFlags = " /Flags ";
-constexpr std::string_view kBox = " /FontBBox [";
-constexpr std::string_view kItalicAngle = "] /ItalicAngle ";
-constexpr std::string_view kAscent = " /Ascent ";
-constexpr std::string_view kDescent = " /Descent ";
-constexpr std::string_view kCapHeight = " /CapHeight ";
-// The stem width is required and used by no viewer that has the font itself.
-constexpr std::string_view kStem = " /StemV 80";
-constexpr std::string_view kFontFile = " /FontFile2 ";
-constexpr std::string_view kReference = " 0 R";
-constexpr std::string_view kDictionaryEnd = " >>";
-constexpr std::string_view kReferenceEnd = " 0 R >>";
-constexpr std::string_view kFontLength = "/Length1 ";
+constexpr std::string_view kType0Format =
+    "<< /Type /Font /Subtype /Type0 /Encoding /Identity-H /BaseFont /%s /DescendantFonts "
+    "[%d 0 R] /ToUnicode %d 0 R >>";
+// The widths are lists of runs of consecutive glyph indices.
+constexpr std::string_view kCidFontFormat =
+    "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /%s /CIDSystemInfo << /Registry (Adobe) "
+    "/Ordering (Identity) /Supplement 0 >> /CIDToGIDMap /Identity /FontDescriptor %d 0 R "
+    "/W [%s] >>";
+// The stem width is required and used by no viewer that has the font itself; the font file
+// entry is there when the font is embedded.
+constexpr std::string_view kDescriptorFormat =
+    "<< /Type /FontDescriptor /FontName /%s /Flags %d /FontBBox [%d %d %d %d ] /ItalicAngle %n "
+    "/Ascent %d /Descent %d /CapHeight %d /StemV 80%s >>";
+constexpr std::string_view kWidthRunFormat = "%d [%s]";
+constexpr std::string_view kFontFileFormat = " /FontFile2 %d 0 R";
+constexpr std::string_view kFontLengthFormat = "/Length1 %d";
 // Glyphs are shown by code, not by standard names; 1 adds fixed pitch.
 constexpr int32_t kSymbolicFlag = 4;
 constexpr int32_t kFixedPitchFlag = 1;
-constexpr double kThousandths = 1000.0;
 constexpr double kFixedOne = 65536.0;
 
 constexpr std::string_view kCMapHead =
@@ -49,19 +43,14 @@ constexpr std::string_view kCMapHead =
     "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
     "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
     "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-constexpr std::string_view kCMapChars = " beginbfchar\n";
+constexpr std::string_view kCMapCharsFormat = "%d beginbfchar\n";
+constexpr std::string_view kCMapCharFormat = "<%s> <%s>\n";
 constexpr std::string_view kCMapCharsEnd = "endbfchar\n";
 constexpr std::string_view kCMapTail =
     "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
 // A CMap lists at most 100 characters in a block.
 constexpr std::size_t kCMapBlock = 100;
 
-constexpr std::string_view kHexDigits = "0123456789ABCDEF";
-constexpr char32_t kFirstSupplementary = 0x10000;
-constexpr char32_t kHighSurrogate = 0xD800;
-constexpr char32_t kLowSurrogate = 0xDC00;
-constexpr int kSurrogateBits = 10;
-constexpr char32_t kSurrogateMask = 0x3FF;
 // A subset's name begins with six capital letters that tell it from other subsets.
 constexpr int kTagLetters = 6;
 constexpr uint32_t kHashBasis = 2166136261U;
@@ -101,10 +90,6 @@ BlobPtr subset(const PdfFont& font) {
     return bytes;
 }
 
-void append_hex4(std::string& out, uint32_t value) {
-    for (int shift = 12; shift >= 0; shift -= 4) out += kHexDigits[(value >> shift) & 0xF];
-}
-
 // The subset's name: the letters from a hash of its glyphs, then the font's own name.
 std::string subset_name(const PdfFont& font, FT_Face face) {
     uint32_t hash = kHashBasis;
@@ -125,66 +110,50 @@ int32_t thousandths(FT_Face face, long units) {
         std::lround(static_cast<double>(units) * kThousandths / face->units_per_EM));
 }
 
+// Appends a run of widths, from the glyph index of its first, after the runs before it.
+void append_run(std::string& out, uint32_t first, const std::string& run) {
+    if (!out.empty()) out += ' ';
+    append_pdf(out, kWidthRunFormat, {first, run});
+}
+
 // The widths of the glyphs, each run of consecutive indices as one list.
 std::string widths(const PdfFont& font) {
     std::string out;
+    std::string run;
+    uint32_t first = 0;
     uint32_t next = 0;
-    bool open = false;
     for (const auto& [index, use] : font.glyphs) {
-        if (!open || index != next) {
-            if (open) out += "] ";
-            append_integer(out, index);
-            out += " [";
-            open = true;
-        } else {
-            out += ' ';
+        if (!run.empty() && index != next) {
+            append_run(out, first, run);
+            run.clear();
         }
-        append_integer(out, use.width);
+        if (run.empty()) {
+            first = index;
+        } else {
+            run += ' ';
+        }
+        append_integer(run, use.width);
         next = index + 1;
     }
-    if (open) out += ']';
+    if (!run.empty()) append_run(out, first, run);
     return out;
 }
 
 std::string descriptor(FT_Face face, const std::string& name, int32_t font_file) {
-    std::string out(kDescriptor);
-    out += name;
-    out += kFlags;
-    append_integer(out, kSymbolicFlag | (FT_IS_FIXED_WIDTH(face) ? kFixedPitchFlag : 0));
-    out += kBox;
-    for (const long edge : {face->bbox.xMin, face->bbox.yMin, face->bbox.xMax, face->bbox.yMax}) {
-        append_integer(out, thousandths(face, edge));
-        out += ' ';
-    }
-    out += kItalicAngle;
     const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
-    append_number(out, post == nullptr ? 0 : static_cast<double>(post->italicAngle) / kFixedOne);
-    out += kAscent;
-    append_integer(out, thousandths(face, face->ascender));
-    out += kDescent;
-    append_integer(out, thousandths(face, face->descender));
-    out += kCapHeight;
+    const double italic_angle =
+        post == nullptr ? 0 : static_cast<double>(post->italicAngle) / kFixedOne;
     const auto* metrics = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     const bool has_cap = metrics != nullptr && metrics->version >= 2 && metrics->sCapHeight > 0;
-    append_integer(out, thousandths(face, has_cap ? metrics->sCapHeight : face->ascender));
-    out += kStem;
-    if (font_file != 0) {
-        out += kFontFile;
-        append_integer(out, font_file);
-        out += kReference;
-    }
-    out += kDictionaryEnd;
-    return out;
-}
-
-void append_utf16(std::string& out, char32_t code_point) {
-    if (code_point < kFirstSupplementary) {
-        append_hex4(out, code_point);
-        return;
-    }
-    const char32_t offset = code_point - kFirstSupplementary;
-    append_hex4(out, kHighSurrogate + (offset >> kSurrogateBits));
-    append_hex4(out, kLowSurrogate + (offset & kSurrogateMask));
+    const std::string font_file_entry =
+        font_file == 0 ? "" : pdf_format(kFontFileFormat, {font_file});
+    return pdf_format(
+        kDescriptorFormat,
+        {name, kSymbolicFlag | (FT_IS_FIXED_WIDTH(face) ? kFixedPitchFlag : 0),
+         thousandths(face, face->bbox.xMin), thousandths(face, face->bbox.yMin),
+         thousandths(face, face->bbox.xMax), thousandths(face, face->bbox.yMax), italic_angle,
+         thousandths(face, face->ascender), thousandths(face, face->descender),
+         thousandths(face, has_cap ? metrics->sCapHeight : face->ascender), font_file_entry});
 }
 
 // The characters the glyphs read back as, in blocks of at most 100. The missing-glyph box
@@ -193,17 +162,16 @@ std::string to_unicode(const PdfFont& font) {
     std::string out(kCMapHead);
     std::size_t left = font.glyphs.size() - font.glyphs.count(0);
     std::size_t in_block = 0;
+    std::string code;
+    std::string character;
     for (const auto& [index, use] : font.glyphs) {
         if (index == 0) continue;
-        if (in_block == 0) {
-            append_integer(out, static_cast<int64_t>(std::min(left, kCMapBlock)));
-            out += kCMapChars;
-        }
-        out += '<';
-        append_hex4(out, index);
-        out += "> <";
-        append_utf16(out, use.character);
-        out += ">\n";
+        if (in_block == 0) append_pdf(out, kCMapCharsFormat, {std::min(left, kCMapBlock)});
+        code.clear();
+        append_hex_unit(code, index);
+        character.clear();
+        append_hex_utf16(character, use.character);
+        append_pdf(out, kCMapCharFormat, {code, character});
         --left;
         if (++in_block == kCMapBlock || left == 0) {
             out += kCMapCharsEnd;
@@ -225,29 +193,16 @@ bool write_font(PdfFile& file, int32_t number, const PdfFont& font, FT_Face face
     const int32_t font_descriptor = file.reserve();
     const int32_t font_file = bytes ? file.reserve() : 0;
 
-    std::string type0(kType0);
-    type0 += name + std::string(kDescendant);
-    append_integer(type0, cid_font);
-    type0 += kToUnicode;
-    append_integer(type0, to_unicode_map);
-    type0 += kReferenceEnd;
-    file.write_object(number, type0);
-
-    std::string cid(kCidFont);
-    cid += name + std::string(kCidSystem);
-    append_integer(cid, font_descriptor);
-    cid += kWidths;
-    cid += widths(font) + "] >>";
-    file.write_object(cid_font, cid);
+    file.write_object(number, pdf_format(kType0Format, {name, cid_font, to_unicode_map}));
+    file.write_object(cid_font, pdf_format(kCidFontFormat, {name, font_descriptor, widths(font)}));
 
     file.write_stream(to_unicode_map, "", to_unicode(font));
     file.write_object(font_descriptor, descriptor(face, name, font_file));
     if (!bytes) return false;
     unsigned int length = 0;
     const char* data = hb_blob_get_data(bytes.get(), &length);
-    std::string entries(kFontLength);
-    append_integer(entries, length);
-    file.write_stream(font_file, entries, std::string_view(data, length));
+    file.write_stream(font_file, pdf_format(kFontLengthFormat, {length}),
+                      std::string_view(data, length));
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "pdf/pdf_format.h"
 #include "runtime/cell_width.h"
 
 namespace jetlist::printer {
@@ -27,7 +28,6 @@ constexpr std::string_view kTrueType = "TrueType";
 // The character whose advance the fixed-pitch face is fitted to a column by.
 constexpr char32_t kWidthSample = U'0';
 constexpr char32_t kFirstNonAscii = 0x80;
-constexpr double kThousandths = 1000.0;
 constexpr double kScalePrecision = 100000.0;
 
 struct PatternDeleter {

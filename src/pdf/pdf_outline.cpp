@@ -2,17 +2,20 @@
 
 #include FT_OUTLINE_H
 
+#include <array>
+#include <initializer_list>
 #include <string_view>
 
-#include "pdf/pdf_file.h"
+#include "pdf/pdf_format.h"
 
 namespace jetlist::printer {
 
 namespace {
 
-constexpr std::string_view kMove = " m\n";
-constexpr std::string_view kLine = " l\n";
-constexpr std::string_view kCurve = " c\n";
+// The path operators, their points scaled to the em.
+constexpr std::string_view kMoveFormat = "%n %n m\n";
+constexpr std::string_view kLineFormat = "%n %n l\n";
+constexpr std::string_view kCurveFormat = "%n %n %n %n %n %n c\n";
 constexpr std::string_view kFill = "f\n";
 // A quadratic control point lies two thirds of the way to a cubic one's.
 constexpr double kTwoThirds = 2.0 / 3.0;
@@ -25,38 +28,36 @@ struct Path {
     double em = 1;
 };
 
-void append_point(Path& path, double x, double y) {
-    append_number(path.text, x / path.em);
-    path.text += ' ';
-    append_number(path.text, y / path.em);
+// A segment to a point: the operator's format filled with the points before it.
+int segment_to(void* user, std::string_view format, std::initializer_list<double> coordinates,
+               const FT_Vector* to) {
+    auto* path = static_cast<Path*>(user);
+    std::array<double, 6> scaled{};
+    std::size_t count = 0;
+    for (const double coordinate : coordinates) scaled.at(count++) = coordinate / path->em;
+    append_pdf(path->text, format,
+               {scaled[0], scaled[1], scaled[2], scaled[3], scaled[4], scaled[5]});
+    path->at = *to;
+    return 0;
+}
+
+double along(FT_Pos coordinate) {
+    return static_cast<double>(coordinate);
 }
 
 int move_to(const FT_Vector* to, void* user) {
-    auto* path = static_cast<Path*>(user);
-    append_point(*path, static_cast<double>(to->x), static_cast<double>(to->y));
-    path->text += kMove;
-    path->at = *to;
-    return 0;
+    return segment_to(user, kMoveFormat, {along(to->x), along(to->y)}, to);
 }
 
 int line_to(const FT_Vector* to, void* user) {
-    auto* path = static_cast<Path*>(user);
-    append_point(*path, static_cast<double>(to->x), static_cast<double>(to->y));
-    path->text += kLine;
-    path->at = *to;
-    return 0;
+    return segment_to(user, kLineFormat, {along(to->x), along(to->y)}, to);
 }
 
 int cubic_to(const FT_Vector* first, const FT_Vector* second, const FT_Vector* to, void* user) {
-    auto* path = static_cast<Path*>(user);
-    for (const FT_Vector* point : {first, second, to}) {
-        append_point(*path, static_cast<double>(point->x), static_cast<double>(point->y));
-        path->text += ' ';
-    }
-    path->text.pop_back();
-    path->text += kCurve;
-    path->at = *to;
-    return 0;
+    return segment_to(user, kCurveFormat,
+                      {along(first->x), along(first->y), along(second->x), along(second->y),
+                       along(to->x), along(to->y)},
+                      to);
 }
 
 double toward(FT_Pos from, FT_Pos control) {
@@ -64,15 +65,12 @@ double toward(FT_Pos from, FT_Pos control) {
 }
 
 int conic_to(const FT_Vector* control, const FT_Vector* to, void* user) {
-    auto* path = static_cast<Path*>(user);
-    append_point(*path, toward(path->at.x, control->x), toward(path->at.y, control->y));
-    path->text += ' ';
-    append_point(*path, toward(to->x, control->x), toward(to->y, control->y));
-    path->text += ' ';
-    append_point(*path, static_cast<double>(to->x), static_cast<double>(to->y));
-    path->text += kCurve;
-    path->at = *to;
-    return 0;
+    const FT_Vector at = static_cast<Path*>(user)->at;
+    return segment_to(
+        user, kCurveFormat,
+        {toward(at.x, control->x), toward(at.y, control->y), toward(to->x, control->x),
+         toward(to->y, control->y), along(to->x), along(to->y)},
+        to);
 }
 
 }  // namespace

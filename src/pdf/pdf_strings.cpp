@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "pdf/pdf_format.h"
 #include "runtime/utf16_line.h"
 
 namespace jetlist::printer {
@@ -17,9 +18,12 @@ constexpr std::string_view kEastZoneShape = "+dd:dd";
 constexpr std::string_view kWestZoneShape = "-dd:dd";
 constexpr std::string_view kUtc = "Z";
 constexpr char kZoneMinutesMark = '\'';
-constexpr std::string_view kUtf16Mark = "<FEFF";
+// A text string in UTF-16 begins with its byte order mark.
+constexpr std::string_view kUtf16StringFormat = "<FEFF%s>";
+constexpr std::string_view kLiteralStringFormat = "(%s)";
 constexpr char kFirstPrintable = ' ';
 constexpr char kLastPrintable = '~';
+constexpr std::string_view kEscapedReturn = "\\r";
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
 bool digit(char c) {
@@ -47,17 +51,12 @@ std::optional<std::string> zone(std::string_view text) {
     return out;
 }
 
-void append_unit(std::string& out, char32_t unit) {
-    for (int shift = 12; shift >= 0; shift -= 4) out += kHexDigits[(unit >> shift) & 0xF];
-}
-
 std::string utf16_string(std::string_view utf8) {
-    std::string out(kUtf16Mark);
+    std::string units;
     runtime::Utf16Line line;
     line.assign(utf8);
-    for (const char16_t unit : line.units()) append_unit(out, unit);
-    out += '>';
-    return out;
+    for (const char16_t unit : line.units()) append_hex_unit(units, unit);
+    return pdf_format(kUtf16StringFormat, {units});
 }
 
 }  // namespace
@@ -79,13 +78,28 @@ std::string pdf_text_string(std::string_view utf8) {
     for (const char c : utf8) {
         if (c < kFirstPrintable || c > kLastPrintable) return utf16_string(utf8);
     }
-    std::string out = "(";
-    for (const char c : utf8) {
-        if (c == '(' || c == ')' || c == '\\') out += '\\';
-        out += c;
+    std::string escaped;
+    for (const char c : utf8) append_literal_byte(escaped, c);
+    return pdf_format(kLiteralStringFormat, {escaped});
+}
+
+void append_literal_byte(std::string& out, char byte) {
+    if (byte == '\r') {
+        out += kEscapedReturn;
+        return;
     }
-    out += ')';
-    return out;
+    if (byte == '(' || byte == ')' || byte == '\\') out += '\\';
+    out += byte;
+}
+
+void append_hex_unit(std::string& out, uint32_t unit) {
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHexDigits[(unit >> shift) & 0xF];
+}
+
+void append_hex_utf16(std::string& out, char32_t code_point) {
+    const runtime::Utf16Units units = runtime::utf16_units(code_point);
+    append_hex_unit(out, units.first);
+    if (units.pair) append_hex_unit(out, units.second);
 }
 
 }  // namespace jetlist::printer

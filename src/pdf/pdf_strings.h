@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,16 @@ std::string pdf_date(std::string_view iso);
 // with a byte order mark, in hexadecimal. Bytes that begin no well-formed UTF-8 character
 // become U+FFFD.
 std::string pdf_text_string(std::string_view utf8);
+
+// Appends a byte to a literal string: the string's delimiters and its escape are escaped,
+// and a carriage return, which a reader would take for a line end.
+void append_literal_byte(std::string& out, char byte);
+
+// Appends a UTF-16 unit or a glyph index as four hexadecimal digits, as a hexadecimal
+// string holds it.
+void append_hex_unit(std::string& out, uint32_t unit);
+
+// Appends a character in UTF-16 as hexadecimal digits, four for each unit.
+void append_hex_utf16(std::string& out, char32_t code_point);
 
 }  // namespace jetlist::printer

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "listing/sheet_layout.h"
+#include "listing/page_geometry.h"
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_fonts.h"
 #include "pdf/pdf_layout.h"

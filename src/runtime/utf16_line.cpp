@@ -7,11 +7,6 @@ namespace jetlist::runtime {
 namespace {
 
 constexpr char16_t kReplacementCharacter = u'\uFFFD';
-constexpr char32_t kFirstSupplementary = 0x10000;
-constexpr char16_t kHighSurrogateBase = 0xD800;
-constexpr char16_t kLowSurrogateBase = 0xDC00;
-constexpr unsigned kSurrogateBits = 10;
-constexpr char32_t kSurrogateMask = 0x3FF;
 
 }  // namespace
 
@@ -32,16 +27,12 @@ void Utf16Line::assign(std::string_view utf8) {
             offsets_.push_back(at++);
             continue;
         }
-        const char32_t value = decoded.code_point;
+        const Utf16Units character = utf16_units(decoded.code_point);
         offsets_.push_back(at);
         at += decoded.length;
-        if (value < kFirstSupplementary) {
-            units_.push_back(static_cast<char16_t>(value));
-            continue;
-        }
-        const char32_t above = value - kFirstSupplementary;
-        units_.push_back(static_cast<char16_t>(kHighSurrogateBase + (above >> kSurrogateBits)));
-        units_.push_back(static_cast<char16_t>(kLowSurrogateBase + (above & kSurrogateMask)));
+        units_.push_back(character.first);
+        if (!character.pair) continue;
+        units_.push_back(character.second);
         offsets_.push_back(at);
     }
     offsets_.push_back(at);

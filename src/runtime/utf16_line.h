@@ -6,6 +6,25 @@
 
 namespace jetlist::runtime {
 
+// A character in UTF-16: one unit, or past the basic plane a pair of surrogates.
+struct Utf16Units {
+    char16_t first;
+    char16_t second;  // of a pair only
+    bool pair;
+};
+
+constexpr Utf16Units utf16_units(char32_t code_point) {
+    constexpr char32_t kFirstSupplementary = 0x10000;
+    constexpr char16_t kHighSurrogateBase = 0xD800;
+    constexpr char16_t kLowSurrogateBase = 0xDC00;
+    constexpr unsigned kSurrogateBits = 10;
+    constexpr char32_t kSurrogateMask = 0x3FF;
+    if (code_point < kFirstSupplementary) return {static_cast<char16_t>(code_point), 0, false};
+    const char32_t above = code_point - kFirstSupplementary;
+    return {static_cast<char16_t>(kHighSurrogateBase + (above >> kSurrogateBits)),
+            static_cast<char16_t>(kLowSurrogateBase + (above & kSurrogateMask)), true};
+}
+
 // One line of UTF-8 text as UTF-16 code units, for libraries that count in those units, with
 // the way back from a unit's index to the byte offset in the UTF-8 text. Its buffers are kept
 // from line to line, so a long run of lines allocates only when a line is longer than before.

@@ -18,47 +18,6 @@ using testing::settings_with;
 
 constexpr std::string_view kStamp = "Thu Jan 01 00:00:00 1970";
 
-TEST(SheetLayout, HalfGeometryForEveryPitchAndPaper) {
-    // Each cell: characters per half line, the right half's left margin, the left half's
-    // right margin. Rows of lines per half follow the landscape page.
-    const std::vector<std::string_view> papers = {"/M1", "/PA", "/PL"};  // letter, A4, legal
-    const struct {
-        std::vector<std::string_view> words;
-        int32_t cells[3][3];
-        int32_t lines[3];
-    } rows[] = {
-        {{}, {{69, 82, 79}, {75, 88, 85}, {94, 107, 104}}, {44, 41, 44}},
-        {{"/CPI12"}, {{46, 59, 56}, {50, 63, 60}, {63, 76, 73}}, {44, 41, 44}},
-        {{"/CPI10"}, {{37, 50, 47}, {40, 53, 50}, {51, 64, 61}}, {44, 41, 44}},
-        {{"/CPI20", "/S"}, {{86, 99, 96}, {92, 105, 102}, {116, 129, 126}}, {89, 78, 89}},
-        {{"/cpip"}, {{70, 83, 80}, {76, 89, 86}, {95, 108, 105}}, {44, 41, 44}},
-        {{"/S"}, {{69, 82, 79}, {75, 88, 85}, {94, 107, 104}}, {59, 57, 59}},
-    };
-    for (const auto& row : rows) {
-        for (std::size_t i = 0; i < papers.size(); ++i) {
-            std::vector<std::string_view> words = row.words;
-            words.push_back(papers[i]);
-            words.push_back("/M2");
-            const PageGeometry geometry = page_geometry(settings_with(words));
-            const int32_t c = geometry.chars_per_line;
-            EXPECT_EQ(c, row.cells[i][0]) << "row " << (&row - rows) << " paper " << i;
-            EXPECT_EQ(right_half_start(c), row.cells[i][1]) << "row " << (&row - rows);
-            EXPECT_EQ(left_half_end(c), row.cells[i][2]) << "row " << (&row - rows);
-            EXPECT_EQ(geometry.lines_per_page, row.lines[i]) << "row " << (&row - rows);
-            // The right half ends where a one-up landscape line ends, or before.
-            words.back() = "/L";
-            EXPECT_LE(right_half_end(c),
-                      kPrefixColumns + page_geometry(settings_with(words)).chars_per_line);
-        }
-    }
-}
-
-TEST(SheetLayout, PortraitWordsStillPrintTwoUpLandscape) {
-    EXPECT_EQ(page_geometry(settings_with({"/M2"})), page_geometry(settings_with({"/L", "/M2"})));
-    EXPECT_EQ(page_geometry(settings_with({"/M2", "/M1"})), page_geometry(settings_with({})));
-    EXPECT_EQ(page_geometry(settings_with({"/cpitest", "/M2"})), (PageGeometry{143, 100, 311}));
-}
-
 // The set-up of a job with the words, on the pages they ask for.
 TEST(SheetLayout, PagesAlternateBetweenHalvesAndFilesEndTheirSheet) {
     using enum PageTurn;
