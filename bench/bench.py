@@ -100,7 +100,7 @@ def run_once(helper, workdir, stdout_path, command):
     job_file = os.path.join(workdir, "testPRN")
     if os.path.exists(job_file):
         os.remove(job_file)
-    usage_path = os.path.join(os.path.dirname(workdir), "usage")
+    usage_path = os.path.abspath(os.path.join(os.path.dirname(workdir), "usage"))
     with open(stdout_path, "wb") as out:
         subprocess.call([helper, usage_path] + command, cwd=workdir, stdout=out,
                         stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL,
@@ -109,12 +109,12 @@ def run_once(helper, workdir, stdout_path, command):
         wall, user, system, peak, status = f.read().split()
     if status != "0":
         print(f"  note: {command[0]} ended with status {status}", file=sys.stderr)
-    return float(wall), float(user) + float(system), int(peak)
+    return float(wall), float(user) + float(system), int(peak), int(status)
 
 
 def measure(helper, repeat, commands):
     """Runs the commands (each a (workdir, command) pair) in turn, run by run (A B A B ...),
-    repeat times each. For each: the runs' (wall, cpu, peak) figures."""
+    repeat times each. For each: the runs' (wall, cpu, peak, status) figures."""
     runs = [[] for _ in commands]
     for _ in range(repeat):
         for index, (workdir, command) in enumerate(commands):
@@ -130,7 +130,12 @@ def pair_ratio(runs, base_runs, field):
     return statistics.median(ratios) if ratios else None
 
 
-def record(results, tool, label, source, workdir, runs, base_tool="", base_runs=None):
+def record(results, tool, label, source, workdir, runs, base_runs=None):
+    """One row of the results: the medians of the runs, the last failing status (0 when none
+    failed), and with a baseline that ran without failing the ratios to it."""
+    status = next((run[3] for run in reversed(runs) if run[3] != 0), 0)
+    if base_runs and any(run[3] != 0 for run in base_runs):
+        base_runs = None
     out_bytes = sum(os.path.getsize(os.path.join(workdir, name)) for name in os.listdir(workdir))
     wall, cpu, peak = (statistics.median(run[field] for run in runs) for field in range(3))
     cpu_ratio = rss_ratio = None
@@ -139,8 +144,8 @@ def record(results, tool, label, source, workdir, runs, base_tool="", base_runs=
         rss_ratio = pair_ratio(runs, base_runs, 2)
     with open(results, "a") as f:
         f.write(f"{tool}\t{label}\t{os.path.getsize(source)}\t{wall}\t{cpu}\t{int(peak)}\t"
-                f"{out_bytes}\t{base_tool}\t{'' if cpu_ratio is None else cpu_ratio}\t"
-                f"{'' if rss_ratio is None else rss_ratio}\n")
+                f"{out_bytes}\t{'' if cpu_ratio is None else cpu_ratio}\t"
+                f"{'' if rss_ratio is None else rss_ratio}\t{status}\n")
 
 
 def time_command(argv):
@@ -156,20 +161,25 @@ def time_command(argv):
     parts.append(words)
     runs = measure(helper, int(repeat), [(part[1], part[2:]) for part in parts])
     # The tool under test with its ratios to the baseline run beside it, then the baseline.
-    base_tool, base_runs = (parts[1][0], runs[1]) if len(parts) > 1 else ("", None)
-    record(results, parts[0][0], label, source, parts[0][1], runs[0], base_tool, base_runs)
+    record(results, parts[0][0], label, source, parts[0][1], runs[0],
+           runs[1] if len(parts) > 1 else None)
     for part, part_runs in zip(parts[1:], runs[1:]):
         record(results, part[0], label, source, part[1], part_runs)
 
 
 def table(results):
     rows = []
+    failed = []
     with open(results) as f:
         for line in f:
-            (tool, label, size, wall, cpu, rss, out_bytes, base_tool, cpu_ratio,
-             rss_ratio) = line.rstrip("\n").split("\t")
+            (tool, label, size, wall, cpu, rss, out_bytes, cpu_ratio, rss_ratio,
+             status) = line.rstrip("\n").split("\t")
+            if status != "0":
+                # A baseline that lacks a form (an older build without /PDF) shows no figures.
+                failed.append(f"{tool} on {label} ended with status {status}: no figures")
+                continue
             rows.append((tool, label, int(size), float(wall), float(cpu), int(rss),
-                         int(out_bytes), base_tool, cpu_ratio, rss_ratio))
+                         int(out_bytes), cpu_ratio, rss_ratio))
     jetlist = {r[1]: r[4] for r in rows if r[0] == "jetlist"}
     pdf = {r[1]: r[4] for r in rows if r[0] == "jetlist-pdf"}
     emphasis = {r[1]: r[4] for r in rows if r[0] == "jetlist-k"}
@@ -186,13 +196,14 @@ def table(results):
     print(f"{'tool':<18}{'size':>8}{'cpu s':>9}{'wall s':>9}{'MB/s':>9}{'jetlist x':>11}"
           f"{'pdf x':>8}{'k x':>7}{'peak RSS KB':>13}{'cpu/base':>10}{'RSS/base':>10}"
           f"{'output MB':>11}")
-    for (tool, label, size, wall, cpu, rss, out_bytes, base_tool, cpu_ratio,
-         rss_ratio) in rows:
+    for tool, label, size, wall, cpu, rss, out_bytes, cpu_ratio, rss_ratio in rows:
         rate = size / 1e6 / cpu if cpu > 0 else float("inf")
         print(f"{tool:<18}{label:>8}{cpu:>9.3f}{wall:>9.3f}{rate:>9.1f}"
               f"{ratio_text(jetlist, label, cpu):>11}{ratio_text(pdf, label, cpu):>8}"
               f"{ratio_text(emphasis, label, cpu):>7}{rss:>13}{base_text(cpu_ratio):>10}"
               f"{base_text(rss_ratio):>10}{out_bytes / 1e6:>11.1f}")
+    for note in failed:
+        print(f"note: {note}")
 
 
 def idle(jetlist, workdir):
