@@ -3,7 +3,8 @@
 
   bench.py generate BYTES PATH [plain|tabs|utf8]
   bench.py hostile sh|js|xml|rs BYTES PATH
-  bench.py time REPEAT WORKDIR STDOUT RESULTS TOOL SIZE_LABEL INPUT -- COMMAND...
+  bench.py time HELPER REPEAT RESULTS SIZE_LABEL INPUT TOOL WORKDIR COMMAND...
+           [--vs TOOL WORKDIR COMMAND...]
   bench.py table RESULTS
   bench.py idle JETLIST WORKDIR
 """
@@ -12,6 +13,7 @@ import os
 import pty
 import random
 import select
+import statistics
 import subprocess
 import sys
 import time
@@ -88,44 +90,99 @@ def hostile(kind, size, path):
             number += 1
 
 
-def timed(repeat, workdir, stdout_path, command):
-    """Runs the command repeat times in its own session (so no controlling terminal is
-    shared with it); the best wall time and the largest peak RSS in KB. The peak comes from
-    /usr/bin/time, whose small process is what the command is started from: a child of this
-    Python process would count Python's own memory as its peak."""
-    best = None
-    peak = 0
-    rss_path = os.path.join(os.path.dirname(workdir), "rss")
+def run_once(helper, workdir, stdout_path, command):
+    """One run of the command in its own session (so no controlling terminal is shared with
+    it), started by the helper, which reports what the kernel accounted for the finished
+    child: wall seconds, processor seconds (user + system) and peak RSS in KB. What the last
+    run wrote goes first, for every tool alike: the standard output file is emptied here, and
+    jetlist's testPRN is removed, so that no run is charged for discarding its predecessor's
+    output."""
+    job_file = os.path.join(workdir, "testPRN")
+    if os.path.exists(job_file):
+        os.remove(job_file)
+    usage_path = os.path.abspath(os.path.join(os.path.dirname(workdir), "usage"))
+    with open(stdout_path, "wb") as out:
+        subprocess.call([helper, usage_path] + command, cwd=workdir, stdout=out,
+                        stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL,
+                        start_new_session=True)
+    with open(usage_path) as f:
+        wall, user, system, peak, status = f.read().split()
+    if status != "0":
+        print(f"  note: {command[0]} ended with status {status}", file=sys.stderr)
+    return float(wall), float(user) + float(system), int(peak), int(status)
+
+
+def measure(helper, repeat, commands):
+    """Runs the commands (each a (workdir, command) pair) in turn, run by run (A B A B ...),
+    repeat times each. For each: the runs' (wall, cpu, peak, status) figures."""
+    runs = [[] for _ in commands]
     for _ in range(repeat):
-        # What the last run wrote goes before the clock starts, for every tool alike: the
-        # standard output file is emptied here, and jetlist's testPRN is removed, so that no
-        # run is charged for discarding its predecessor's output.
-        job_file = os.path.join(workdir, "testPRN")
-        if os.path.exists(job_file):
-            os.remove(job_file)
-        with open(stdout_path, "wb") as out:
-            start = time.perf_counter()
-            status = subprocess.call(["/usr/bin/time", "-f", "%M", "-o", rss_path] + command,
-                                     cwd=workdir, stdout=out, stderr=subprocess.DEVNULL,
-                                     stdin=subprocess.DEVNULL, start_new_session=True)
-            elapsed = time.perf_counter() - start
-        if status != 0:
-            print(f"  note: {command[0]} ended with status {status}", file=sys.stderr)
-        with open(rss_path) as f:
-            peak = max(peak, int(f.read().split()[-1]))
-        best = elapsed if best is None else min(best, elapsed)
-    return best, peak
+        for index, (workdir, command) in enumerate(commands):
+            runs[index].append(run_once(helper, workdir, os.path.join(workdir, "stdout"),
+                                        command))
+    return runs
+
+
+def pair_ratio(runs, base_runs, field):
+    """The median of the ratios run by run, this tool's figure over the baseline's run beside
+    it: a drift of the machine's speed during the measure moves both alike."""
+    ratios = [a[field] / b[field] for a, b in zip(runs, base_runs) if b[field] > 0]
+    return statistics.median(ratios) if ratios else None
+
+
+def record(results, tool, label, source, workdir, runs, base_runs=None):
+    """One row of the results: the medians of the runs, the last failing status (0 when none
+    failed), and with a baseline that ran without failing the ratios to it."""
+    status = next((run[3] for run in reversed(runs) if run[3] != 0), 0)
+    if base_runs and any(run[3] != 0 for run in base_runs):
+        base_runs = None
+    out_bytes = sum(os.path.getsize(os.path.join(workdir, name)) for name in os.listdir(workdir))
+    wall, cpu, peak = (statistics.median(run[field] for run in runs) for field in range(3))
+    cpu_ratio = rss_ratio = None
+    if base_runs:
+        cpu_ratio = pair_ratio(runs, base_runs, 1)
+        rss_ratio = pair_ratio(runs, base_runs, 2)
+    with open(results, "a") as f:
+        f.write(f"{tool}\t{label}\t{os.path.getsize(source)}\t{wall}\t{cpu}\t{int(peak)}\t"
+                f"{out_bytes}\t{'' if cpu_ratio is None else cpu_ratio}\t"
+                f"{'' if rss_ratio is None else rss_ratio}\t{status}\n")
+
+
+def time_command(argv):
+    """time HELPER REPEAT RESULTS LABEL INPUT TOOL WORKDIR COMMAND... [--vs TOOL WORKDIR
+    COMMAND...]: the tool alone, or the tool and its baseline in turn."""
+    helper, repeat, results, label, source = argv[:5]
+    parts = []
+    words = argv[5:]
+    while "--vs" in words:
+        cut = words.index("--vs")
+        parts.append(words[:cut])
+        words = words[cut + 1:]
+    parts.append(words)
+    runs = measure(helper, int(repeat), [(part[1], part[2:]) for part in parts])
+    # The tool under test with its ratios to the baseline run beside it, then the baseline.
+    record(results, parts[0][0], label, source, parts[0][1], runs[0],
+           runs[1] if len(parts) > 1 else None)
+    for part, part_runs in zip(parts[1:], runs[1:]):
+        record(results, part[0], label, source, part[1], part_runs)
 
 
 def table(results):
     rows = []
+    failed = []
     with open(results) as f:
         for line in f:
-            tool, label, size, seconds, rss, out_bytes = line.split("\t")
-            rows.append((tool, label, int(size), float(seconds), int(rss), int(out_bytes)))
-    jetlist = {r[1]: r[3] for r in rows if r[0] == "jetlist"}
-    pdf = {r[1]: r[3] for r in rows if r[0] == "jetlist-pdf"}
-    emphasis = {r[1]: r[3] for r in rows if r[0] == "jetlist-k"}
+            (tool, label, size, wall, cpu, rss, out_bytes, cpu_ratio, rss_ratio,
+             status) = line.rstrip("\n").split("\t")
+            if status != "0":
+                # A baseline that lacks a form (an older build without /PDF) shows no figures.
+                failed.append(f"{tool} on {label} ended with status {status}: no figures")
+                continue
+            rows.append((tool, label, int(size), float(wall), float(cpu), int(rss),
+                         int(out_bytes), cpu_ratio, rss_ratio))
+    jetlist = {r[1]: r[4] for r in rows if r[0] == "jetlist"}
+    pdf = {r[1]: r[4] for r in rows if r[0] == "jetlist-pdf"}
+    emphasis = {r[1]: r[4] for r in rows if r[0] == "jetlist-k"}
 
     def ratio_text(times, label, seconds):
         # How many times faster that jetlist form is than this tool on the same input.
@@ -133,14 +190,20 @@ def table(results):
             return "-"
         return f"{seconds / times[label]:.2f}"
 
-    print(f"{'tool':<16}{'size':>8}{'seconds':>10}{'MB/s':>10}{'jetlist x':>11}{'pdf x':>8}{'k x':>7}"
-          f"{'peak RSS KB':>13}{'output MB':>11}")
-    for tool, label, size, seconds, rss, out_bytes in rows:
-        rate = size / 1e6 / seconds if seconds > 0 else float("inf")
-        print(f"{tool:<16}{label:>8}{seconds:>10.3f}{rate:>10.1f}"
-              f"{ratio_text(jetlist, label, seconds):>11}{ratio_text(pdf, label, seconds):>8}"
-              f"{ratio_text(emphasis, label, seconds):>7}"
-              f"{rss:>13}{out_bytes / 1e6:>11.1f}")
+    def base_text(ratio):
+        return f"{float(ratio):.3f}" if ratio else ""
+
+    print(f"{'tool':<18}{'size':>8}{'cpu s':>9}{'wall s':>9}{'MB/s':>9}{'jetlist x':>11}"
+          f"{'pdf x':>8}{'k x':>7}{'peak RSS KB':>13}{'cpu/base':>10}{'RSS/base':>10}"
+          f"{'output MB':>11}")
+    for tool, label, size, wall, cpu, rss, out_bytes, cpu_ratio, rss_ratio in rows:
+        rate = size / 1e6 / cpu if cpu > 0 else float("inf")
+        print(f"{tool:<18}{label:>8}{cpu:>9.3f}{wall:>9.3f}{rate:>9.1f}"
+              f"{ratio_text(jetlist, label, cpu):>11}{ratio_text(pdf, label, cpu):>8}"
+              f"{ratio_text(emphasis, label, cpu):>7}{rss:>13}{base_text(cpu_ratio):>10}"
+              f"{base_text(rss_ratio):>10}{out_bytes / 1e6:>11.1f}")
+    for note in failed:
+        print(f"note: {note}")
 
 
 def idle(jetlist, workdir):
@@ -223,12 +286,8 @@ def main(argv):
         generate(int(argv[1]), argv[2], *argv[3:])
     elif len(argv) == 4 and argv[0] == "hostile":
         hostile(argv[1], int(argv[2]), argv[3])
-    elif len(argv) >= 9 and argv[0] == "time" and argv[8] == "--":
-        repeat, workdir, stdout_path, results, tool, label, source = argv[1:8]
-        seconds, rss = timed(int(repeat), workdir, stdout_path, argv[9:])
-        out_bytes = sum(os.path.getsize(os.path.join(workdir, name)) for name in os.listdir(workdir))
-        with open(results, "a") as f:
-            f.write(f"{tool}\t{label}\t{os.path.getsize(source)}\t{seconds}\t{rss}\t{out_bytes}\n")
+    elif len(argv) >= 9 and argv[0] == "time":
+        time_command(argv[1:])
     elif len(argv) == 2 and argv[0] == "table":
         table(argv[1])
     elif len(argv) == 3 and argv[0] == "idle":

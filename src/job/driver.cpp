@@ -13,12 +13,12 @@
 #include "job/option_files.h"
 #include "job/options.h"
 #include "job/output_channel.h"
+#include "job/pdf_module.h"
 #include "listing/geometry_report.h"
 #include "listing/listing.h"
 #include "listing/page_geometry.h"
 #include "pcl/pcl_writer.h"
 #include "pcl/symbol_sets.h"
-#include "pdf/pdf_writer.h"
 #include "platform/broken_pipe.h"
 #include "platform/clock.h"
 #include "platform/interruption.h"
@@ -53,6 +53,11 @@ constexpr std::string_view kDocumentNotBegunMessage =
 // A PDF needs a font it can embed: without one, the run ends before its destination is opened.
 constexpr std::string_view kNoPdfFontMessage =
     "\a\n No font for the PDF was found: fontconfig knows no font of TrueType outlines - "
+    "program aborted!\a\n";
+// The PDF writer comes in a module of its own: without it, a PDF run ends before its
+// destination is opened.
+constexpr std::string_view kNoPdfModuleMessage =
+    "\a\n The PDF support of this installation is missing: %s could not be loaded (%s) - "
     "program aborted!\a\n";
 constexpr std::string_view kNoLatinFontMessage =
     "\a\n No font that fontconfig knows draws Latin letters: the PDF shows them as boxes\a\n";
@@ -409,16 +414,17 @@ std::vector<JobOutput> open_job_outputs(Run& run) {
     return outputs;
 }
 
+// A PDF job's writer comes from its module (pdf), which must outlive it.
 std::unique_ptr<printer::PageWriter> job_writer(const Run& run, std::vector<JobOutput>& outputs,
-                                                const printer::PageGeometry& geometry) {
+                                                const printer::PageGeometry& geometry,
+                                                PdfModule* pdf) {
     const JobSettings& settings = run.settings;
-    if (settings.page_language == PageLanguage::pcl) {
+    if (pdf == nullptr) {
         return std::make_unique<printer::PclWriter>(outputs.front().stream, settings, geometry);
     }
     runtime::TextStream* even_sheets = outputs.size() > 1 ? &outputs.back().stream : nullptr;
-    return std::make_unique<printer::PdfWriter>(
-        printer::PdfOutputs{outputs.front().stream, even_sheets}, settings, geometry,
-        run.document_date);
+    return pdf->support().writer(printer::PdfOutputs{outputs.front().stream, even_sheets}, settings,
+                                 geometry, run.document_date);
 }
 
 // Hands over and closes every output; false when one failed (reported).
@@ -456,11 +462,22 @@ std::unique_ptr<printer::SyntaxLanguages> syntax_languages(Run& run) {
     return languages;
 }
 
+// A PDF job's writer module, loaded before anything is opened; nothing when it cannot be
+// (reported).
+std::optional<PdfModule> load_pdf_module(Run& run) {
+    platform::Expected<PdfModule, PdfModuleUnavailable> loaded = PdfModule::load();
+    if (loaded) return std::move(*loaded);
+    const PdfModuleUnavailable& why = loaded.error();
+    run.io.standard_error().write(
+        runtime::format(kNoPdfModuleMessage, {shown(run, StandardStream::error, why.module_path),
+                                              shown(run, StandardStream::error, why.reason)}));
+    return std::nullopt;
+}
+
 // A PDF job's fonts, looked for before anything is opened: a run without any ends there, a
-// run whose Latin text would print as boxes is warned and goes on. A PCL job needs none.
-bool pdf_fonts_found(Run& run) {
-    if (run.settings.page_language != PageLanguage::pdf) return true;
-    switch (printer::find_pdf_fonts(run.settings)) {
+// run whose Latin text would print as boxes is warned and goes on.
+bool pdf_fonts_found(Run& run, PdfModule& pdf) {
+    switch (pdf.support().find_fonts(run.settings)) {
         case printer::PdfFontsFound::none:
             run.io.standard_error().write(kNoPdfFontMessage);
             return false;
@@ -477,7 +494,12 @@ bool pdf_fonts_found(Run& run) {
 int print_listings(Run& run, const std::vector<std::string_view>& files,
                    const printer::PageGeometry& geometry) {
     const JobSettings& settings = run.settings;
-    if (!pdf_fonts_found(run)) return kFailure;
+    // Declared before the writer it makes: its code must outlive it. A PCL job needs none.
+    std::optional<PdfModule> pdf;
+    if (settings.page_language == PageLanguage::pdf) {
+        pdf = load_pdf_module(run);
+        if (!pdf || !pdf_fonts_found(run, *pdf)) return kFailure;
+    }
     // Each step that creates or empties a file is taken only while the run goes on.
     if (interrupted() || !lock_test_file(run) || !lock_output_file(run) || interrupted()) {
         return kFailure;
@@ -488,7 +510,8 @@ int print_listings(Run& run, const std::vector<std::string_view>& files,
     printer::report_page_geometry(settings, geometry, run.io.console());
     run.writing = outputs.front().name;
 
-    const std::unique_ptr<printer::PageWriter> writer = job_writer(run, outputs, geometry);
+    const std::unique_ptr<printer::PageWriter> writer =
+        job_writer(run, outputs, geometry, pdf ? &*pdf : nullptr);
     if (!writer->begin_job()) {
         run.io.standard_error().write(kDocumentNotBegunMessage);
         return kFailure;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/channel.h"
@@ -12,6 +15,24 @@
 #include "platform/terminal_line.h"
 
 namespace jetlist::runtime {
+
+// Memory handed out as it comes, not cleared: a stream's buffer is always written before it is
+// read, so a run touches only the part of its buffers that it uses (a short run starts sooner
+// and smaller).
+template <class T>
+struct UnclearedAllocator : std::allocator<T> {
+    UnclearedAllocator() = default;
+    template <class U>
+    explicit UnclearedAllocator(const UnclearedAllocator<U>& /*other*/) noexcept {}
+    template <class U>
+    void construct(U* place) noexcept {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <class U, class... Arguments>
+    void construct(U* place, Arguments&&... arguments) {
+        ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
+    }
+};
 
 // When collected bytes reach the system. It never changes which bytes do, or their order.
 enum class Buffering {
@@ -100,7 +121,7 @@ class TextStream {
     bool reading_ = false;
     Buffering buffering_ = Buffering::full;
     bool binary_ = false;
-    std::vector<char> buffer_;
+    std::vector<char, UnclearedAllocator<char>> buffer_;
     std::size_t position_ = 0;  // next byte to deliver (reading)
     std::size_t count_ = 0;     // bytes held
     bool end_of_file_ = false;  // a read needed a byte and the data had ended

@@ -3,8 +3,7 @@
 #include <utility>
 
 #include "platform/loaded_module.h"
-#include "platform/path.h"
-#include "platform/program_path.h"
+#include "platform/program_module.h"
 
 namespace jetlist::printer {
 
@@ -35,47 +34,19 @@ class ModuleLanguages final : public SyntaxLanguages {
     std::unique_ptr<SyntaxLanguages> languages_;
 };
 
-// The installed module's directory from the program's: bin/jetlist and lib/jetlist/ under
-// the same prefix.
-constexpr std::string_view kInstalledModuleDirectory = "../lib/jetlist/";
-
 // Why a module that loaded gives no languages.
 constexpr std::string_view kNoEntryReason = "it has no entry for the languages";
 constexpr std::string_view kNoLanguagesReason = "it found no language definitions";
 
-// A module that loaded, and where it was.
-struct OpenedModule {
-    platform::LoadedModule module;
-    std::string path;
-};
-
-// Beside the program first (a build tree), then where it is installed. When neither loads,
-// the reason given is that of a module that is there but could not be loaded (a library it
-// needs is missing), else the loader's word on the installed place.
-platform::Expected<OpenedModule, LanguagesUnavailable> open_module() {
-    const std::string program = platform::program_path({});
-    const std::string directory(platform::split_path(program).directory);
-    LanguagesUnavailable failure;
-    bool failure_missing = true;
-    for (const std::string& path :
-         {directory + std::string(kModuleName),
-          directory + std::string(kInstalledModuleDirectory) + std::string(kModuleName)}) {
-        platform::Expected<platform::LoadedModule, platform::ModuleFailure> module =
-            platform::LoadedModule::open(path);
-        if (module) return OpenedModule{std::move(*module), path};
-        if (failure_missing) {
-            failure = {path, module.error().reason};
-            failure_missing = module.error().missing;
-        }
-    }
-    return platform::unexpected(std::move(failure));
-}
-
 }  // namespace
 
 SyntaxLanguages::Loaded SyntaxLanguages::load() {
-    platform::Expected<OpenedModule, LanguagesUnavailable> opened = open_module();
-    if (!opened) return platform::unexpected(opened.error());
+    platform::Expected<platform::ProgramModule, platform::ProgramModuleFailure> opened =
+        platform::open_program_module(kModuleName);
+    if (!opened) {
+        return platform::unexpected(
+            LanguagesUnavailable{opened.error().path, opened.error().reason});
+    }
     const auto entry = reinterpret_cast<SyntaxLanguagesEntry>(  // NOLINT: a symbol's address
         opened->module.symbol(kSyntaxLanguagesEntry));
     if (entry == nullptr) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/expected.h"
+#include "platform/loaded_module.h"
+
+namespace jetlist::platform {
+
+// One of the program's own modules that loaded, and the file it came from.
+struct ProgramModule {
+    LoadedModule module;
+    std::string path;
+};
+
+// Why none of the places held a module that loads: the file named and the loader's reason.
+struct ProgramModuleFailure {
+    std::string path;
+    std::string reason;
+};
+
+// Loads the program's module of that file name: beside the program first (a build tree), then
+// in lib/jetlist under the program's prefix (installed). When neither loads, the failure is
+// that of a module that is there but could not be loaded (a library it needs is missing),
+// else the loader's word on the installed place.
+Expected<ProgramModule, ProgramModuleFailure> open_program_module(std::string_view name);
+
+}  // namespace jetlist::platform
