@@ -7,14 +7,19 @@
 #include <string_view>
 
 #include "listing/job_settings.h"
+#include "listing/numbered_prefix.h"
 #include "listing/page_geometry.h"
 #include "listing/page_writer.h"
 
 namespace jetlist::printer {
 
+// The line ends that close a header line: with the empty line after it, kHeaderLines lines.
+// Without page headers, a page opens with them alone.
+inline constexpr std::string_view kBlankHeader = "\n\n";
+static_assert(kBlankHeader.size() == kHeaderLines);
+
 // A two-up sheet shares the width of a one-up landscape line (its prefix included) between
 // two halves and a gutter; a half's lines have prefixes of their own.
-inline constexpr int32_t kPrefixColumns = 10;
 inline constexpr int32_t kGutterColumns = 3;
 
 // Source characters on a line of one half, from those of a one-up landscape line.
