@@ -28,11 +28,12 @@ struct PageState {
 
 // Where the printing of the current source line stands.
 struct LineState {
-    std::size_t filled = 0;  // columns on the printed line that is open
-    bool open = false;       // a printed line has its prefix and no line end yet
-    bool printed = false;    // a piece is printed: the next one is a continuation
-    bool form_feed = false;  // the line held a form feed
-    bool breaks = false;     // the line holds the break text: a new page follows it
+    std::size_t filled = 0;    // columns on the printed line that is open
+    bool open = false;         // a printed line has its prefix and no line end yet
+    bool end_written = false;  // the open line was written whole, its line end too
+    bool printed = false;      // a piece is printed: the next one is a continuation
+    bool form_feed = false;    // the line held a form feed
+    bool breaks = false;       // the line holds the break text: a new page follows it
 };
 
 struct Listing {
@@ -79,7 +80,8 @@ void begin_page(Listing& listing, PageStart start) {
     write_header(listing, start);
     PageState& page = listing.page;
     page.lines = kHeaderLines;
-    page.capacity = listing.format.geometry.lines_per_page - (start == PageStart::break_text ? 1 : 0);
+    page.capacity =
+        listing.format.geometry.lines_per_page - (start == PageStart::break_text ? 1 : 0);
     page.has_body = false;
     page.form_feed_pending = false;
     ++page.number;
@@ -113,13 +115,13 @@ std::size_t line_width(Listing& listing) {
     return listing.numbered_width;
 }
 
-void write_prefix(Listing& listing) {
+// The prefix of the printed line that opens: a continuation's after the source line's first.
+std::string_view line_prefix(Listing& listing) {
     const bool continuation = listing.line.printed;
     if (listing.format.settings.no_line_numbers) {
-        listing.writer.write(continuation ? kBlankContinuationPrefix : kBlankPrefix);
-        return;
+        return continuation ? kBlankContinuationPrefix : kBlankPrefix;
     }
-    listing.writer.write(continuation ? listing.prefix.continuation() : listing.prefix.first());
+    return continuation ? listing.prefix.continuation() : listing.prefix.first();
 }
 
 // Looks for the break text in printed text of the source line, continuing the text printed
@@ -146,9 +148,11 @@ void break_after_line(Listing& listing) {
 // spacing.
 void end_printed_line(Listing& listing, bool source_line_ends) {
     PageState& page = listing.page;
-    listing.writer.write(kLineEnd);
-    listing.line.open = false;
-    listing.line.filled = 0;
+    LineState& line = listing.line;
+    if (!line.end_written) listing.writer.write(kLineEnd);
+    line.open = false;
+    line.end_written = false;
+    line.filled = 0;
     if (source_line_ends) break_after_line(listing);
     if (listing.format.settings.double_space && page.lines < page.capacity) {
         listing.writer.write(kLineEnd);
@@ -176,15 +180,24 @@ void print_pages(Listing& listing) {
             if (page.form_feed_pending || page.lines >= page.capacity) {
                 turn_page(listing, PageStart::page_full);
             }
-            write_prefix(listing);
             ++page.lines;
             page.has_body = true;
+            const std::string_view prefix = line_prefix(listing);
             line.open = true;
             line.printed = true;
+            // Most printed lines are one plain piece: prefix, text and line end go at once.
+            line.end_written = piece.end != TextEnd::more && !settings.emphasis;
+            if (line.end_written) {
+                listing.writer.write_line(prefix, piece.text);
+            } else {
+                listing.writer.write(prefix);
+            }
         }
         if (!piece.text.empty()) {
-            if (settings.emphasis) listing.writer.emphasise(piece.emphasis);
-            listing.writer.write(piece.text);
+            if (!line.end_written) {
+                if (settings.emphasis) listing.writer.emphasise(piece.emphasis);
+                listing.writer.write(piece.text);
+            }
             // Most listings have no break text, and this runs for every piece.
             if (settings.break_text && !line.breaks) {
                 search_for_break(listing, piece.text, *settings.break_text);

@@ -16,6 +16,9 @@ namespace {
 // A source line is read in pieces of at most this many bytes.
 constexpr std::size_t kReadLimit = 4096 + 1;
 
+// What is known of text that was not scanned: it may hold anything.
+constexpr TextScan kUnscanned{true, true, true};
+
 // The most cells one character fills.
 constexpr std::size_t kWidestCharacter = 2;
 
@@ -232,7 +235,7 @@ void SourceText::take_in(std::string_view text, const TextScan& scan, bool line_
     const bool holding = budget_ && !highlighted_ && !budget_->spent();
     const std::string_view shown = shown_text(text, scan, holding);
     if (!holding) {
-        put_shown(shown, shown.data() == text.data() && !scan.non_ascii, false);
+        put_shown(shown, shown.data() == text.data() ? scan : kUnscanned, false);
         return;
     }
     if (!line_ends && held_.size() < kHighlightedLineBytes) return;
@@ -242,8 +245,7 @@ void SourceText::take_in(std::string_view text, const TextScan& scan, bool line_
 
 // The text with its controls shown, unless they go as they are; text without a control
 // byte is shown as it is. Held text grows by it.
-std::string_view SourceText::shown_text(std::string_view text, const TextScan& scan,
-                                        bool holding) {
+std::string_view SourceText::shown_text(std::string_view text, const TextScan& scan, bool holding) {
     const bool as_is = settings_.send_controls || (!filter_.pending() && !scan.control);
     if (as_is && !holding) return text;
     std::string& shown = holding ? held_ : shown_;
@@ -260,24 +262,37 @@ std::string_view SourceText::shown_text(std::string_view text, const TextScan& s
 void SourceText::put_held() {
     std::swap(held_, shown_);
     held_.clear();
-    put_shown(shown_, false, true);
+    put_shown(shown_, kUnscanned, true);
 }
 
-// Shown text goes on: its terminal sequences and, when it is highlighted, the kinds of its
-// words divide it into runs of one emphasis, each converted on its own (a plain line is one
-// run, and ASCII text that the set holds as it is is not converted); then it is queued.
-void SourceText::put_shown(std::string_view shown, bool ascii, bool highlight) {
+// Shown text goes on, with what a scan of it found: its terminal sequences and, when it is
+// highlighted, the kinds of its words divide it into runs of one emphasis, each converted on
+// its own (a plain line is one run, and ASCII text that the set holds as it is is not
+// converted); then it is queued.
+void SourceText::put_shown(std::string_view shown, const TextScan& scan, bool highlight) {
     spans_.clear();
     if (highlight) budget_->highlight_line(shown, spans_);
     const runtime::TextConversion* conversion = text_.conversion.get();
-    const bool as_is =
-        conversion == nullptr ||
-        (conversion->keeps_ascii() && !conversion->has_pending() &&
-         (ascii || runtime::ascii_prefix_length(shown) == shown.size()));
-    const std::vector<ControlFilter::GraphicRendition> renditions =
-        filter_.take_graphic_renditions();
+    const bool as_is = conversion == nullptr ||
+                       (conversion->keeps_ascii() && !conversion->has_pending() &&
+                        (!scan.non_ascii || runtime::ascii_prefix_length(shown) == shown.size()));
     converted_.clear();
     runs_.clear();
+    if (spans_.empty() && !filter_.has_graphic_renditions()) {
+        add_run(shown, {0, shown.size()}, terminal_, as_is);  // a plain line: one run
+    } else {
+        divide_into_runs(shown, as_is);
+    }
+    converted_view_ = as_is ? shown : std::string_view(converted_);
+    queued_scan_ = as_is ? scan : kUnscanned;
+    mark_caret_forms(shown);
+    queue(0);
+}
+
+// The terminal sequences and the kinds of the words divide the text into runs.
+void SourceText::divide_into_runs(std::string_view shown, bool as_is) {
+    const std::vector<ControlFilter::GraphicRendition> renditions =
+        filter_.take_graphic_renditions();
     std::size_t mark = 0;
     std::size_t span = 0;
     const auto apply_renditions = [&](std::size_t at) {
@@ -296,9 +311,6 @@ void SourceText::put_shown(std::string_view shown, bool ascii, bool highlight) {
     }
     // A sequence at the end of the text holds for what follows.
     apply_renditions(shown.size());
-    converted_view_ = as_is ? shown : std::string_view(converted_);
-    mark_caret_forms(shown);
-    queue(0);
 }
 
 // A stretch of shown text of one emphasis, converted unless it goes as it is, ends a run or
@@ -336,6 +348,7 @@ void SourceText::finish_line() {
     converted_view_ = converted_;
     mark_caret_forms(shown_);
     whole_line_ = false;
+    queued_scan_ = kUnscanned;
     runs_.assign(1, {converted_.size(), terminal_});
     queue(0);
     pending_end_ = TextEnd::line_end;
@@ -354,14 +367,16 @@ void SourceText::settle_line_end() {
 // the rest waits. Text without a TAB is printed as it is.
 void SourceText::queue(std::size_t from) {
     const std::string_view text = converted_view_.substr(from);
-    const std::size_t form_feed = text.find(kFormFeed);
+    const std::size_t form_feed =
+        queued_scan_.control ? text.find(kFormFeed) : std::string_view::npos;
     const std::size_t end = from + std::min(form_feed, text.size());
     pending_end_ = form_feed == std::string_view::npos ? TextEnd::more : TextEnd::form_feed;
     after_ = end + 1;
     marks_before_ = carets_before(text.data());
     const auto distance = static_cast<std::size_t>(settings_.tab_distance);
     const std::string_view printed = converted_view_.substr(from, end - from);
-    const bool expand = distance != 0 && printed.find(kTab) != std::string_view::npos;
+    const bool expand =
+        distance != 0 && queued_scan_.tab && printed.find(kTab) != std::string_view::npos;
     // Only a later piece of the same line needs to know where this one ended.
     if (distance != 0 && !expand && !whole_line_) column_ += count_columns(printed, text_.unit);
     if (expand) expanded_.clear();

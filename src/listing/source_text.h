@@ -79,7 +79,8 @@ class SourceText {
     [[nodiscard]] std::string_view shown_text(std::string_view text, const TextScan& scan,
                                               bool holding);
     void put_held();
-    void put_shown(std::string_view shown, bool ascii, bool highlight);
+    void put_shown(std::string_view shown, const TextScan& scan, bool highlight);
+    void divide_into_runs(std::string_view shown, bool as_is);
     void add_run(std::string_view shown, Stretch stretch, const Emphasis& emphasis, bool as_is);
     void finish_line();
     void settle_line_end();
@@ -109,16 +110,17 @@ class SourceText {
 
     // The one pipeline: the piece read, its controls shown, its runs converted, its TABs
     // expanded. Each stage hands the text on as it is when it has nothing to do.
-    std::string piece_;            // as read
-    std::string shown_;            // with its controls shown
-    std::string converted_;        // after conversion
-    std::string expanded_;         // after tab expansion
-    std::string_view converted_view_;  // the converted text of the piece: one of the above
-    std::vector<Run> runs_;        // over converted_view_; a plain line is one run
-    std::string_view queued_;      // the printed text queued last, which pending_ is the rest of
-    std::vector<Run> queued_runs_; // over queued_
-    std::string_view pending_;     // printed text not handed out yet
-    std::size_t after_ = 0;        // where the text after the form feed that ends pending_ begins
+    std::string piece_;                       // as read
+    std::string shown_;                       // with its controls shown
+    std::string converted_;                   // after conversion
+    std::string expanded_;                    // after tab expansion
+    std::string_view converted_view_;         // the converted text of the piece: one of the above
+    std::vector<Run> runs_;                   // over converted_view_; a plain line is one run
+    TextScan queued_scan_{true, true, true};  // of converted_view_: what it may hold
+    std::string_view queued_;       // the printed text queued last, which pending_ is the rest of
+    std::vector<Run> queued_runs_;  // over queued_
+    std::string_view pending_;      // printed text not handed out yet
+    std::size_t after_ = 0;         // where the text after the form feed that ends pending_ begins
     TextEnd pending_end_ = TextEnd::more;  // what follows pending_
     // The caret forms: for each caret of the converted text of the piece read, whether it
     // begins one; the carets before the printed text queued now.
