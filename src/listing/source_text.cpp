@@ -235,7 +235,7 @@ void SourceText::take_in(std::string_view text, const TextScan& scan, bool line_
     const bool holding = budget_ && !highlighted_ && !budget_->spent();
     const std::string_view shown = shown_text(text, scan, holding);
     if (!holding) {
-        put_shown(shown, shown.data() == text.data() ? scan : kUnscanned, false);
+        put_shown(shown, shown.data() == text.data() ? std::optional(scan) : std::nullopt, false);
         return;
     }
     if (!line_ends && held_.size() < kHighlightedLineBytes) return;
@@ -262,20 +262,22 @@ std::string_view SourceText::shown_text(std::string_view text, const TextScan& s
 void SourceText::put_held() {
     std::swap(held_, shown_);
     held_.clear();
-    put_shown(shown_, kUnscanned, true);
+    put_shown(shown_, std::nullopt, true);
 }
 
-// Shown text goes on, with what a scan of it found: its terminal sequences and, when it is
-// highlighted, the kinds of its words divide it into runs of one emphasis, each converted on
-// its own (a plain line is one run, and ASCII text that the set holds as it is is not
+// Shown text goes on, with what a scan of it found if it was scanned: its terminal sequences and,
+// when it is highlighted, the kinds of its words divide it into runs of one emphasis, each
+// converted on its own (a plain line is one run, and ASCII text that the set holds as it is is not
 // converted); then it is queued.
-void SourceText::put_shown(std::string_view shown, const TextScan& scan, bool highlight) {
+void SourceText::put_shown(std::string_view shown, const std::optional<TextScan>& scan,
+                           bool highlight) {
     spans_.clear();
     if (highlight) budget_->highlight_line(shown, spans_);
     const runtime::TextConversion* conversion = text_.conversion.get();
-    const bool as_is = conversion == nullptr ||
-                       (conversion->keeps_ascii() && !conversion->has_pending() &&
-                        (!scan.non_ascii || runtime::ascii_prefix_length(shown) == shown.size()));
+    const bool as_is =
+        conversion == nullptr ||
+        (conversion->keeps_ascii() && !conversion->has_pending() &&
+         (scan ? !scan->non_ascii : runtime::ascii_prefix_length(shown) == shown.size()));
     converted_.clear();
     runs_.clear();
     if (spans_.empty() && !filter_.has_graphic_renditions()) {
@@ -284,7 +286,7 @@ void SourceText::put_shown(std::string_view shown, const TextScan& scan, bool hi
         divide_into_runs(shown, as_is);
     }
     converted_view_ = as_is ? shown : std::string_view(converted_);
-    queued_scan_ = as_is ? scan : kUnscanned;
+    queued_scan_ = as_is && scan ? *scan : kUnscanned;
     mark_caret_forms(shown);
     queue(0);
 }

@@ -79,7 +79,7 @@ class SourceText {
     [[nodiscard]] std::string_view shown_text(std::string_view text, const TextScan& scan,
                                               bool holding);
     void put_held();
-    void put_shown(std::string_view shown, const TextScan& scan, bool highlight);
+    void put_shown(std::string_view shown, const std::optional<TextScan>& scan, bool highlight);
     void divide_into_runs(std::string_view shown, bool as_is);
     void add_run(std::string_view shown, Stretch stretch, const Emphasis& emphasis, bool as_is);
     void finish_line();
