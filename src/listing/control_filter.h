@@ -39,6 +39,7 @@ class ControlFilter {
     // its filter() call or finish_line(), until the notes are taken.
     void note_graphic_renditions() { noting_ = true; }
     std::vector<GraphicRendition> take_graphic_renditions() { return std::move(renditions_); }
+    [[nodiscard]] bool has_graphic_renditions() const { return !renditions_.empty(); }
 
     // Where each caret form shown since the last call begins, at the offset it had in the
     // `out` text of its filter() call or finish_line(): a cut keeps it whole.

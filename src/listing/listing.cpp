@@ -19,19 +19,21 @@ namespace {
 
 // Where the listing of one file stands on its page.
 struct PageState {
-    int32_t line_count = 1;          // lines used on the current page
+    int32_t lines = 0;               // printed lines on the page, its header's included
+    int32_t capacity = 0;            // the printed lines the page holds
     int64_t number = 1;              // the number the next header shows
-    bool has_body = false;           // a body line is printed on the current page
+    bool has_body = false;           // a body line is printed on the page
     bool form_feed_pending = false;  // the text asked for a new page before its next line
 };
 
 // Where the printing of the current source line stands.
 struct LineState {
-    std::size_t filled = 0;  // columns on the printed line that is open
-    bool open = false;       // a printed line has its prefix and no line end yet
-    bool printed = false;    // a piece is printed: the next one is a continuation
-    bool form_feed = false;  // the line held a form feed
-    bool breaks = false;     // the line holds the break text: a new page follows it
+    std::size_t filled = 0;    // columns on the printed line that is open
+    bool open = false;         // a printed line has its prefix and no line end yet
+    bool end_written = false;  // the open line was written whole, its line end too
+    bool printed = false;      // a piece is printed: the next one is a continuation
+    bool form_feed = false;    // the line held a form feed
+    bool breaks = false;       // the line holds the break text: a new page follows it
 };
 
 struct Listing {
@@ -59,8 +61,6 @@ enum class PageStart {
 
 void write_header(Listing& listing, PageStart start) {
     const JobSettings& settings = listing.format.settings;
-    const std::string_view timestamp = listing.format.timestamp;
-    const int64_t page_number = listing.page.number;
     const bool with_comment =
         start == PageStart::first_of_file && settings.comment_text.has_value();
     if (start != PageStart::break_text && headers_blank(settings)) {
@@ -68,30 +68,30 @@ void write_header(Listing& listing, PageStart start) {
         return;
     }
     const HeaderFields fields{
-        listing.path, timestamp,
+        listing.path, listing.format.timestamp,
         with_comment ? std::optional<std::string_view>(*settings.comment_text) : std::nullopt,
-        page_number};
+        listing.page.number};
     listing.writer.write(fitted_header(fields, listing.sheet.header_width()));
 }
 
-// Every page opens here. A file's first page counts its header as one line, a later page as
-// two: a full page holds lines_per_page lines either way, since a later page begins with the
-// line that did not fit already counted.
+// Every page opens with its header. A page that a break text begins holds a line less: its
+// count has always started a line on.
 void begin_page(Listing& listing, PageStart start) {
     write_header(listing, start);
-    listing.page.line_count = start == PageStart::first_of_file ? 1 : 2;
-    ++listing.page.number;
+    PageState& page = listing.page;
+    page.lines = kHeaderLines;
+    page.capacity =
+        listing.format.geometry.lines_per_page - (start == PageStart::break_text ? 1 : 0);
+    page.has_body = false;
+    page.form_feed_pending = false;
+    ++page.number;
 }
 
-// Every page that another page of its file follows ends here: its form feed ejects it, or
-// on a two-up sheet, the next page goes to the right half.
-void end_page(Listing& listing) {
+// The page ends and the next page of the file begins: its form feed ejects the page, or on
+// a two-up sheet, the next page goes to the right half.
+void turn_page(Listing& listing, PageStart start) {
     listing.writer.turn_page(listing.sheet.next_page());
-}
-
-// A file's last page ends here, and so does its sheet: the next file begins on a new one.
-void end_file(Listing& listing) {
-    listing.writer.end_file(listing.sheet.end_of_file());
+    begin_page(listing, start);
 }
 
 // The columns of a piece behind a prefix: as many as the geometry gives a line, fewer when
@@ -104,7 +104,8 @@ std::size_t text_width(const ListingFormat& format, const SheetLayout& sheet,
     return std::max<std::size_t>(std::min(chars, room), 1);
 }
 
-// The columns a piece of the current source line fills at most.
+// The columns a piece of the current source line fills at most; the numbered prefix moves
+// to the line's number.
 std::size_t line_width(Listing& listing) {
     if (listing.format.settings.no_line_numbers) return listing.blank_width;
     if (listing.prefix.move_to(listing.text.line_number())) {
@@ -114,37 +115,13 @@ std::size_t line_width(Listing& listing) {
     return listing.numbered_width;
 }
 
-void write_prefix(Listing& listing) {
+// The prefix of the printed line that opens: a continuation's after the source line's first.
+std::string_view line_prefix(Listing& listing) {
     const bool continuation = listing.line.printed;
     if (listing.format.settings.no_line_numbers) {
-        listing.writer.write(continuation ? kBlankContinuationPrefix : kBlankPrefix);
-        return;
+        return continuation ? kBlankContinuationPrefix : kBlankPrefix;
     }
-    listing.prefix.move_to(listing.text.line_number());
-    listing.writer.write(continuation ? listing.prefix.continuation() : listing.prefix.first());
-}
-
-// A page that the text ends: a form feed of the text or a break text.
-void start_new_page(Listing& listing, PageStart start) {
-    end_page(listing);
-    begin_page(listing, start);
-    listing.page.has_body = false;
-    listing.page.form_feed_pending = false;
-}
-
-// Begins a printed line: a new page first when the page is full or a form feed asked for
-// one (the new page counts this line either way), then the prefix.
-void open_printed_line(Listing& listing) {
-    PageState& page = listing.page;
-    const bool form_fed = std::exchange(page.form_feed_pending, false);
-    if (form_fed || ++page.line_count >= listing.format.geometry.lines_per_page) {
-        start_new_page(listing, PageStart::page_full);
-    }
-    page.has_body = true;
-    write_prefix(listing);
-    listing.line.open = true;
-    listing.line.printed = true;
-    listing.line.filled = 0;
+    return continuation ? listing.prefix.continuation() : listing.prefix.first();
 }
 
 // Looks for the break text in printed text of the source line, continuing the text printed
@@ -161,84 +138,92 @@ void search_for_break(Listing& listing, std::string_view printed, const std::str
     if (window.size() > keep) window.erase(0, window.size() - keep);
 }
 
-// Small enough to inline: most listings have no break text, and this runs for every line.
-void look_for_break(Listing& listing, std::string_view printed) {
-    const std::optional<std::string>& break_text = listing.format.settings.break_text;
-    if (break_text && !listing.line.breaks) search_for_break(listing, printed, *break_text);
-}
-
 // A source line that held the break text ends its page.
 void break_after_line(Listing& listing) {
     listing.break_window.clear();
-    if (listing.line.breaks) start_new_page(listing, PageStart::break_text);
+    if (listing.line.breaks) turn_page(listing, PageStart::break_text);
 }
 
 // Ends a printed line, then, after a source line's last piece, its break, then double
 // spacing.
-void close_printed_line(Listing& listing, bool source_line_ends) {
-    const JobSettings& settings = listing.format.settings;
+void end_printed_line(Listing& listing, bool source_line_ends) {
     PageState& page = listing.page;
-    listing.writer.write(kLineEnd);
-    listing.line.open = false;
+    LineState& line = listing.line;
+    if (!line.end_written) listing.writer.write(kLineEnd);
+    line.open = false;
+    line.end_written = false;
+    line.filled = 0;
     if (source_line_ends) break_after_line(listing);
-    if (settings.double_space && page.line_count < listing.format.geometry.lines_per_page - 1) {
+    if (listing.format.settings.double_space && page.lines < page.capacity) {
         listing.writer.write(kLineEnd);
-        ++page.line_count;
+        ++page.lines;
     }
 }
 
-// Prints a piece of text on the printed line, opening it first when needed.
-void put_piece(Listing& listing, const TextPiece& piece) {
-    if (!listing.line.open) open_printed_line(listing);
-    if (listing.format.settings.emphasis) listing.writer.emphasise(piece.emphasis);
-    listing.writer.write(piece.text);
-    look_for_break(listing, piece.text);
-    listing.line.filled += piece.columns;
-}
-
-// A form feed ends the printed line; the next printed line begins a new page, unless the
-// page has no body line yet.
-void form_feed(Listing& listing) {
-    listing.line.form_feed = true;
-    if (listing.line.open) close_printed_line(listing, false);
-    if (listing.page.has_body) listing.page.form_feed_pending = true;
-}
-
-// The end of a source line: a line that printed nothing and held no form feed prints as an
-// empty line.
-void end_source_line(Listing& listing) {
-    if (listing.line.open) {
-        close_printed_line(listing, true);
-    } else if (!listing.line.printed && !listing.line.form_feed) {
-        open_printed_line(listing);
-        close_printed_line(listing, true);
-    } else {
-        break_after_line(listing);  // its last piece ended at a form feed
-    }
-    listing.line = {};
-}
-
-// The page loop: each piece of text goes on the printed line under way, and what ended it
-// ends that line, the source line or the page.
-void print_lines(Listing& listing) {
+// How a file becomes pages: each piece of printed text goes on the printed line under way;
+// a printed line opens behind its prefix, on a new page first when the page is full or the
+// text asked for one; what ended the piece ends the printed line, the source line or the
+// page.
+// NOLINTNEXTLINE(readability-function-size): the page loop reads best whole, top to bottom
+void print_pages(Listing& listing) {
     SourceText& text = listing.text;
+    PageState& page = listing.page;
+    LineState& line = listing.line;
+    const JobSettings& settings = listing.format.settings;
     while (text.ready()) {
         const std::size_t width = line_width(listing);
-        const LineState& line = listing.line;
-        const std::size_t room = line.open ? width - std::min(line.filled, width) : width;
-        const TextPiece piece = text.take(room, !line.open || line.filled == 0);
-        if (!piece.text.empty()) put_piece(listing, piece);
+        const TextPiece piece = text.take(width - std::min(line.filled, width), line.filled == 0);
+        // A source line that ends having printed nothing and held no form feed prints empty.
+        const bool prints = !piece.text.empty() ||
+                            (piece.end == TextEnd::line_end && !line.printed && !line.form_feed);
+        if (prints && !line.open) {
+            if (page.form_feed_pending || page.lines >= page.capacity) {
+                turn_page(listing, PageStart::page_full);
+            }
+            ++page.lines;
+            page.has_body = true;
+            const std::string_view prefix = line_prefix(listing);
+            line.open = true;
+            line.printed = true;
+            // Most printed lines are one plain piece: prefix, text and line end go at once.
+            line.end_written = piece.end != TextEnd::more && !settings.emphasis;
+            if (line.end_written) {
+                listing.writer.write_line(prefix, piece.text);
+            } else {
+                listing.writer.write(prefix);
+            }
+        }
+        if (!piece.text.empty()) {
+            if (!line.end_written) {
+                if (settings.emphasis) listing.writer.emphasise(piece.emphasis);
+                listing.writer.write(piece.text);
+            }
+            // Most listings have no break text, and this runs for every piece.
+            if (settings.break_text && !line.breaks) {
+                search_for_break(listing, piece.text, *settings.break_text);
+            }
+            line.filled += piece.columns;
+        }
         switch (piece.end) {
             case TextEnd::more:
                 break;
             case TextEnd::cut:
-                close_printed_line(listing, false);
+                end_printed_line(listing, false);
                 break;
             case TextEnd::form_feed:
-                form_feed(listing);
+                // The printed line ends here; the next one begins a new page, unless this page
+                // has no body line yet: form feeds in a row make one break.
+                line.form_feed = true;
+                if (line.open) end_printed_line(listing, false);
+                if (page.has_body) page.form_feed_pending = true;
                 break;
             case TextEnd::line_end:
-                end_source_line(listing);
+                if (line.open) {
+                    end_printed_line(listing, true);
+                } else {
+                    break_after_line(listing);  // its last piece ended at a form feed
+                }
+                line = {};
                 break;
         }
     }
@@ -297,8 +282,9 @@ ListingOutcome print_listing(const SourceFile& source, const ListingFormat& form
         {}};
     listing.page.number = settings.first_page;
     begin_page(listing, PageStart::first_of_file);
-    print_lines(listing);
-    end_file(listing);
+    print_pages(listing);
+    // The file's last page ends, and with it its sheet: the next file begins on a new one.
+    writer.end_file(listing.sheet.end_of_file());
     return {!source.stream.failed(), source_text.highlighting_cut()};
 }
 

@@ -14,9 +14,6 @@ namespace jetlist::printer {
 
 inline constexpr std::string_view kProgressFormat = "\nNow printing file %s";
 
-// Page headers are two printed lines each (sheet_layout.h); without headers, two empty ones.
-inline constexpr std::string_view kBlankHeader = "\n\n";
-
 // One open source file and the name it was opened by.
 struct SourceFile {
     std::string_view path;

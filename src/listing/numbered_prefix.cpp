@@ -10,11 +10,12 @@ namespace {
 // Adds one to the number in a prefix; false when it would reach into the blank that always
 // stands in front of the digits (the prefix then needs formatting anew).
 bool count_up(std::string& text) {
-    // The digits end a few columns from the right; a plain scan back to them is cheaper than
-    // a search, and this runs for every printed line.
-    std::size_t i = text.size();
-    while (i > 0 && !platform::is_ascii_digit(text[i - 1])) --i;
-    if (i == 0) return false;
+    // The digits end where the format's blanks begin.
+    constexpr std::size_t kBlanksAfter =
+        kNumberedPrefixFormat.size() - 1 - kNumberedPrefixFormat.find_last_not_of(' ');
+    if (text.size() <= kBlanksAfter) return false;
+    std::size_t i = text.size() - kBlanksAfter;
+    if (!platform::is_ascii_digit(text[i - 1])) return false;
     for (--i;; --i) {
         if (text[i] == ' ') {
             if (i == 0) return false;

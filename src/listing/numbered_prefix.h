@@ -15,6 +15,11 @@ inline constexpr char kContinuationMark = '+';
 inline constexpr std::string_view kBlankPrefix = "          ";
 inline constexpr std::string_view kBlankContinuationPrefix = "    +     ";
 
+// The columns of a prefix, a numbered one's up to line 999 (from line 1000 on, a column more
+// for each further digit).
+inline constexpr int32_t kPrefixColumns = static_cast<int32_t>(kBlankPrefix.size());
+static_assert(kBlankContinuationPrefix.size() == kBlankPrefix.size());
+
 // The numbered prefixes of the last line that had one. Prefixes of consecutive lines differ
 // only in their digits, so the next one is counted up in place and formatted anew only when
 // it needs another column: the listing writes one for every printed line.

@@ -7,10 +7,13 @@
 
 namespace jetlist::printer {
 
+// A page header is two printed lines: the header line and an empty one.
+inline constexpr int32_t kHeaderLines = 2;
+
 // What fits on a page; settled once, after the set-up.
 struct PageGeometry {
     int32_t chars_per_line;  // longest piece of a source line on one printed line
-    int32_t lines_per_page;  // printed lines per page, the two header lines included
+    int32_t lines_per_page;  // printed lines per page, the header's kHeaderLines included
     // Columns that fit whole across the printable area of a one-up page at the pitch: a
     // printed line, its prefix included, and a header end there at the latest.
     int32_t printable_columns;

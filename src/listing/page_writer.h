@@ -49,6 +49,9 @@ class PageWriter {
     // Text of the current page, converted: header and body lines, each ended by a line end.
     // Columns and rows count from the page's top left; a line end begins the next row.
     virtual void write(std::string_view text) = 0;
+    // A printed line of one plain piece: its prefix, its text and the line end, as three
+    // write() calls say them. Most lines are such a line; a writer may say it at once.
+    virtual void write_line(std::string_view prefix, std::string_view text);
     // The emphasis of the text written from now on; a line end ends it, so every printed line
     // begins plain.
     virtual void emphasise(const Emphasis& emphasis) = 0;
@@ -60,5 +63,11 @@ class PageWriter {
 
 inline constexpr std::string_view kLineEnd = "\n";
 inline constexpr char kFormFeed = '\f';
+
+inline void PageWriter::write_line(std::string_view prefix, std::string_view text) {
+    write(prefix);
+    write(text);
+    write(kLineEnd);
+}
 
 }  // namespace jetlist::printer

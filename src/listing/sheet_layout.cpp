@@ -16,8 +16,7 @@ constexpr std::string_view kHeaderIndent = "        ";
 constexpr std::string_view kHeaderFileLabel = "File: ";
 constexpr std::string_view kHeaderTimestampSeparator = "  ";
 constexpr std::string_view kHeaderCommentSeparator = "   ";
-constexpr std::string_view kHeaderPageFormat = "  Page:%03d\n\n";
-constexpr std::string_view kHeaderLineEnd = "\n\n";
+constexpr std::string_view kHeaderPageFormat = "  Page:%03d";
 constexpr std::string_view kCutMark = "...";
 
 // What a header line keeps of its fields, in the form it is shown.
@@ -41,12 +40,13 @@ std::string compose(const HeaderFields& fields, const HeaderForm& form) {
         out += *form.comment;
     }
     out += runtime::format(kHeaderPageFormat, {fields.page_number});
+    out += kBlankHeader;
     return out;
 }
 
 // Columns of a composed header line, its line ends left out.
 std::size_t line_width(const std::string& header) {
-    return header.size() - kHeaderLineEnd.size();
+    return header.size() - kBlankHeader.size();
 }
 
 // The columns a byte of a name or comment takes: a control byte shows as a caret form.

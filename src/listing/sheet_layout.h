@@ -7,10 +7,16 @@
 #include <string_view>
 
 #include "listing/job_settings.h"
+#include "listing/numbered_prefix.h"
 #include "listing/page_geometry.h"
 #include "listing/page_writer.h"
 
 namespace jetlist::printer {
+
+// The line ends that close a header line: with the empty line after it, kHeaderLines lines.
+// Without page headers, a page opens with them alone.
+inline constexpr std::string_view kBlankHeader = "\n\n";
+static_assert(kBlankHeader.size() == kHeaderLines);
 
 // Where the pages of one file go on the sheets. Every file begins on the left of a new
 // sheet; one-up listings have one page per sheet.

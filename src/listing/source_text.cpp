@@ -16,6 +16,9 @@ namespace {
 // A source line is read in pieces of at most this many bytes.
 constexpr std::size_t kReadLimit = 4096 + 1;
 
+// What is known of text that was not scanned: it may hold anything.
+constexpr TextScan kUnscanned{true, true, true};
+
 // The most cells one character fills.
 constexpr std::size_t kWidestCharacter = 2;
 
@@ -56,6 +59,8 @@ KindStretch kind_at(const std::vector<KindSpan>& spans, std::size_t& span, std::
 
 // A kind's emphasis over what the terminal sequences ask for.
 Emphasis emphasis_of(TextKind kind, Emphasis emphasis) {
+    // Plain text, the most of it, keeps what the terminal sequences ask for.
+    if (kind == TextKind::plain) return emphasis;
     for (const KindEmphasis& row : kKindEmphasis) {
         if (row.kind != kind) continue;
         emphasis.bold = emphasis.bold || row.bold;
@@ -80,7 +85,7 @@ SourceText::SourceText(runtime::TextStream& source, const JobSettings& settings,
 }
 
 bool SourceText::ready() {
-    finish_end();
+    move_past_end();
     while (pending_.empty() && pending_end_ == TextEnd::more) {
         if (!read_more()) return false;
     }
@@ -114,6 +119,15 @@ TextPiece SourceText::take(std::size_t room, bool line_empty) {
     return {piece, span.columns, pending_end_, run.emphasis};
 }
 
+// The stretch of pending text with the emphasis of its start: its length and its emphasis.
+SourceText::Run SourceText::current_run() const {
+    const auto offset = static_cast<std::size_t>(pending_.data() - queued_.data());
+    for (const Run& run : queued_runs_) {
+        if (run.end > offset) return {run.end - offset, run.emphasis};
+    }
+    return {pending_.size(), {}};
+}
+
 // Whether a cut after that many bytes of the pending text would part a caret form, as it
 // would part a wide character.
 bool SourceText::splits_caret_form(std::size_t bytes) const {
@@ -126,9 +140,8 @@ bool SourceText::splits_caret_form(std::size_t bytes) const {
 
 // Notes which carets of the converted text begin the caret forms that the filter showed in
 // the text before its conversion. A conversion that made or took a caret leaves them unknown.
-void SourceText::note_caret_forms(std::string_view shown, std::string_view converted) {
+void SourceText::note_caret_forms(std::string_view shown) {
     caret_marks_.clear();
-    marked_ = converted;
     const std::vector<std::size_t> forms = filter_.take_caret_forms();
     if (forms.empty()) return;
     std::size_t next = 0;
@@ -138,39 +151,26 @@ void SourceText::note_caret_forms(std::string_view shown, std::string_view conve
         if (form) ++next;
         caret_marks_.push_back(form);
     }
+    const std::string_view converted = converted_view_;
     if (static_cast<std::size_t>(std::count(converted.begin(), converted.end(), runtime::kCaret)) !=
         caret_marks_.size()) {
         caret_marks_.clear();
     }
 }
 
-// The carets of the marked text before a part of it.
+// The carets of the converted text before a part of it.
 std::size_t SourceText::carets_before(const char* part) const {
     if (caret_marks_.empty()) return 0;
-    return static_cast<std::size_t>(std::count(marked_.data(), part, runtime::kCaret));
-}
-
-// The stretch of pending text with the emphasis of its start: its length and its emphasis.
-SourceText::Run SourceText::current_run() const {
-    if (pending_runs_.empty()) return {pending_.size(), {}};
-    const auto offset = static_cast<std::size_t>(pending_.data() - expanded_.data());
-    for (const Run& run : pending_runs_) {
-        if (run.end > offset) return {run.end - offset, run.emphasis};
-    }
-    return {pending_.size(), {}};
+    return static_cast<std::size_t>(std::count(converted_view_.data(), part, runtime::kCaret));
 }
 
 // Moves past the end handed out last: after a form feed comes the rest of the text read,
 // after a line end the next line.
-void SourceText::finish_end() {
+void SourceText::move_past_end() {
     if (!end_taken_) return;
     end_taken_ = false;
     if (pending_end_ == TextEnd::form_feed) {
-        if (settings_.emphasis) {
-            queue_emphasised(static_cast<std::size_t>(after_.data() - converted_.data()));
-        } else {
-            queue(after_);
-        }
+        queue(after_);
         settle_line_end();
         return;
     }
@@ -195,10 +195,7 @@ bool SourceText::read_more() {
     if (!source_.read_line(piece_, kReadLimit)) {
         source_ended_ = true;
         // A last line without a line end that was held for the highlighter.
-        if (has_bytes_ && !held_.empty()) {
-            put_emphasised(held_, true);
-            held_.clear();
-        }
+        if (has_bytes_ && !held_.empty()) put_held();
         // The last line of a file that has no line end prints like the others.
         line_end_read_ = has_bytes_;
         return has_bytes_;
@@ -215,11 +212,7 @@ bool SourceText::read_more() {
     whole_line_ = !has_bytes_ && line_ends && !scan.control;
     has_bytes_ = true;
     line_end_read_ = line_ends;
-    if (budget_) {
-        put_read_emphasised(text, line_ends);
-    } else {
-        put_read(text, scan);
-    }
+    take_in(text, scan, line_ends);
     settle_line_end();
     return true;
 }
@@ -235,21 +228,108 @@ void SourceText::follow_unprinted(std::string_view text, bool line_ends) {
     held_.clear();
 }
 
-// A piece of a source line read with a highlighter at hand: the line's shown text is held until
-// the line ends or is long enough, so that the highlighter sees it as one line.
-void SourceText::put_read_emphasised(std::string_view text, bool line_ends) {
-    const bool holding = !highlighted_ && !budget_->spent();
+// A piece of a source line as read, without its line end. With a highlighter at hand, the
+// line's shown text is held until the line ends or is long enough, so that the highlighter
+// sees it as one line; the rest of a long line prints without the kinds of its words.
+void SourceText::take_in(std::string_view text, const TextScan& scan, bool line_ends) {
+    const bool holding = budget_ && !highlighted_ && !budget_->spent();
+    const std::string_view shown = shown_text(text, scan, holding);
+    if (!holding) {
+        put_shown(shown, shown.data() == text.data() ? std::optional(scan) : std::nullopt, false);
+        return;
+    }
+    if (!line_ends && held_.size() < kHighlightedLineBytes) return;
+    highlighted_ = !line_ends;
+    put_held();
+}
+
+// The text with its controls shown, unless they go as they are; text without a control
+// byte is shown as it is. Held text grows by it.
+std::string_view SourceText::shown_text(std::string_view text, const TextScan& scan, bool holding) {
+    const bool as_is = settings_.send_controls || (!filter_.pending() && !scan.control);
+    if (as_is && !holding) return text;
     std::string& shown = holding ? held_ : shown_;
-    if (!holding) shown_.clear();
-    if (settings_.send_controls) {
+    if (!holding) shown.clear();
+    if (as_is) {
         shown.append(text);
     } else {
         filter_.filter(text, shown);
     }
-    if (holding && !line_ends && held_.size() < kHighlightedLineBytes) return;
-    put_emphasised(shown, holding);
-    highlighted_ = holding && !line_ends;
-    if (holding) held_.clear();
+    return shown;
+}
+
+// The held line goes on, highlighted.
+void SourceText::put_held() {
+    std::swap(held_, shown_);
+    held_.clear();
+    put_shown(shown_, std::nullopt, true);
+}
+
+// Shown text goes on, with what a scan of it found if it was scanned: its terminal sequences and,
+// when it is highlighted, the kinds of its words divide it into runs of one emphasis, each
+// converted on its own (a plain line is one run, and ASCII text that the set holds as it is is not
+// converted); then it is queued.
+void SourceText::put_shown(std::string_view shown, const std::optional<TextScan>& scan,
+                           bool highlight) {
+    spans_.clear();
+    if (highlight) budget_->highlight_line(shown, spans_);
+    const runtime::TextConversion* conversion = text_.conversion.get();
+    const bool as_is =
+        conversion == nullptr ||
+        (conversion->keeps_ascii() && !conversion->has_pending() &&
+         (scan ? !scan->non_ascii : runtime::ascii_prefix_length(shown) == shown.size()));
+    converted_.clear();
+    runs_.clear();
+    if (spans_.empty() && !filter_.has_graphic_renditions()) {
+        add_run(shown, {0, shown.size()}, terminal_, as_is);  // a plain line: one run
+    } else {
+        divide_into_runs(shown, as_is);
+    }
+    converted_view_ = as_is ? shown : std::string_view(converted_);
+    queued_scan_ = as_is && scan ? *scan : kUnscanned;
+    mark_caret_forms(shown);
+    queue(0);
+}
+
+// The terminal sequences and the kinds of the words divide the text into runs.
+void SourceText::divide_into_runs(std::string_view shown, bool as_is) {
+    const std::vector<ControlFilter::GraphicRendition> renditions =
+        filter_.take_graphic_renditions();
+    std::size_t mark = 0;
+    std::size_t span = 0;
+    const auto apply_renditions = [&](std::size_t at) {
+        for (; mark < renditions.size() && renditions[mark].offset <= at; ++mark) {
+            apply_graphic_rendition(renditions[mark].parameters, terminal_);
+        }
+    };
+    for (std::size_t pos = 0; pos < shown.size();) {
+        apply_renditions(pos);
+        const KindStretch stretch = kind_at(spans_, span, pos, shown.size());
+        std::size_t next = stretch.end;
+        if (mark < renditions.size()) next = std::min(next, renditions[mark].offset);
+        next = std::min(std::max(next, pos + 1), shown.size());
+        add_run(shown, {pos, next}, emphasis_of(stretch.kind, terminal_), as_is);
+        pos = next;
+    }
+    // A sequence at the end of the text holds for what follows.
+    apply_renditions(shown.size());
+}
+
+// A stretch of shown text of one emphasis, converted unless it goes as it is, ends a run or
+// lengthens the last one.
+void SourceText::add_run(std::string_view shown, Stretch stretch, const Emphasis& emphasis,
+                         bool as_is) {
+    std::size_t end = stretch.end;
+    if (!as_is) {
+        text_.conversion->convert(shown.substr(stretch.begin, stretch.end - stretch.begin),
+                                  converted_);
+        end = converted_.size();
+    }
+    if (!runs_.empty() && runs_.back().emphasis == emphasis) {
+        runs_.back().end = end;
+    } else {
+        runs_.push_back({end, emphasis});
+    }
 }
 
 // The text that the line's end completes: the beginning of a sequence the line left open,
@@ -267,14 +347,12 @@ void SourceText::finish_line() {
         }
     }
     if (text_.conversion) text_.conversion->finish(converted_);
-    mark_caret_forms(shown_, converted_);
+    converted_view_ = converted_;
+    mark_caret_forms(shown_);
     whole_line_ = false;
-    if (settings_.emphasis) {
-        converted_runs_.assign(1, {converted_.size(), terminal_});
-        queue_emphasised(0);
-    } else {
-        queue(converted_);
-    }
+    queued_scan_ = kUnscanned;
+    runs_.assign(1, {converted_.size(), terminal_});
+    queue(0);
     pending_end_ = TextEnd::line_end;
 }
 
@@ -286,147 +364,39 @@ void SourceText::settle_line_end() {
     pending_end_ = TextEnd::line_end;
 }
 
-// A piece of a source line as read, without its line end: its controls are shown, unless
-// they go as they are.
-void SourceText::put_read(std::string_view text, const TextScan& scan) {
-    if (settings_.emphasis) {
-        if (settings_.send_controls) {
-            put_emphasised(text, false);
-            return;
-        }
-        shown_.clear();
-        filter_.filter(text, shown_);
-        put_emphasised(shown_, false);
-        return;
-    }
-    if (settings_.send_controls || (!filter_.pending() && !scan.control)) {
-        put_shown(text, scan.non_ascii);
-        return;
-    }
-    shown_.clear();
-    filter_.filter(text, shown_);
-    put_shown(shown_, runtime::ascii_prefix_length(shown_) != shown_.size());
-}
-
-// ASCII text that the set holds as it is needs no conversion.
-void SourceText::put_shown(std::string_view text, bool non_ascii) {
-    const runtime::TextConversion* conversion = text_.conversion.get();
-    if (conversion == nullptr ||
-        (conversion->keeps_ascii() && !conversion->has_pending() && !non_ascii)) {
-        mark_caret_forms(text, text);
-        queue(text);
-        return;
-    }
-    converted_.clear();
-    text_.conversion->convert(text, converted_);
-    mark_caret_forms(text, converted_);
-    queue(converted_);
-}
-
-// Converted text: what comes before its first form feed is printed text, the rest waits.
-void SourceText::queue(std::string_view converted) {
-    const std::size_t form_feed = converted.find(kFormFeed);
-    pending_ = expanded(converted.substr(0, form_feed));
-    if (!caret_marks_.empty()) {
-        queued_ = pending_;
-        marks_before_ = carets_before(converted.data());
-    }
-    if (form_feed == std::string_view::npos) {
-        after_ = {};
-        pending_end_ = TextEnd::more;
-    } else {
-        after_ = converted.substr(form_feed + 1);
-        pending_end_ = TextEnd::form_feed;
-    }
-}
-
-// TABs become blanks up to the next stop, counted from the start of the source line.
-std::string_view SourceText::expanded(std::string_view text) {
+// The converted text from an offset: what comes before its next form feed is printed text,
+// each run's TABs expanded on their own, the stops counted from the start of the source line;
+// the rest waits. Text without a TAB is printed as it is.
+void SourceText::queue(std::size_t from) {
+    const std::string_view text = converted_view_.substr(from);
+    const std::size_t form_feed =
+        queued_scan_.control ? text.find(kFormFeed) : std::string_view::npos;
+    const std::size_t end = from + std::min(form_feed, text.size());
+    pending_end_ = form_feed == std::string_view::npos ? TextEnd::more : TextEnd::form_feed;
+    after_ = end + 1;
+    marks_before_ = carets_before(text.data());
     const auto distance = static_cast<std::size_t>(settings_.tab_distance);
-    if (distance == 0) return text;
-    if (text.find(kTab) == std::string_view::npos) {
-        // Only a later piece of the same line needs to know where this one ended.
-        if (!whole_line_) column_ += count_columns(text, text_.unit);
-        return text;
-    }
-    expanded_.clear();
-    column_ = expand_tabs(text, column_, {distance, text_.unit}, expanded_);
-    return expanded_;
-}
-
-// Shown text with emphasis: its terminal sequences and, when it is highlighted, the kinds of its
-// words divide it into runs, each converted on its own.
-void SourceText::put_emphasised(std::string_view shown, bool highlight) {
-    const std::vector<ControlFilter::GraphicRendition> renditions =
-        filter_.take_graphic_renditions();
-    spans_.clear();
-    if (highlight) budget_->highlight_line(shown, spans_);
-    converted_.clear();
-    converted_runs_.clear();
-    std::size_t mark = 0;
-    std::size_t span = 0;
-    const auto apply_renditions = [&](std::size_t at) {
-        for (; mark < renditions.size() && renditions[mark].offset <= at; ++mark) {
-            apply_graphic_rendition(renditions[mark].parameters, terminal_);
-        }
-    };
-    for (std::size_t pos = 0; pos < shown.size();) {
-        apply_renditions(pos);
-        const KindStretch stretch = kind_at(spans_, span, pos, shown.size());
-        std::size_t next = stretch.end;
-        if (mark < renditions.size()) next = std::min(next, renditions[mark].offset);
-        next = std::min(std::max(next, pos + 1), shown.size());
-        add_run(shown.substr(pos, next - pos), emphasis_of(stretch.kind, terminal_));
-        pos = next;
-    }
-    // A sequence at the end of the text holds for what follows.
-    apply_renditions(shown.size());
-    mark_caret_forms(shown, converted_);
-    queue_emphasised(0);
-}
-
-// Converts a stretch of one emphasis and adds it to the runs.
-void SourceText::add_run(std::string_view part, const Emphasis& emphasis) {
-    if (text_.conversion) {
-        text_.conversion->convert(part, converted_);
-    } else {
-        converted_.append(part);
-    }
-    if (!converted_runs_.empty() && converted_runs_.back().emphasis == emphasis) {
-        converted_runs_.back().end = converted_.size();
-    } else {
-        converted_runs_.push_back({converted_.size(), emphasis});
-    }
-}
-
-// Converted text with emphasis from an offset: what comes before its next form feed is
-// printed text, each run's TABs expanded on their own; the rest waits.
-void SourceText::queue_emphasised(std::size_t from) {
-    const std::size_t form_feed = converted_.find(kFormFeed, from);
-    const std::size_t end = std::min(form_feed, converted_.size());
-    const auto distance = static_cast<std::size_t>(settings_.tab_distance);
-    expanded_.clear();
-    pending_runs_.clear();
+    const std::string_view printed = converted_view_.substr(from, end - from);
+    const bool expand =
+        distance != 0 && queued_scan_.tab && printed.find(kTab) != std::string_view::npos;
+    // Only a later piece of the same line needs to know where this one ended.
+    if (distance != 0 && !expand && !whole_line_) column_ += count_columns(printed, text_.unit);
+    if (expand) expanded_.clear();
+    queued_runs_.clear();
     std::size_t begin = 0;
-    for (const Run& run : converted_runs_) {
+    for (const Run& run : runs_) {
         const std::size_t start = std::max(begin, from);
         const std::size_t stop = std::min(run.end, end);
         begin = run.end;
         if (start >= stop) continue;
-        column_ = expand_tabs(std::string_view(converted_).substr(start, stop - start), column_,
-                              {distance, text_.unit}, expanded_);
-        pending_runs_.push_back({expanded_.size(), run.emphasis});
+        if (expand) {
+            column_ = expand_tabs(converted_view_.substr(start, stop - start), column_,
+                                  {distance, text_.unit}, expanded_);
+        }
+        queued_runs_.push_back({expand ? expanded_.size() : stop - from, run.emphasis});
     }
-    pending_ = expanded_;
-    queued_ = pending_;
-    marks_before_ = carets_before(converted_.data() + from);
-    if (form_feed == std::string::npos) {
-        after_ = {};
-        pending_end_ = TextEnd::more;
-    } else {
-        after_ = std::string_view(converted_).substr(form_feed + 1);
-        pending_end_ = TextEnd::form_feed;
-    }
+    queued_ = expand ? std::string_view(expanded_) : printed;
+    pending_ = queued_;
 }
 
 }  // namespace jetlist::printer

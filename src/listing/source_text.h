@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "listing/control_filter.h"
 #include "listing/job_settings.h"
@@ -59,33 +60,39 @@ class SourceText {
     TextPiece take(std::size_t room, bool line_empty);
 
   private:
-    void finish_end();
-    [[nodiscard]] bool read_more();
-    void finish_line();
-    void put_read(std::string_view text, const TextScan& scan);
-    void put_shown(std::string_view text, bool non_ascii);
-    void queue(std::string_view converted);
-    std::string_view expanded(std::string_view text);
-    void settle_line_end();
-    void put_read_emphasised(std::string_view text, bool line_ends);
-    void follow_unprinted(std::string_view text, bool line_ends);
-    void put_emphasised(std::string_view shown, bool highlight);
-    void add_run(std::string_view part, const Emphasis& emphasis);
-    void queue_emphasised(std::size_t from);
-    [[nodiscard]] bool splits_caret_form(std::size_t bytes) const;
-    // Most text shows no control byte: then there is nothing to note, and nothing is called.
-    void mark_caret_forms(std::string_view shown, std::string_view converted) {
-        if (!caret_marks_.empty() || filter_.has_caret_forms()) note_caret_forms(shown, converted);
-    }
-    void note_caret_forms(std::string_view shown, std::string_view converted);
-    [[nodiscard]] std::size_t carets_before(const char* part) const;
-
     // A stretch of text with one emphasis, by where it ends.
     struct Run {
         std::size_t end;
         Emphasis emphasis;
     };
+
+    // Where a stretch of text begins and ends.
+    struct Stretch {
+        std::size_t begin;
+        std::size_t end;
+    };
+
+    void move_past_end();
+    [[nodiscard]] bool read_more();
+    void follow_unprinted(std::string_view text, bool line_ends);
+    void take_in(std::string_view text, const TextScan& scan, bool line_ends);
+    [[nodiscard]] std::string_view shown_text(std::string_view text, const TextScan& scan,
+                                              bool holding);
+    void put_held();
+    void put_shown(std::string_view shown, const std::optional<TextScan>& scan, bool highlight);
+    void divide_into_runs(std::string_view shown, bool as_is);
+    void add_run(std::string_view shown, Stretch stretch, const Emphasis& emphasis, bool as_is);
+    void finish_line();
+    void settle_line_end();
+    void queue(std::size_t from);
     [[nodiscard]] Run current_run() const;
+    [[nodiscard]] bool splits_caret_form(std::size_t bytes) const;
+    // Most text shows no control byte: then there is nothing to note, and nothing is called.
+    void mark_caret_forms(std::string_view shown) {
+        if (!caret_marks_.empty() || filter_.has_caret_forms()) note_caret_forms(shown);
+    }
+    void note_caret_forms(std::string_view shown);
+    [[nodiscard]] std::size_t carets_before(const char* part) const;
 
     runtime::TextStream& source_;
     const JobSettings& settings_;
@@ -99,29 +106,32 @@ class SourceText {
     bool end_taken_ = false;  // the end of pending_ was handed out: ready() moves past it
     std::size_t column_ = 0;  // columns of the source line so far: where its tab stops fall
     ControlFilter filter_;
-    std::string piece_;                    // as read
-    std::string shown_;                    // with its controls shown
-    std::string converted_;                // after conversion
-    std::string expanded_;                 // after tab expansion
-    std::string_view pending_;             // printed text not handed out yet
-    std::string_view after_;               // converted text after the form feed that ends pending_
-    TextEnd pending_end_ = TextEnd::more;  // what follows pending_
-    // The caret forms: for each caret of the marked text (the converted text of the piece
-    // read), whether it begins one; the carets of the marked text before the printed text
-    // queued now, which pending_ is the rest of.
-    std::vector<bool> caret_marks_;
-    std::string_view marked_;
-    std::size_t marks_before_ = 0;
-    std::string_view queued_;
+    Emphasis terminal_;  // what the text's terminal sequences ask for so far (/K)
 
-    // With emphasis only.
+    // The one pipeline: the piece read, its controls shown, its runs converted, its TABs
+    // expanded. Each stage hands the text on as it is when it has nothing to do.
+    std::string piece_;                       // as read
+    std::string shown_;                       // with its controls shown
+    std::string converted_;                   // after conversion
+    std::string expanded_;                    // after tab expansion
+    std::string_view converted_view_;         // the converted text of the piece: one of the above
+    std::vector<Run> runs_;                   // over converted_view_; a plain line is one run
+    TextScan queued_scan_{true, true, true};  // of converted_view_: what it may hold
+    std::string_view queued_;       // the printed text queued last, which pending_ is the rest of
+    std::vector<Run> queued_runs_;  // over queued_
+    std::string_view pending_;      // printed text not handed out yet
+    std::size_t after_ = 0;         // where the text after the form feed that ends pending_ begins
+    TextEnd pending_end_ = TextEnd::more;  // what follows pending_
+    // The caret forms: for each caret of the converted text of the piece read, whether it
+    // begins one; the carets before the printed text queued now.
+    std::vector<bool> caret_marks_;
+    std::size_t marks_before_ = 0;
+
+    // With a highlighter only: the line is given to it whole, up to kHighlightedLineBytes.
     std::optional<HighlightBudget> budget_;
     std::string held_;             // the shown text of a line not highlighted yet
     bool highlighted_ = false;     // the line's start was highlighted: the rest of it prints plain
-    Emphasis terminal_;            // what the text's terminal sequences ask for so far
-    std::vector<KindSpan> spans_;  // of the piece read
-    std::vector<Run> converted_runs_;  // over converted_
-    std::vector<Run> pending_runs_;    // over expanded_, which pending_ is the rest of
+    std::vector<KindSpan> spans_;  // of the text highlighted last
 };
 
 }  // namespace jetlist::printer

@@ -178,6 +178,17 @@ void PclWriter::write(std::string_view text) {
     write_emphasised(text);
 }
 
+void PclWriter::write_line(std::string_view prefix, std::string_view text) {
+    if (settings_.emphasis) {
+        PageWriter::write_line(prefix, text);
+        return;
+    }
+    line_.assign(prefix);
+    line_ += text;
+    line_ += kLineEnd;
+    printer_.write(line_);
+}
+
 // Each printed line begins and ends in the set-up's face, so that a cut line, a page, a half
 // and a page of manual duplex begin plain whatever came before.
 void PclWriter::write_emphasised(std::string_view text) {

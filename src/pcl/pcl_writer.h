@@ -81,6 +81,7 @@ class PclWriter final : public PageWriter {
     [[nodiscard]] bool end_job() override;
     FileText begin_file(TextEncoding encoding) override;
     void write(std::string_view text) override;
+    void write_line(std::string_view prefix, std::string_view text) override;
     void emphasise(const Emphasis& emphasis) override;
     void turn_page(PageTurn turn) override;
     void end_file(PageTurn turn) override;
@@ -99,6 +100,7 @@ class PclWriter final : public PageWriter {
     void select(const Face& face);
 
     runtime::TextStream& printer_;
+    std::string line_;  // a printed line put together: one write costs less than three
     const JobSettings& settings_;
     PageGeometry geometry_;
     SelectedTextSet selected_ = SelectedTextSet::job;

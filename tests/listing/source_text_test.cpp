@@ -60,5 +60,39 @@ TEST(SourceText, AWideCharacterGoesToTheNextLineWhenItsRoomIsOneCell) {
               (V{"1:\xE4\xB8\xAD|cut", "1:a|end"}));
 }
 
+// The pieces of a source text in a fixed room, with or without emphasis (and no highlighter),
+// each as "text|end|bold".
+std::vector<std::string> pieces_with(const std::string& source, bool emphasis) {
+    runtime::TextStream stream = testing::reading_stream(source);
+    JobSettings settings;
+    settings.emphasis = emphasis;
+    FileText text = bytes();
+    SourceText reader(stream, settings, text, nullptr);
+    std::vector<std::string> out;
+    std::size_t filled = 0;
+    while (reader.ready()) {
+        const TextPiece piece = reader.take(6 - filled, filled == 0);
+        out.push_back(std::string(piece.text) + "|" + std::to_string(static_cast<int>(piece.end)) +
+                      "|" + std::to_string(piece.emphasis.bold));
+        filled = piece.end == TextEnd::more ? filled + piece.columns : 0;
+    }
+    return out;
+}
+
+// Emphasis only adds runs: text without terminal sequences comes in the same pieces either
+// way, its TABs, form feeds, caret forms and long lines included.
+TEST(SourceText, EmphasisedTextWithoutSequencesIsCutAsPlainText) {
+    const std::string source =
+        "a\tb\x01"
+        "cd\fe\x1b\x1b\n\n" +
+        std::string(5000, 'x') + "\tz\n\f\f\nq";
+    const std::vector<std::string> plain = pieces_with(source, false);
+    EXPECT_EQ(pieces_with(source, true), plain);
+    EXPECT_GT(plain.size(), 800U);
+    // A sequence makes a run of its own, in bold, and the cut goes on where it went.
+    const std::vector<std::string> bold = pieces_with("abc\x1b[1mdefgh\n", true);
+    EXPECT_EQ(bold, (std::vector<std::string>{"abc|0|0", "def|1|1", "gh|3|1"}));
+}
+
 }  // namespace
 }  // namespace jetlist::printer

@@ -140,5 +140,34 @@ TEST(PclWriter, PageTurnsFormFeedOrMoveBetweenHalvesAndDuplexPagesSelectTheirSet
     EXPECT_EQ(turns(all, true, duplex), unicode + "\f|" + to_right + "|" + sheet_end + "|");
 }
 
+// What a file's page says of two printed lines, written whole or in their parts.
+std::string two_lines(const JobSettings& settings, bool whole) {
+    std::shared_ptr<testing::MemoryFile> printer_file;
+    runtime::TextStream printer = testing::writing_stream(printer_file);
+    PclWriter writer(printer, settings, {69, 44, 174});
+    static_cast<void>(writer.begin_file(TextEncoding::eight_bit));
+    for (const std::string_view text : {"first", ""}) {
+        if (whole) {
+            writer.write_line("   1      ", text);
+        } else {
+            writer.write("   1      ");
+            writer.write(text);
+            writer.write(kLineEnd);
+        }
+    }
+    writer.end_file(PageTurn::new_sheet);
+    EXPECT_TRUE(printer.close());
+    return printer_file->output;
+}
+
+TEST(PclWriter, ALineWrittenWholeSaysWhatItsPartsSay) {
+    for (const std::vector<std::string_view>& words :
+         {std::vector<std::string_view>{}, {"/K"}, {"/DARK"}}) {
+        const JobSettings settings = settings_with(words);
+        EXPECT_EQ(two_lines(settings, true), two_lines(settings, false));
+    }
+    EXPECT_EQ(two_lines(JobSettings{}, true), "   1      first\r\n   1      \r\n\f");
+}
+
 }  // namespace
 }  // namespace jetlist::printer
