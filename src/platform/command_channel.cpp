@@ -27,6 +27,8 @@ namespace {
 // How long a cancelled command may take to end on SIGTERM before it is killed.
 constexpr std::chrono::milliseconds kEndGrace{1000};
 constexpr std::chrono::milliseconds kEndPoll{5};
+// Follows the program's name when no such program is on PATH.
+constexpr std::string_view kNotFoundReason = " not found";
 // How often a command that may ask for the terminal is looked at for a stop while the run
 // waits for it; also how often its end is looked for where the system offers no descriptor
 // for a process.
@@ -221,9 +223,10 @@ bool prepare(posix_spawn_file_actions_t& actions, posix_spawnattr_t& attributes,
 }
 
 // posix_spawn reports a failed exec as its result, and every descriptor this program holds
-// is close-on-exec, so the child gets only the pipe as its standard input. The child, or the
-// error number.
-Expected<pid_t, int> spawn(const std::vector<std::string>& arguments, int input) {
+// is close-on-exec, so the child gets only the pipe as its standard input. The child, or why
+// the command line (target) could not be started.
+Expected<pid_t, Failure> spawn(const std::vector<std::string>& arguments, int input,
+                               const std::string& target) {
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments)
@@ -233,11 +236,11 @@ Expected<pid_t, int> spawn(const std::vector<std::string>& arguments, int input)
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     if (const int error = posix_spawn_file_actions_init(&actions); error != 0) {
-        return unexpected(error);
+        return system_failure(Action::open, target, error);
     }
     if (const int error = posix_spawnattr_init(&attributes); error != 0) {
         posix_spawn_file_actions_destroy(&actions);
-        return unexpected(error);
+        return system_failure(Action::open, target, error);
     }
     pid_t child = -1;
     int error = prepare(actions, attributes, input) ? 0 : EINVAL;
@@ -246,7 +249,9 @@ Expected<pid_t, int> spawn(const std::vector<std::string>& arguments, int input)
     }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) return unexpected(error);
+    if (error == ENOENT)
+        return failure(Action::open, target, arguments.front() + std::string(kNotFoundReason));
+    if (error != 0) return system_failure(Action::open, target, error);
     return child;
 }
 
@@ -264,24 +269,23 @@ std::string command_text(const std::vector<std::string>& arguments) {
 OpenResult try_open_command(const std::vector<std::string>& arguments) {
     const std::string target = command_text(arguments);
     if (arguments.empty() || arguments.front().empty()) {
-        return open_failure(target, std::string(kEmptyCommandReason));
+        return failure(Action::open, target, std::string(kEmptyCommandReason));
     }
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) return system_failure(target, errno);
+    if (::pipe2(ends, O_CLOEXEC) != 0) return system_failure(Action::open, target, errno);
     const int input = above_standard(ends[0]);
     const int output = above_standard(ends[1]);
     if (input < 0 || output < 0) {
         const int error = errno;
         if (input >= 0) ::close(input);
         if (output >= 0) ::close(output);
-        return system_failure(target, error);
+        return system_failure(Action::open, target, error);
     }
-    const Expected<pid_t, int> child = spawn(arguments, input);
+    Expected<pid_t, Failure> child = spawn(arguments, input, target);
     ::close(input);
     if (!child) {
         ::close(output);
-        if (child.error() == ENOENT) return open_failure(target, arguments.front() + " not found");
-        return system_failure(target, child.error());
+        return unexpected(child.error());
     }
     // The run's end of the pipe never blocks, so that a wait for room is a poll the run can
     // leave; the program's end is a description of its own and stays blocking.

@@ -100,20 +100,21 @@ bool write_all(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-Expected<int, OpenFailure> open_descriptor(const std::string& path, int flags) {
+Expected<int, Failure> open_descriptor(const std::string& path, int flags) {
     for (;;) {
         const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
         if (fd >= 0) return fd;
-        if (errno != EINTR || stop_after_interruption(errno)) return system_failure(path, errno);
+        if (errno != EINTR || stop_after_interruption(errno))
+            return system_failure(Action::open, path, errno);
     }
 }
 
 OpenResult try_open_file_with_flags(const std::string& path, int flags) {
-    const Expected<int, OpenFailure> fd = open_descriptor(path, flags);
+    const Expected<int, Failure> fd = open_descriptor(path, flags);
     if (!fd) return unexpected(fd.error());
     if ((flags & O_ACCMODE) == O_RDONLY && is_directory(*fd)) {
         ::close(*fd);
-        return system_failure(path, EISDIR);
+        return system_failure(Action::open, path, EISDIR);
     }
     return ChannelPtr(std::make_unique<FdChannel>(*fd, true));
 }
@@ -124,16 +125,16 @@ OpenResult try_open_file(const std::string& path, OpenMode mode) {
 
 OpenResult try_open_destination_file(const std::string& path, bool first_open) {
     // No O_TRUNC here: emptying is decided after fstat, so a device is never truncated.
-    const Expected<int, OpenFailure> fd = open_descriptor(path, O_WRONLY | O_CREAT | O_NOCTTY);
+    const Expected<int, Failure> fd = open_descriptor(path, O_WRONLY | O_CREAT | O_NOCTTY);
     if (!fd) return unexpected(fd.error());
     ChannelPtr channel = std::make_unique<FdChannel>(*fd, true);
     struct stat info {};
-    if (fstat(*fd, &info) != 0) return system_failure(path, errno);
+    if (fstat(*fd, &info) != 0) return system_failure(Action::open, path, errno);
     if (!S_ISREG(info.st_mode)) return channel;
-    if (first_open && ::ftruncate(*fd, 0) != 0) return system_failure(path, errno);
+    if (first_open && ::ftruncate(*fd, 0) != 0) return system_failure(Action::open, path, errno);
     const int flags = ::fcntl(*fd, F_GETFL);
     if (flags < 0 || ::fcntl(*fd, F_SETFL, flags | O_APPEND) != 0) {
-        return system_failure(path, errno);
+        return system_failure(Action::open, path, errno);
     }
     return channel;
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/channel.h"
-#include "platform/open_failure.h"
+#include "platform/failure.h"
 
 namespace jetlist::platform {
 
@@ -36,7 +36,7 @@ class FdChannel : public Channel {
 OpenResult try_open_file(const std::string& path, OpenMode mode);
 // Opens a descriptor with the given open(2) flags, close-on-exec added, mode 0666 less umask;
 // retried after a signal unless the run was interrupted.
-Expected<int, OpenFailure> open_descriptor(const std::string& path, int flags);
+Expected<int, Failure> open_descriptor(const std::string& path, int flags);
 
 // Opens a file with the given open(2) flags (close-on-exec is added).
 OpenResult try_open_file_with_flags(const std::string& path, int flags);

@@ -142,11 +142,20 @@ int connect_socket(int fd, const addrinfo& address, Clock::time_point deadline) 
     return result;
 }
 
-// A connected socket, blocking again for the job; or the error number of the last address.
-Expected<int, int> connect_one(const addrinfo& address, Clock::time_point deadline) {
+// Why target could not be connected: the time ran out, or the system's reason.
+Unexpected<Failure> connect_failure(const std::string& target, int error_number) {
+    if (error_number == ETIMEDOUT) {
+        return failure(Action::open, target, std::string(kConnectTimedOutReason));
+    }
+    return system_failure(Action::open, target, error_number);
+}
+
+// A connected socket, blocking again for the job.
+Expected<int, Failure> connect_one(const addrinfo& address, Clock::time_point deadline,
+                                   const std::string& target) {
     const int fd = ::socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
                             address.ai_protocol);
-    if (fd < 0) return unexpected(errno);
+    if (fd < 0) return connect_failure(target, errno);
     int error = connect_socket(fd, address, deadline);
     if (error == 0) {
         const int flags = ::fcntl(fd, F_GETFL);
@@ -154,7 +163,7 @@ Expected<int, int> connect_one(const addrinfo& address, Clock::time_point deadli
     }
     if (error == 0) return fd;
     ::close(fd);
-    return unexpected(error);
+    return connect_failure(target, error);
 }
 
 std::string target_of(const SocketAddress& address) {
@@ -164,8 +173,7 @@ std::string target_of(const SocketAddress& address) {
 }
 
 // Tries the addresses of the host in turn, all within the one connect timeout.
-Expected<int, OpenFailure> connect_to(const SocketAddress& address,
-                                      std::chrono::milliseconds timeout) {
+Expected<int, Failure> connect_to(const SocketAddress& address, std::chrono::milliseconds timeout) {
     const std::string target = target_of(address);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -175,22 +183,17 @@ Expected<int, OpenFailure> connect_to(const SocketAddress& address,
     const std::string service = std::to_string(address.port);
     if (const int error = ::getaddrinfo(address.host.c_str(), service.c_str(), &hints, &found);
         error != 0) {
-        return open_failure(target, ::gai_strerror(error));
+        return failure(Action::open, target, ::gai_strerror(error));
     }
     const Clock::time_point deadline = Clock::now() + timeout;
-    int error = EADDRNOTAVAIL;
+    Expected<int, Failure> connected = connect_failure(target, EADDRNOTAVAIL);
     for (const addrinfo* each = found; each != nullptr; each = each->ai_next) {
-        const Expected<int, int> fd = connect_one(*each, deadline);
-        if (fd) {
-            ::freeaddrinfo(found);
-            return *fd;
-        }
-        error = fd.error();
-        if (error == ETIMEDOUT || error == EINTR) break;
+        connected = connect_one(*each, deadline, target);
+        // The next address gets no time once this one used it up or the run was interrupted.
+        if (connected || Clock::now() >= deadline || interrupted_signal() != 0) break;
     }
     ::freeaddrinfo(found);
-    if (error == ETIMEDOUT) return open_failure(target, std::string(kConnectTimedOutReason));
-    return system_failure(target, error);
+    return connected;
 }
 
 std::optional<int> parse_port(std::string_view text) {
@@ -231,8 +234,9 @@ std::optional<SocketAddress> parse_socket_address(std::string_view text) {
 
 OpenResult try_open_socket(std::string_view text, const SocketTimes& times) {
     const std::optional<SocketAddress> address = parse_socket_address(text);
-    if (!address) return open_failure(std::string(text), std::string(kMalformedAddressReason));
-    const Expected<int, OpenFailure> fd = connect_to(*address, times.connect);
+    if (!address)
+        return failure(Action::open, std::string(text), std::string(kMalformedAddressReason));
+    const Expected<int, Failure> fd = connect_to(*address, times.connect);
     if (!fd) return unexpected(fd.error());
     return ChannelPtr(std::make_unique<SocketChannel>(*fd, target_of(*address), times));
 }

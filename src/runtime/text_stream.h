@@ -111,7 +111,7 @@ class TextStream {
 };
 
 // An open stream, or what could not be opened and why.
-using OpenedStream = platform::Expected<TextStream, platform::OpenFailure>;
+using OpenedStream = platform::Expected<TextStream, platform::Failure>;
 
 // Opens a file or printer destination by name (see platform::try_open_channel); the target
 // and the system's reason when it cannot be opened.

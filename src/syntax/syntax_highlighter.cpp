@@ -1,5 +1,6 @@
 #include "syntax/syntax_highlighter.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/loaded_module.h"
@@ -52,40 +53,35 @@ struct OpenedModule {
 // Beside the program first (a build tree), then where it is installed. When neither loads,
 // the reason given is that of a module that is there but could not be loaded (a library it
 // needs is missing), else the loader's word on the installed place.
-platform::Expected<OpenedModule, LanguagesUnavailable> open_module() {
+platform::Expected<OpenedModule, platform::Failure> open_module() {
     const std::string program = platform::program_path({});
     const std::string directory(platform::split_path(program).directory);
-    LanguagesUnavailable failure;
-    bool failure_missing = true;
+    std::optional<platform::Failure> failure;
     for (const std::string& path :
          {directory + std::string(kModuleName),
           directory + std::string(kInstalledModuleDirectory) + std::string(kModuleName)}) {
-        platform::Expected<platform::LoadedModule, platform::ModuleFailure> module =
+        platform::Expected<platform::LoadedModule, platform::Failure> module =
             platform::LoadedModule::open(path);
         if (module) return OpenedModule{std::move(*module), path};
-        if (failure_missing) {
-            failure = {path, module.error().reason};
-            failure_missing = module.error().missing;
-        }
+        if (!failure || failure->missing) failure = module.error();
     }
-    return platform::unexpected(std::move(failure));
+    return platform::unexpected(std::move(*failure));
 }
 
 }  // namespace
 
 SyntaxLanguages::Loaded SyntaxLanguages::load() {
-    platform::Expected<OpenedModule, LanguagesUnavailable> opened = open_module();
+    platform::Expected<OpenedModule, platform::Failure> opened = open_module();
     if (!opened) return platform::unexpected(opened.error());
     const auto entry = reinterpret_cast<SyntaxLanguagesEntry>(  // NOLINT: a symbol's address
         opened->module.symbol(kSyntaxLanguagesEntry));
     if (entry == nullptr) {
-        return platform::unexpected(
-            LanguagesUnavailable{opened->path, std::string(kNoEntryReason)});
+        return platform::failure(platform::Action::load, opened->path, std::string(kNoEntryReason));
     }
     std::unique_ptr<SyntaxLanguages> languages(entry());
     if (!languages) {
-        return platform::unexpected(
-            LanguagesUnavailable{opened->path, std::string(kNoLanguagesReason)});
+        return platform::failure(platform::Action::load, opened->path,
+                                 std::string(kNoLanguagesReason));
     }
     return std::unique_ptr<SyntaxLanguages>(
         std::make_unique<ModuleLanguages>(std::move(opened->module), std::move(languages)));

@@ -339,23 +339,35 @@ TEST_F(DestinationTest, FailureNamesTheTargetAndTheReason) {
         std::optional<std::string> prn;
         std::string name;
         OpenMode mode;
-        OpenFailure failure;
+        Failure failure;
     } cases[] = {
-        {std::nullopt, "PRN", OpenMode::write, {"lp -s -o raw", "lp not found"}},
-        {"|", "PRN", OpenMode::write, {"|", "command is empty"}},
-        {"|  \t ", "PRN", OpenMode::write, {"|  \t ", "command is empty"}},
+        {std::nullopt, "PRN", OpenMode::write, {Action::open, "lp -s -o raw", "lp not found"}},
+        {"|", "PRN", OpenMode::write, {Action::open, "|", "command is empty"}},
+        {"|  \t ", "PRN", OpenMode::write, {Action::open, "|  \t ", "command is empty"}},
         {dir.file("none/prn.out"),
          "PRN",
          OpenMode::write,
-         {dir.file("none/prn.out"), "No such file or directory", true}},
-        {"socket://" + refused, "PRN", OpenMode::write, {refused, "Connection refused"}},
-        {"socket://[::1", "PRN", OpenMode::write, {"[::1", std::string(kMalformedAddressReason)}},
-        {"/dev/null", "prn", OpenMode::read, {"prn", "a printer cannot be read from"}},
+         {Action::open, dir.file("none/prn.out"), "No such file or directory", true}},
+        {"socket://" + refused,
+         "PRN",
+         OpenMode::write,
+         {Action::open, refused, "Connection refused"}},
+        {"socket://[::1",
+         "PRN",
+         OpenMode::write,
+         {Action::open, "[::1", std::string(kMalformedAddressReason)}},
+        {"/dev/null",
+         "prn",
+         OpenMode::read,
+         {Action::open, "prn", "a printer cannot be read from"}},
         {std::nullopt,
          dir.file("missing.txt"),
          OpenMode::read,
-         {dir.file("missing.txt"), "No such file or directory", true}},
-        {std::nullopt, dir.file("folder"), OpenMode::read, {dir.file("folder"), "Is a directory"}},
+         {Action::open, dir.file("missing.txt"), "No such file or directory", true}},
+        {std::nullopt,
+         dir.file("folder"),
+         OpenMode::read,
+         {Action::open, dir.file("folder"), "Is a directory"}},
     };
     for (const auto& c : cases) {
         EnvironmentGuard prn("JETLIST_PRN", c.prn);
@@ -384,7 +396,7 @@ TEST_F(DestinationTest, SpoolerCommandLineFollowsHowTheJobIsTaken) {
         run.spooler = c.job;
         const OpenResult opened = try_open_channel("PRN", OpenMode::write, run, SocketTimes{});
         ASSERT_FALSE(opened) << c.command;
-        EXPECT_EQ(opened.error(), (OpenFailure{c.command, "lp not found"}));
+        EXPECT_EQ(opened.error(), (Failure{Action::open, c.command, "lp not found"}));
     }
 }
 
@@ -395,7 +407,7 @@ TEST(StandardOutputName, LeadsToStandardOutputAndIsNeverRead) {
     const OpenResult read =
         try_open_channel(std::string(kStandardOutputName), OpenMode::read, run, SocketTimes{});
     ASSERT_FALSE(read);
-    EXPECT_EQ(read.error(), (OpenFailure{"-", "standard output cannot be read from"}));
+    EXPECT_EQ(read.error(), (Failure{Action::open, "-", "standard output cannot be read from"}));
 }
 
 TEST_F(DestinationTest, NetworkPrinterThatNeverAnswersTimesOut) {
@@ -406,7 +418,8 @@ TEST_F(DestinationTest, NetworkPrinterThatNeverAnswersTimesOut) {
     const OpenResult opened = try_open_socket(address, SocketTimes{150ms, 100ms});
     const auto waited = std::chrono::steady_clock::now() - start;
     ASSERT_FALSE(opened);
-    EXPECT_EQ(opened.error(), (OpenFailure{address, std::string(kConnectTimedOutReason)}));
+    EXPECT_EQ(opened.error(),
+              (Failure{Action::open, address, std::string(kConnectTimedOutReason)}));
     EXPECT_GE(waited, 140ms);
     EXPECT_LT(waited, 2s);
 }
