@@ -596,7 +596,7 @@ int run_program(int argc, char** argv) {
     // First of all, so that no file the run opens can become a standard descriptor.
     platform::ClosedStreams closed_streams = platform::ensure_standard_descriptors();
     const bool descriptors_ready = closed_streams.ready;
-    platform::ignore_broken_pipes();
+    const bool broken_pipes_ignored = platform::ignore_broken_pipes();
     const bool interruptions_caught = platform::catch_interruptions();
     std::vector<platform::Failure> unlisted;
     const std::vector<std::string> arguments = runtime::expand_arguments(argc, argv, unlisted);
@@ -608,7 +608,10 @@ int run_program(int argc, char** argv) {
     }
     const int status = run_job(arguments, io);
     io.end_open_line();
-    if (status == kSuccess && !(descriptors_ready && interruptions_caught)) return kFailure;
+    if (status == kSuccess &&
+        !(descriptors_ready && broken_pipes_ignored && interruptions_caught)) {
+        return kFailure;
+    }
     return status;
 }
 

@@ -29,11 +29,25 @@ constexpr std::chrono::milliseconds kEndGrace{1000};
 constexpr std::chrono::milliseconds kEndPoll{5};
 // Follows the program's name when no such program is on PATH.
 constexpr std::string_view kNotFoundReason = " not found";
+// Why a command failed the job, each followed by its number.
+constexpr std::string_view kExitStatusReason = "the command ended with status ";
+constexpr std::string_view kSignalledReason = "the command was ended by signal ";
 // How often a command that may ask for the terminal is looked at for a stop while the run
 // waits for it; also how often its end is looked for where the system offers no descriptor
 // for a process.
 constexpr int kStatusCheckMs = 100;
 constexpr int kNoLimit = -1;
+
+// A program that ended with anything but status 0 failed the job.
+Outcome status_outcome(int status) {
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return Done{};
+    if (WIFSIGNALED(status)) {
+        return failure(Action::close, {},
+                       std::string(kSignalledReason) + std::to_string(WTERMSIG(status)));
+    }
+    return failure(Action::close, {},
+                   std::string(kExitStatusReason) + std::to_string(WEXITSTATUS(status)));
+}
 
 // Waits for the program's end; its status, or nothing when it cannot be waited for.
 std::optional<int> reap(pid_t child) {
@@ -75,10 +89,12 @@ class CommandChannel final : public Channel {
     CommandChannel& operator=(const CommandChannel&) = delete;
 
     // The job only flows towards the program.
-    long read(char*, std::size_t) override { return -1; }
-    bool write(const char* data, std::size_t size) override;
+    Expected<std::size_t, Failure> read(char* /*data*/, std::size_t /*size*/) override {
+        return system_failure(Action::read, {}, EBADF);
+    }
+    Outcome write(const char* data, std::size_t size) override;
     bool is_device() const override { return false; }
-    bool close() override;
+    Outcome close() override;
     void abort() override;
 
   private:
@@ -124,26 +140,27 @@ void CommandChannel::program_ended(int status) {
     }
 }
 
-bool CommandChannel::write(const char* data, std::size_t size) {
+Outcome CommandChannel::write(const char* data, std::size_t size) {
     const InterruptionWatch watch;
     while (size > 0) {
         const Readiness readiness = wait_until_ready(fd_, POLLOUT, status_check_ms(), watch);
-        if (readiness == Readiness::interrupted) return false;
+        if (readiness == Readiness::interrupted) return system_failure(Action::write, {}, EINTR);
         if (readiness == Readiness::none) {
-            if (!look_at_program()) return false;
+            if (!look_at_program()) return system_failure(Action::write, {}, errno);
             continue;
         }
         // The pipe does not block: a write takes what fits, and the wait above does the rest.
         const ssize_t put = ::write(fd_, data, size);
         if (put < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (put <= 0) {
+            const int error = put < 0 ? errno : EIO;
             static_cast<void>(look_at_program());
-            return false;
+            return system_failure(Action::write, {}, error);
         }
         data += put;
         size -= static_cast<std::size_t>(put);
     }
-    return true;
+    return Done{};
 }
 
 // Waits for the program to end; nothing when the run was interrupted meanwhile, or the
@@ -161,20 +178,21 @@ std::optional<int> CommandChannel::wait_for_end() {
     }
 }
 
-bool CommandChannel::close() {
-    if (child_ < 0) return true;
+Outcome CommandChannel::close() {
+    if (child_ < 0) return Done{};
     // Closing the pipe is the program's end of data; only then can it finish.
-    const bool closed = ::close(fd_) == 0;
+    const int close_error = ::close(fd_) == 0 ? 0 : errno;
     fd_ = -1;
     const std::optional<int> status = wait_for_end();
     // An interrupted wait ends the command; so does the interrupt key that ended its leader.
     if (!status || interrupted_signal() != 0) {
         end_group();
-        return false;
+        return system_failure(Action::close, {}, interrupted_signal() != 0 ? EINTR : ECHILD);
     }
     child_ = -1;
     if (loan_) loan_->take_back();
-    return closed && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+    if (close_error != 0) return system_failure(Action::close, {}, close_error);
+    return status_outcome(*status);
 }
 
 // Ends every process of the group: SIGTERM (with SIGCONT, so that a stopped one can act on

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/channel.h"
 #include "platform/expected.h"
 
 namespace jetlist::platform {
@@ -29,10 +28,8 @@ Unexpected<Failure> system_failure(Action action, std::string name, int error_nu
 // What failed, for a reason of this program's own.
 Unexpected<Failure> failure(Action action, std::string name, std::string reason);
 
-// An open channel, or why it could not be opened.
-using OpenResult = Expected<ChannelPtr, Failure>;
-
-// Done, or why not: for an action that gives nothing back.
+// Done, or why not: for an action that gives nothing back. A channel's read, write or close
+// fails with no name (the channel knows none): the stream over it names it.
 struct Done {};
 using Outcome = Expected<Done, Failure>;
 

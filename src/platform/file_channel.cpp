@@ -48,22 +48,23 @@ FdChannel::~FdChannel() {
     if (owned_ && fd_ >= 0) ::close(fd_);
 }
 
-long FdChannel::read(char* data, std::size_t size) {
+Expected<std::size_t, Failure> FdChannel::read(char* data, std::size_t size) {
     for (;;) {
         // A pipe or a terminal may have nothing yet: the read must not begin blocked after
         // the run was interrupted.
         if (wait_until_ready(fd_, POLLIN, -1, InterruptionWatch::whole_run()) ==
             Readiness::interrupted) {
-            errno = EINTR;
-            return -1;
+            return system_failure(Action::read, {}, EINTR);
         }
         const ssize_t got = ::read(fd_, data, size);
-        if (got >= 0) return static_cast<long>(got);
-        if (errno != EINTR || stop_after_interruption(errno)) return -1;
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR || stop_after_interruption(errno)) {
+            return system_failure(Action::read, {}, errno);
+        }
     }
 }
 
-bool FdChannel::write(const char* data, std::size_t size) {
+Outcome FdChannel::write(const char* data, std::size_t size) {
     return write_all(fd_, data, size);
 }
 
@@ -76,28 +77,29 @@ bool FdChannel::is_terminal() const {
     return ::isatty(fd_) == 1;
 }
 
-bool FdChannel::close() {
-    if (!owned_ || fd_ < 0) return true;
+Outcome FdChannel::close() {
+    if (!owned_ || fd_ < 0) return Done{};
     const int result = ::close(fd_);
     fd_ = -1;
-    return result == 0;
+    if (result != 0) return system_failure(Action::close, {}, errno);
+    return Done{};
 }
 
-bool write_all(int fd, const char* data, std::size_t size) {
+Outcome write_all(int fd, const char* data, std::size_t size) {
     const InterruptionWatch watch;
     while (size > 0) {
         // A full pipe would block the write; a signal just before it must still stop it.
-        if (wait_until_ready(fd, POLLOUT, -1, watch) == Readiness::interrupted) return false;
-        const ssize_t put = ::write(fd, data, size);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
+        if (wait_until_ready(fd, POLLOUT, -1, watch) == Readiness::interrupted) {
+            return system_failure(Action::write, {}, EINTR);
         }
-        if (put == 0) return false;
+        const ssize_t put = ::write(fd, data, size);
+        if (put < 0 && errno == EINTR) continue;
+        // A write that takes nothing of what is left would never end.
+        if (put <= 0) return system_failure(Action::write, {}, put < 0 ? errno : EIO);
         data += put;
         size -= static_cast<std::size_t>(put);
     }
-    return true;
+    return Done{};
 }
 
 Expected<int, Failure> open_descriptor(const std::string& path, int flags) {

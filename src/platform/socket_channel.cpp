@@ -47,21 +47,24 @@ class SocketChannel final : public Channel {
     SocketChannel& operator=(const SocketChannel&) = delete;
 
     // The job only flows towards the printer; what it sends back is drained on close.
-    long read(char*, std::size_t) override { return -1; }
-    bool write(const char* data, std::size_t size) override;
+    Expected<std::size_t, Failure> read(char* /*data*/, std::size_t /*size*/) override {
+        return system_failure(Action::read, {}, EBADF);
+    }
+    Outcome write(const char* data, std::size_t size) override;
     // A connection is buffered like a file.
     bool is_device() const override { return false; }
-    bool close() override;
+    Outcome close() override;
     void abort() override;
 
   private:
-    bool wait_for_peer_close();
+    int wait_for_peer_close();
+    int close_error();
     int fd_;
     std::string target_;
     SocketTimes times_;
 };
 
-bool SocketChannel::write(const char* data, std::size_t size) {
+Outcome SocketChannel::write(const char* data, std::size_t size) {
     const InterruptionWatch watch;
     const int stall_ms = static_cast<int>(times_.stall.count());
     bool stall_told = false;
@@ -69,7 +72,7 @@ bool SocketChannel::write(const char* data, std::size_t size) {
         // Told once, a stall is then waited out without a limit.
         const Readiness readiness =
             wait_until_ready(fd_, POLLOUT, stall_told ? kNoLimit : stall_ms, watch);
-        if (readiness == Readiness::interrupted) return false;
+        if (readiness == Readiness::interrupted) return system_failure(Action::write, {}, EINTR);
         if (readiness == Readiness::none) {
             if (times_.on_stall) times_.on_stall(target_);
             stall_told = true;
@@ -80,41 +83,50 @@ bool SocketChannel::write(const char* data, std::size_t size) {
         const ssize_t sent = ::send(fd_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
-            return false;
+            return system_failure(Action::write, {}, errno);
         }
         if (sent > 0) stall_told = false;
         data += sent;
         size -= static_cast<std::size_t>(sent);
     }
-    return true;
+    return Done{};
 }
 
-// Reads and drops what the printer sends until it closes; false on a reset or error.
-bool SocketChannel::wait_for_peer_close() {
+// Reads and drops what the printer sends until it closes; 0, or the error number of a reset
+// or another failure.
+int SocketChannel::wait_for_peer_close() {
     const Clock::time_point deadline = Clock::now() + times_.close_wait;
     char scratch[4096];
     for (;;) {
         const Readiness readiness = wait_until(fd_, POLLIN, deadline);
         // A printer that keeps its side open has still taken the whole job.
-        if (readiness == Readiness::none) return true;
-        if (readiness != Readiness::ready) return false;
+        if (readiness == Readiness::none) return 0;
+        if (readiness == Readiness::interrupted) return EINTR;
+        if (readiness != Readiness::ready) return errno;
         const ssize_t got = ::recv(fd_, scratch, sizeof scratch, 0);
-        if (got == 0) return true;
-        if (got < 0 && (errno != EINTR || stop_after_interruption(errno))) return false;
+        if (got == 0) return 0;
+        if (got < 0 && (errno != EINTR || stop_after_interruption(errno))) return errno;
     }
 }
 
-bool SocketChannel::close() {
-    if (fd_ < 0) return true;
-    bool good = ::shutdown(fd_, SHUT_WR) == 0 && wait_for_peer_close();
+// The first of the failures of a close: its end of sending, the printer's answer, an error
+// the connection holds, the release.
+int SocketChannel::close_error() {
+    if (::shutdown(fd_, SHUT_WR) != 0) return errno;
+    if (const int error = wait_for_peer_close(); error != 0) return error;
     int pending = 0;
     socklen_t length = sizeof pending;
-    if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &pending, &length) != 0 || pending != 0) {
-        good = false;
-    }
-    if (::close(fd_) != 0) good = false;
+    if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &pending, &length) != 0) return errno;
+    return pending;
+}
+
+Outcome SocketChannel::close() {
+    if (fd_ < 0) return Done{};
+    int error = close_error();
+    if (::close(fd_) != 0 && error == 0) error = errno;
     fd_ = -1;
-    return good;
+    if (error != 0) return system_failure(Action::close, {}, error);
+    return Done{};
 }
 
 void SocketChannel::abort() {

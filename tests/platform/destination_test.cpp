@@ -163,15 +163,22 @@ TEST_F(DestinationTest, CommandReceivesTheJobOnItsStandardInput) {
 TEST_F(DestinationTest, CommandMustExitWithStatusZero) {
     const struct {
         std::string command;
-        int close_result;
+        std::optional<std::string> reason;  // why the close failed
     } cases[] = {
-        {"cat >/dev/null", 0},
-        {"cat >/dev/null; exit 3", -1},
-        {"cat >/dev/null; kill -TERM $$", -1},
+        {"cat >/dev/null", std::nullopt},
+        {"cat >/dev/null; exit 3", "the command ended with status 3"},
+        {"cat >/dev/null; kill -TERM $$", "the command was ended by signal 15"},
     };
     for (const auto& c : cases) {
         EnvironmentGuard prn("JETLIST_PRN", "|" + c.command);
-        EXPECT_EQ(print("PRN", OpenMode::write, "A\n"), c.close_result) << c.command;
+        std::optional<runtime::TextStream> stream = open_stream("PRN", OpenMode::write, log);
+        ASSERT_TRUE(stream) << c.command;
+        stream->write("A\n");
+        EXPECT_EQ(stream->close(), !c.reason) << c.command;
+        const std::optional<Failure> expected =
+            c.reason ? std::optional<Failure>(Failure{Action::close, "PRN", *c.reason})
+                     : std::nullopt;
+        EXPECT_EQ(stream->failure(), expected) << c.command;
     }
 }
 
@@ -299,7 +306,7 @@ TEST_F(DestinationTest, NetworkPrinterThatStopsTakingDataIsWaitedForAndToldOnceP
     });
     // Far more than the connection's buffers hold, so the write meets the stall.
     const std::string job = large_job(32 << 20);
-    const bool written = (*opened)->write(job.data(), job.size());
+    const bool written = (*opened)->write(job.data(), job.size()).has_value();
     paper_loaded.join();
     EXPECT_TRUE(written);
     EXPECT_TRUE((*opened)->close());
