@@ -39,7 +39,7 @@ TextStream::TextStream(TextStream&& other) noexcept
       position_(std::exchange(other.position_, 0)),
       count_(std::exchange(other.count_, 0)),
       end_of_file_(other.end_of_file_),
-      failure_(other.failure_),
+      failure_(std::move(other.failure_)),
       marker_held_(other.marker_held_),
       data_ended_(other.data_ended_) {
     other.buffer_.clear();
@@ -58,7 +58,7 @@ TextStream& TextStream::operator=(TextStream&& other) noexcept {
         position_ = std::exchange(other.position_, 0);
         count_ = std::exchange(other.count_, 0);
         end_of_file_ = other.end_of_file_;
-        failure_ = other.failure_;
+        failure_ = std::move(other.failure_);
         marker_held_ = other.marker_held_;
         data_ended_ = other.data_ended_;
     }
