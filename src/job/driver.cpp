@@ -595,7 +595,7 @@ int run_job(const std::vector<std::string>& arguments, RunIo& io) {
 int run_program(int argc, char** argv) {
     // First of all, so that no file the run opens can become a standard descriptor.
     platform::ClosedStreams closed_streams = platform::ensure_standard_descriptors();
-    const bool descriptors_ready = closed_streams.ready;
+    const bool descriptors_ready = !closed_streams.failure;
     const bool broken_pipes_ignored = platform::ignore_broken_pipes();
     const bool interruptions_caught = platform::catch_interruptions();
     std::vector<platform::Failure> unlisted;
