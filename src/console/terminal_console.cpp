@@ -79,6 +79,14 @@ bool TerminalConsole::key_complete() const {
     return !input_.empty() && decode_key(input_, input_settled_).length > 0;
 }
 
+bool TerminalConsole::read_chunk() {
+    char chunk[kReadChunk];
+    const platform::Expected<std::size_t, platform::Failure> got =
+        terminal_->read(chunk, sizeof chunk);
+    if (got) input_.append(chunk, *got);
+    return got.has_value();
+}
+
 bool TerminalConsole::collect_key(int timeout_ms) {
     while (!key_complete()) {
         if (input_failed_) return false;
@@ -89,16 +97,13 @@ bool TerminalConsole::collect_key(int timeout_ms) {
             input_settled_ = true;
             continue;
         }
-        char chunk[kReadChunk];
-        const long got =
-            state == platform::InputState::ready ? terminal_->read(chunk, sizeof chunk) : -1;
-        if (got < 0) {
+        // A wait that failed or was interrupted reads nothing.
+        if (state != platform::InputState::ready || !read_chunk()) {
             // What was read before still counts; nothing more is coming.
             input_failed_ = true;
             input_settled_ = true;
             continue;
         }
-        input_.append(chunk, static_cast<std::size_t>(got));
         input_settled_ = false;
     }
     return true;

@@ -26,6 +26,8 @@ class TerminalConsole : public Console {
     // Reads until the bytes kept make a complete key; timeout_ms as for a wait for input.
     // False when no key came in that time.
     bool collect_key(int timeout_ms);
+    // Appends what one read of the terminal brings; false when it failed or hung up.
+    bool read_chunk();
     bool key_complete() const;
 
     std::unique_ptr<platform::Terminal> terminal_;

@@ -37,7 +37,7 @@ class DivertingRunIo final : public RunIo {
     }
     bool on_terminal(StandardStream stream) override;
     runtime::TextStream open_standard_input() override { return io_.open_standard_input(); }
-    platform::Expected<int64_t, std::string> run_time() override { return io_.run_time(); }
+    platform::Expected<int64_t, platform::Failure> run_time() override { return io_.run_time(); }
 
   private:
     RunIo& io_;

@@ -24,6 +24,7 @@
 #include "platform/interruption.h"
 #include "platform/standard_descriptors.h"
 #include "runtime/arguments.h"
+#include "runtime/failure_text.h"
 #include "runtime/format.h"
 #include "runtime/read_error.h"
 #include "runtime/timestamp.h"
@@ -39,15 +40,14 @@ constexpr std::string_view kNotFoundMessage = "\a\n %s was not found ! \a";
 constexpr std::string_view kDirectoryMessage = "\a\n %s is a directory, not a file ! \a";
 constexpr std::string_view kOwnOutputMessage = "\a\n %s is the output of this run\a\n";
 constexpr std::string_view kOptionLineMessage = " (%s, line %d)\n";
-constexpr std::string_view kUnlistedDirectoryMessage =
-    "\a\n Could not list the files of %s: %s\a\n";
+constexpr std::string_view kUnlistedDirectoryMessage = "\a\n %s\a\n";
 constexpr std::string_view kWaitingMessage = "\n\r %s is in use by another run - waiting for it";
 constexpr std::string_view kCancelledMessage = "\a\n The job was cancelled\a\n";
 constexpr std::string_view kCancelledFileMessage =
     "\a\n The job was cancelled - %s is incomplete\a\n";
 constexpr std::string_view kBadSourceDateMessage =
-    "\a\n SOURCE_DATE_EPOCH \"%s\" is not a number of seconds from 0 to %d - program "
-    "aborted!\a\n";
+    "\a\n SOURCE_DATE_EPOCH %s from 0 to %d - program aborted!\a\n";
+constexpr std::string_view kClockFailedMessage = "\a\n %s - program aborted!\a\n";
 constexpr std::string_view kDocumentNotBegunMessage =
     "\a\n The PDF document could not be begun: no font was found, or it could not be read\a\n";
 // A PDF needs a font it can embed: without one, the run ends before its destination is opened.
@@ -62,7 +62,7 @@ constexpr std::string_view kNoPdfModuleMessage =
 constexpr std::string_view kNoLatinFontMessage =
     "\a\n No font that fontconfig knows draws Latin letters: the PDF shows them as boxes\a\n";
 constexpr std::string_view kNoSyntaxEmphasisMessage =
-    "\a\n Syntax emphasis is not available: %s could not be loaded (%s)\a\n";
+    "\a\n Syntax emphasis is not available: %s\a\n";
 // Emphasis costs at most a bounded multiple of a plain listing: a file whose highlighting
 // takes longer prints on plainly, and the job is complete all the same.
 constexpr std::string_view kHighlightingCutMessage =
@@ -448,10 +448,11 @@ std::unique_ptr<printer::SyntaxLanguages> syntax_languages(Run& run) {
     if (!run.settings.emphasis) return nullptr;
     printer::SyntaxLanguages::Loaded loaded = printer::SyntaxLanguages::load();
     if (!loaded) {
-        const printer::LanguagesUnavailable& why = loaded.error();
-        run.io.standard_error().write(runtime::format(
-            kNoSyntaxEmphasisMessage, {shown(run, StandardStream::error, why.module_path),
-                                       shown(run, StandardStream::error, why.reason)}));
+        platform::Failure why = loaded.error();
+        why.name = shown(run, StandardStream::error, why.name);
+        why.reason = shown(run, StandardStream::error, why.reason);
+        run.io.standard_error().write(
+            runtime::format(kNoSyntaxEmphasisMessage, {runtime::failure_text(why)}));
         return nullptr;
     }
     std::unique_ptr<printer::SyntaxLanguages> languages = std::move(*loaded);
@@ -465,11 +466,11 @@ std::unique_ptr<printer::SyntaxLanguages> syntax_languages(Run& run) {
 // A PDF job's writer module, loaded before anything is opened; nothing when it cannot be
 // (reported).
 std::optional<PdfModule> load_pdf_module(Run& run) {
-    platform::Expected<PdfModule, PdfModuleUnavailable> loaded = PdfModule::load();
+    platform::Expected<PdfModule, platform::Failure> loaded = PdfModule::load();
     if (loaded) return std::move(*loaded);
-    const PdfModuleUnavailable& why = loaded.error();
+    const platform::Failure& why = loaded.error();
     run.io.standard_error().write(
-        runtime::format(kNoPdfModuleMessage, {shown(run, StandardStream::error, why.module_path),
+        runtime::format(kNoPdfModuleMessage, {shown(run, StandardStream::error, why.name),
                                               shown(run, StandardStream::error, why.reason)}));
     return std::nullopt;
 }
@@ -557,11 +558,15 @@ int cancel_run(Run& run, int signal_number) {
 // The time the headers show; a SOURCE_DATE_EPOCH they cannot show is reported: the run ends
 // before anything is opened.
 bool take_run_time(Run& run) {
-    const platform::Expected<int64_t, std::string> time = run.io.run_time();
+    const platform::Expected<int64_t, platform::Failure> time = run.io.run_time();
     if (!time) {
-        const std::string value = shown(run, StandardStream::error, time.error());
+        platform::Failure why = time.error();
+        why.name = shown(run, StandardStream::error, why.name);
+        const std::string text = runtime::failure_text(why);
         run.io.standard_error().write(
-            runtime::format(kBadSourceDateMessage, {value, platform::kLatestSourceDate}));
+            why.action == platform::Action::decode
+                ? runtime::format(kBadSourceDateMessage, {text, platform::kLatestSourceDate})
+                : runtime::format(kClockFailedMessage, {text}));
         return false;
     }
     run.timestamp = runtime::header_timestamp(*time);
@@ -613,19 +618,23 @@ int run_job(const std::vector<std::string>& arguments, RunIo& io) {
 int run_program(int argc, char** argv) {
     // First of all, so that no file the run opens can become a standard descriptor.
     platform::ClosedStreams closed_streams = platform::ensure_standard_descriptors();
-    const bool descriptors_ready = closed_streams.ready;
-    platform::ignore_broken_pipes();
+    const bool descriptors_ready = !closed_streams.failure;
+    const bool broken_pipes_ignored = platform::ignore_broken_pipes();
     const bool interruptions_caught = platform::catch_interruptions();
-    std::vector<runtime::UnlistedDirectory> unlisted;
+    std::vector<platform::Failure> unlisted;
     const std::vector<std::string> arguments = runtime::expand_arguments(argc, argv, unlisted);
     SystemRunIo io(std::move(closed_streams));
-    for (const runtime::UnlistedDirectory& failure : unlisted) {
-        io.standard_error().write(runtime::format(
-            kUnlistedDirectoryMessage, {runtime::visible_controls(failure.word), failure.reason}));
+    for (platform::Failure& failure : unlisted) {
+        failure.name = runtime::visible_controls(failure.name);
+        io.standard_error().write(
+            runtime::format(kUnlistedDirectoryMessage, {runtime::failure_text(failure)}));
     }
     const int status = run_job(arguments, io);
     io.end_open_line();
-    if (status == kSuccess && !(descriptors_ready && interruptions_caught)) return kFailure;
+    if (status == kSuccess &&
+        !(descriptors_ready && broken_pipes_ignored && interruptions_caught)) {
+        return kFailure;
+    }
     return status;
 }
 

@@ -21,7 +21,7 @@ std::string port_name(int32_t port_number) {
 
 }  // namespace
 
-void report_open_failure(const std::string& name, const platform::OpenFailure& why, RunIo& io) {
+void report_open_failure(const std::string& name, const platform::Failure& why, RunIo& io) {
     if (name == kTestFileName) {
         io.standard_output().write(kTestFileFailedMessage);
         return;
@@ -29,7 +29,7 @@ void report_open_failure(const std::string& name, const platform::OpenFailure& w
     const std::string_view message =
         platform::is_printer_name(name) ? kUnreachableMessage : kOutputFileFailedMessage;
     io.standard_output().write(runtime::format(message, {shown_destination(name)}));
-    io.standard_error().write(runtime::format(kOpenFailureDetail, {why.target, why.reason}));
+    io.standard_error().write(runtime::format(kOpenFailureDetail, {why.name, why.reason}));
 }
 
 std::string destination_name(const JobSettings& settings) {

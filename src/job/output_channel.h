@@ -42,7 +42,7 @@ platform::SpoolerJob spooler_job(const JobSettings& settings);
 // Tells that a destination could not be opened: the testPRN message for that file, the
 // unreachable message for a printer name, the output-file message for any other name on
 // standard output; for the last two the target and the system's reason on standard error.
-void report_open_failure(const std::string& name, const platform::OpenFailure& why, RunIo& io);
+void report_open_failure(const std::string& name, const platform::Failure& why, RunIo& io);
 
 // Opens a printer stream on the destination name, fully buffered. When it cannot be
 // opened, it is reported (report_open_failure) and nothing is returned.

@@ -1,24 +1,19 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "pdf/pdf_support.h"
 #include "platform/expected.h"
+#include "platform/failure.h"
 #include "platform/loaded_module.h"
 
 namespace jetlist {
 
-// Why a run has no PDF writer: the module it looked for and what kept it from loading.
-struct PdfModuleUnavailable {
-    std::string module_path;
-    std::string reason;
-};
-
 // The PDF writer's module, loaded for a PDF run; what it made must end before it does.
 class PdfModule {
   public:
-    static platform::Expected<PdfModule, PdfModuleUnavailable> load();
+    // Loads it, or says which module file could not be loaded and why.
+    static platform::Expected<PdfModule, platform::Failure> load();
 
     PdfModule(PdfModule&&) noexcept = default;
     PdfModule& operator=(PdfModule&&) noexcept = default;

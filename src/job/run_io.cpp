@@ -31,8 +31,8 @@ constexpr std::string_view kClosedOutputReason = "standard output was closed whe
 OpenedStream SystemRunIo::open(const std::string& name, platform::OpenMode mode) {
     if (name == platform::kStandardOutputName &&
         closed_at_start_.contains(StandardStream::output)) {
-        return platform::open_failure(std::string(kStandardOutputTarget),
-                                      std::string(kClosedOutputReason));
+        return platform::failure(platform::Action::open, std::string(kStandardOutputTarget),
+                                 std::string(kClosedOutputReason));
     }
     platform::SocketTimes times;
     times.on_stall = [this](const std::string& target) {
@@ -60,7 +60,7 @@ HeldLock SystemRunIo::hold_lock(const std::string& name, const std::function<voi
         platform::open_locked_file(name, platform::OpenMode::append, on_busy);
     if (!lock) return platform::unexpected(lock.error());
     locks_.push_back(std::move(*lock));
-    return std::monostate{};
+    return platform::Done{};
 }
 
 bool SystemRunIo::on_terminal(StandardStream stream) {
@@ -71,7 +71,7 @@ runtime::TextStream SystemRunIo::open_standard_input() {
     return {platform::standard_channel(StandardStream::input), platform::OpenMode::read};
 }
 
-platform::Expected<int64_t, std::string> SystemRunIo::run_time() {
+platform::Expected<int64_t, platform::Failure> SystemRunIo::run_time() {
     return platform::run_time();
 }
 

@@ -12,8 +12,8 @@
 #include "platform/channel.h"
 #include "platform/destination.h"
 #include "platform/expected.h"
+#include "platform/failure.h"
 #include "platform/file_identity.h"
-#include "platform/open_failure.h"
 #include "platform/standard_descriptors.h"
 #include "runtime/text_stream.h"
 
@@ -22,7 +22,7 @@ namespace jetlist {
 using runtime::OpenedStream;
 
 // A lock held, or why the file could not be opened to hold it.
-using HeldLock = platform::Expected<std::monostate, platform::OpenFailure>;
+using HeldLock = platform::Outcome;
 
 // The standard streams, for questions about where they lead.
 using platform::StandardStream;
@@ -63,7 +63,7 @@ class RunIo {
     virtual runtime::TextStream open_standard_input() = 0;
     // The time the page headers show, in seconds since the epoch; SOURCE_DATE_EPOCH's value
     // when it holds no such time.
-    virtual platform::Expected<int64_t, std::string> run_time() = 0;
+    virtual platform::Expected<int64_t, platform::Failure> run_time() = 0;
 };
 
 // The process's own: the standard streams, the terminal (or, without one, standard error),
@@ -90,7 +90,7 @@ class SystemRunIo final : public RunIo {
                                      const std::function<void()>& on_busy) override;
     bool on_terminal(StandardStream stream) override;
     runtime::TextStream open_standard_input() override;
-    platform::Expected<int64_t, std::string> run_time() override;
+    platform::Expected<int64_t, platform::Failure> run_time() override;
 
     // Ends the line the run left open on its terminal, so that the shell's prompt starts on a
     // line of its own; a file or a pipe keeps its bytes as they are.

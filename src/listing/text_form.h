@@ -8,6 +8,7 @@
 
 #include "listing/job_settings.h"
 #include "listing/tab_expansion.h"
+#include "platform/failure.h"
 #include "runtime/text_conversion.h"
 #include "runtime/text_stream.h"
 
@@ -39,9 +40,10 @@ TextEncoding file_encoding(TextEncoding wanted, runtime::TextStream& source);
 
 // A conversion that may not have opened, as the FileText holds it: none when it did not.
 template <typename Conversion>
-std::unique_ptr<runtime::TextConversion> owned_conversion(std::optional<Conversion> conversion) {
+std::unique_ptr<runtime::TextConversion> owned_conversion(
+    platform::Expected<Conversion, platform::Failure> conversion) {
     if (!conversion) return nullptr;
-    return std::make_unique<Conversion>(*std::move(conversion));
+    return std::make_unique<Conversion>(std::move(*conversion));
 }
 
 // A text converted whole, as the file's text is (the header's file name and comment, the

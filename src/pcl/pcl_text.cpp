@@ -18,7 +18,8 @@ FileText open_pcl_text(TextEncoding encoding, const JobSettings& settings) {
     if (encoding == TextEncoding::utf8) {
         const std::string_view charset =
             settings.symbol_set_charset.empty() ? kLatin1Charset : settings.symbol_set_charset;
-        std::optional<runtime::Utf8Transcoder> transcoder = runtime::Utf8Transcoder::open(charset);
+        platform::Expected<runtime::Utf8Transcoder, platform::Failure> transcoder =
+            runtime::Utf8Transcoder::open(charset);
         if (transcoder) {
             return {encoding, owned_conversion(std::move(transcoder)), ColumnUnit::byte};
         }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/failure.h"
 #include "platform/file_identity.h"
 
 namespace jetlist::platform {
@@ -16,10 +17,10 @@ enum class OpenMode { read, write, append };
 class Channel {
   public:
     virtual ~Channel() = default;
-    // Up to size bytes into data; the count, 0 at the end of the data, -1 on failure.
-    virtual long read(char* data, std::size_t size) = 0;
-    // Hands every byte over; false when not all of them could be written.
-    virtual bool write(const char* data, std::size_t size) = 0;
+    // Up to size bytes into data; the count, 0 at the end of the data.
+    virtual Expected<std::size_t, Failure> read(char* data, std::size_t size) = 0;
+    // Hands every byte over; fails when not all of them could be written.
+    virtual Outcome write(const char* data, std::size_t size) = 0;
     // A character device (a terminal, a printer port); pipes, sockets and files are not.
     virtual bool is_device() const = 0;
     // An ordinary file: its data is all there, where a pipe, a terminal or a connection may
@@ -27,8 +28,8 @@ class Channel {
     virtual bool is_ordinary_file() const { return false; }
     // A terminal: what is written there shows on a screen.
     virtual bool is_terminal() const { return false; }
-    // Releases the channel; false when the close, or the command behind it, failed.
-    virtual bool close() = 0;
+    // Releases the channel; fails when the close, or the command behind it, failed.
+    virtual Outcome close() = 0;
     // Cancels what was sent: the receiver must not take a cut job for a whole one. A spooler
     // command is ended before it sees the end of its input, a network connection is reset; a
     // channel with nothing to cancel is only released, and a partial file stays.
@@ -39,5 +40,8 @@ class Channel {
 };
 
 using ChannelPtr = std::unique_ptr<Channel>;
+
+// An open channel, or why it could not be opened.
+using OpenResult = Expected<ChannelPtr, Failure>;
 
 }  // namespace jetlist::platform

@@ -25,22 +25,33 @@ locale_t to_locale(void* locale) {
     return static_cast<locale_t>(locale);
 }
 
+// A name that already asks for a conversion mode would change what the converter does.
+bool is_plain_name(std::string_view charset) {
+    return !charset.empty() && charset.find('/') == std::string_view::npos;
+}
+
+// iconv's word for a set it does not know.
+Unexpected<Failure> unknown_set(std::string_view charset) {
+    return system_failure(Action::open, std::string(charset), EINVAL);
+}
+
 }  // namespace
 
-std::optional<CharsetConverter> CharsetConverter::open(std::string_view charset, Missing missing) {
-    // A name that already asks for a conversion mode would change what the converter does.
-    if (charset.empty() || charset.find('/') != std::string_view::npos) return std::nullopt;
+Expected<CharsetConverter, Failure> CharsetConverter::open(std::string_view charset,
+                                                           Missing missing) {
+    if (!is_plain_name(charset)) return unknown_set(charset);
     std::string target(charset);
     if (missing != Missing::refuse) target += kTransliterate;
     locale_t locale = nullptr;
     if (missing == Missing::transliterate_letters) {
         locale = newlocale(LC_CTYPE_MASK, kLetterLocale, nullptr);
-        if (locale == nullptr) return std::nullopt;
+        if (locale == nullptr) return system_failure(Action::load, kLetterLocale, errno);
     }
     const iconv_t handle = iconv_open(target.c_str(), kSourceCharset);
     if (handle == kNoHandle) {
+        const int error = errno;
         if (locale != nullptr) freelocale(locale);
-        return std::nullopt;
+        return system_failure(Action::open, std::string(charset), error);
     }
     return CharsetConverter(handle, locale);
 }
@@ -104,10 +115,10 @@ bool CharsetConverter::convert_in_locale(std::string_view utf8, std::string& out
     return false;
 }
 
-std::optional<SingleByteCharacters> single_byte_characters(std::string_view charset) {
-    if (charset.empty() || charset.find('/') != std::string_view::npos) return std::nullopt;
+Expected<SingleByteCharacters, Failure> single_byte_characters(std::string_view charset) {
+    if (!is_plain_name(charset)) return unknown_set(charset);
     const iconv_t cd = iconv_open(kSourceCharset, std::string(charset).c_str());
-    if (cd == kNoHandle) return std::nullopt;
+    if (cd == kNoHandle) return system_failure(Action::open, std::string(charset), errno);
     SingleByteCharacters characters;
     for (std::size_t byte = 0; byte < characters.size(); ++byte) {
         char single = static_cast<char>(byte);

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/failure.h"
 
 namespace jetlist::platform {
 
@@ -24,9 +25,9 @@ class CharsetConverter {
         transliterate_letters,
     };
 
-    // Nothing when iconv knows no such set (the name as `iconv -l` lists it), or, for letters,
-    // when the system has no "C.UTF-8" locale.
-    static std::optional<CharsetConverter> open(std::string_view charset, Missing missing);
+    // Fails to open when iconv knows no such set (the name as `iconv -l` lists it), or, for
+    // letters, to load the "C.UTF-8" locale when the system has none.
+    static Expected<CharsetConverter, Failure> open(std::string_view charset, Missing missing);
 
     CharsetConverter(CharsetConverter&& other) noexcept;
     CharsetConverter& operator=(CharsetConverter&& other) noexcept;
@@ -49,8 +50,8 @@ class CharsetConverter {
 };
 
 // The UTF-8 form of each byte of a single-byte character set, by byte value: an empty string
-// for a byte the set does not define. Nothing when iconv knows no such set.
+// for a byte the set does not define. Fails to open when iconv knows no such set.
 using SingleByteCharacters = std::array<std::string, 256>;
-std::optional<SingleByteCharacters> single_byte_characters(std::string_view charset);
+Expected<SingleByteCharacters, Failure> single_byte_characters(std::string_view charset);
 
 }  // namespace jetlist::platform

@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -27,11 +28,17 @@ std::optional<int64_t> source_date(std::string_view text) {
 
 }  // namespace
 
-Expected<int64_t, std::string> run_time() {
+Expected<int64_t, Failure> run_time() {
     const char* fixed = std::getenv(kSourceDateVariable);
-    if (fixed == nullptr || *fixed == '\0') return static_cast<int64_t>(std::time(nullptr));
+    if (fixed == nullptr || *fixed == '\0') {
+        timespec now{};
+        if (::clock_gettime(CLOCK_REALTIME, &now) != 0) {
+            return system_failure(Action::read, std::string(kClockName), errno);
+        }
+        return static_cast<int64_t>(now.tv_sec);
+    }
     if (const std::optional<int64_t> value = source_date(fixed)) return *value;
-    return unexpected(std::string(fixed));
+    return failure(Action::decode, fixed, std::string(kBadSourceDateReason));
 }
 
 LocalTime local_time(int64_t seconds_since_epoch) {

@@ -27,11 +27,27 @@ namespace {
 // How long a cancelled command may take to end on SIGTERM before it is killed.
 constexpr std::chrono::milliseconds kEndGrace{1000};
 constexpr std::chrono::milliseconds kEndPoll{5};
+// Follows the program's name when no such program is on PATH.
+constexpr std::string_view kNotFoundReason = " not found";
+// Why a command failed the job, each followed by its number.
+constexpr std::string_view kExitStatusReason = "the command ended with status ";
+constexpr std::string_view kSignalledReason = "the command was ended by signal ";
 // How often a command that may ask for the terminal is looked at for a stop while the run
 // waits for it; also how often its end is looked for where the system offers no descriptor
 // for a process.
 constexpr int kStatusCheckMs = 100;
 constexpr int kNoLimit = -1;
+
+// A program that ended with anything but status 0 failed the job.
+Outcome status_outcome(int status) {
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return Done{};
+    if (WIFSIGNALED(status)) {
+        return failure(Action::close, {},
+                       std::string(kSignalledReason) + std::to_string(WTERMSIG(status)));
+    }
+    return failure(Action::close, {},
+                   std::string(kExitStatusReason) + std::to_string(WEXITSTATUS(status)));
+}
 
 // Waits for the program's end; its status, or nothing when it cannot be waited for.
 std::optional<int> reap(pid_t child) {
@@ -73,10 +89,12 @@ class CommandChannel final : public Channel {
     CommandChannel& operator=(const CommandChannel&) = delete;
 
     // The job only flows towards the program.
-    long read(char*, std::size_t) override { return -1; }
-    bool write(const char* data, std::size_t size) override;
+    Expected<std::size_t, Failure> read(char* /*data*/, std::size_t /*size*/) override {
+        return system_failure(Action::read, {}, EBADF);
+    }
+    Outcome write(const char* data, std::size_t size) override;
     bool is_device() const override { return false; }
-    bool close() override;
+    Outcome close() override;
     void abort() override;
 
   private:
@@ -122,26 +140,27 @@ void CommandChannel::program_ended(int status) {
     }
 }
 
-bool CommandChannel::write(const char* data, std::size_t size) {
+Outcome CommandChannel::write(const char* data, std::size_t size) {
     const InterruptionWatch watch;
     while (size > 0) {
         const Readiness readiness = wait_until_ready(fd_, POLLOUT, status_check_ms(), watch);
-        if (readiness == Readiness::interrupted) return false;
+        if (readiness == Readiness::interrupted) return system_failure(Action::write, {}, EINTR);
         if (readiness == Readiness::none) {
-            if (!look_at_program()) return false;
+            if (!look_at_program()) return system_failure(Action::write, {}, errno);
             continue;
         }
         // The pipe does not block: a write takes what fits, and the wait above does the rest.
         const ssize_t put = ::write(fd_, data, size);
         if (put < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (put <= 0) {
+            const int error = put < 0 ? errno : EIO;
             static_cast<void>(look_at_program());
-            return false;
+            return system_failure(Action::write, {}, error);
         }
         data += put;
         size -= static_cast<std::size_t>(put);
     }
-    return true;
+    return Done{};
 }
 
 // Waits for the program to end; nothing when the run was interrupted meanwhile, or the
@@ -159,20 +178,21 @@ std::optional<int> CommandChannel::wait_for_end() {
     }
 }
 
-bool CommandChannel::close() {
-    if (child_ < 0) return true;
+Outcome CommandChannel::close() {
+    if (child_ < 0) return Done{};
     // Closing the pipe is the program's end of data; only then can it finish.
-    const bool closed = ::close(fd_) == 0;
+    const int close_error = ::close(fd_) == 0 ? 0 : errno;
     fd_ = -1;
     const std::optional<int> status = wait_for_end();
     // An interrupted wait ends the command; so does the interrupt key that ended its leader.
     if (!status || interrupted_signal() != 0) {
         end_group();
-        return false;
+        return system_failure(Action::close, {}, interrupted_signal() != 0 ? EINTR : ECHILD);
     }
     child_ = -1;
     if (loan_) loan_->take_back();
-    return closed && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+    if (close_error != 0) return system_failure(Action::close, {}, close_error);
+    return status_outcome(*status);
 }
 
 // Ends every process of the group: SIGTERM (with SIGCONT, so that a stopped one can act on
@@ -221,9 +241,10 @@ bool prepare(posix_spawn_file_actions_t& actions, posix_spawnattr_t& attributes,
 }
 
 // posix_spawn reports a failed exec as its result, and every descriptor this program holds
-// is close-on-exec, so the child gets only the pipe as its standard input. The child, or the
-// error number.
-Expected<pid_t, int> spawn(const std::vector<std::string>& arguments, int input) {
+// is close-on-exec, so the child gets only the pipe as its standard input. The child, or why
+// the command line (target) could not be started.
+Expected<pid_t, Failure> spawn(const std::vector<std::string>& arguments, int input,
+                               const std::string& target) {
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments)
@@ -233,11 +254,11 @@ Expected<pid_t, int> spawn(const std::vector<std::string>& arguments, int input)
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     if (const int error = posix_spawn_file_actions_init(&actions); error != 0) {
-        return unexpected(error);
+        return system_failure(Action::open, target, error);
     }
     if (const int error = posix_spawnattr_init(&attributes); error != 0) {
         posix_spawn_file_actions_destroy(&actions);
-        return unexpected(error);
+        return system_failure(Action::open, target, error);
     }
     pid_t child = -1;
     int error = prepare(actions, attributes, input) ? 0 : EINVAL;
@@ -246,7 +267,9 @@ Expected<pid_t, int> spawn(const std::vector<std::string>& arguments, int input)
     }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) return unexpected(error);
+    if (error == ENOENT)
+        return failure(Action::open, target, arguments.front() + std::string(kNotFoundReason));
+    if (error != 0) return system_failure(Action::open, target, error);
     return child;
 }
 
@@ -264,24 +287,23 @@ std::string command_text(const std::vector<std::string>& arguments) {
 OpenResult try_open_command(const std::vector<std::string>& arguments) {
     const std::string target = command_text(arguments);
     if (arguments.empty() || arguments.front().empty()) {
-        return open_failure(target, std::string(kEmptyCommandReason));
+        return failure(Action::open, target, std::string(kEmptyCommandReason));
     }
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) return system_failure(target, errno);
+    if (::pipe2(ends, O_CLOEXEC) != 0) return system_failure(Action::open, target, errno);
     const int input = above_standard(ends[0]);
     const int output = above_standard(ends[1]);
     if (input < 0 || output < 0) {
         const int error = errno;
         if (input >= 0) ::close(input);
         if (output >= 0) ::close(output);
-        return system_failure(target, error);
+        return system_failure(Action::open, target, error);
     }
-    const Expected<pid_t, int> child = spawn(arguments, input);
+    Expected<pid_t, Failure> child = spawn(arguments, input, target);
     ::close(input);
     if (!child) {
         ::close(output);
-        if (child.error() == ENOENT) return open_failure(target, arguments.front() + " not found");
-        return system_failure(target, child.error());
+        return unexpected(child.error());
     }
     // The run's end of the pipe never blocks, so that a wait for room is a poll the run can
     // leave; the program's end is a description of its own and stays blocking.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/channel.h"
-#include "platform/open_failure.h"
+#include "platform/failure.h"
 
 namespace jetlist::platform {
 

@@ -94,10 +94,10 @@ OpenResult open_default(const Printer& printer, const SpoolerJob& spooler) {
 OpenResult open_shell_command(const std::string& value) {
     const std::string command = value.substr(kCommandPrefix.size());
     if (command.find_first_not_of(kBlanks) == std::string::npos) {
-        return open_failure(value, std::string(kEmptyCommandReason));
+        return failure(Action::open, value, std::string(kEmptyCommandReason));
     }
     OpenResult started = try_open_command({kShell, kShellCommandOption, command});
-    if (!started) return open_failure(value, started.error().reason);
+    if (!started) return failure(Action::open, value, started.error().reason);
     return started;
 }
 
@@ -148,14 +148,14 @@ OpenResult try_open_channel(const std::string& name, OpenMode mode, OpenedDestin
                             const SocketTimes& times) {
     if (name == kStandardOutputName) {
         if (mode != OpenMode::read) return standard_channel(StandardStream::output);
-        return open_failure(name, std::string(kOutputNotReadableReason));
+        return failure(Action::open, name, std::string(kOutputNotReadableReason));
     }
     const Printer* printer = find_printer(name);
     if (printer == nullptr) {
         if (mode != OpenMode::read && is_named_pipe(name)) return try_open_named_pipe(name, times);
         return try_open_file(name, mode);
     }
-    if (mode == OpenMode::read) return open_failure(name, std::string(kNotReadableReason));
+    if (mode == OpenMode::read) return failure(Action::open, name, std::string(kNotReadableReason));
     const char* value = variable_value(*printer);
     if (value == nullptr || *value == '\0') return open_default(*printer, opened.spooler);
     return open_value(value, opened, times);

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/channel.h"
-#include "platform/open_failure.h"
+#include "platform/failure.h"
 #include "platform/socket_channel.h"
 
 namespace jetlist::platform {

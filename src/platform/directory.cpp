@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string_view>
 
 namespace jetlist::platform {
@@ -20,16 +19,20 @@ bool is_ordinary_file(DIR* directory, const dirent& entry) {
     return fstatat(dirfd(directory), entry.d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
 }
 
-Unexpected<ListingFailure> listing_failure(bool while_reading, int error_number) {
-    const bool missing = !while_reading && (error_number == ENOENT || error_number == ENOTDIR);
-    return unexpected(ListingFailure{while_reading, missing, std::strerror(error_number)});
+// A directory that cannot be opened, or that failed part of the way through (never missing:
+// a listing that is not whole must be reported rather than taken for all there is). What is
+// there but no directory matches nothing, as nothing there does.
+Unexpected<Failure> listing_failure(bool while_reading, const std::string& path, int error_number) {
+    Unexpected<Failure> failed = system_failure(Action::list, path, error_number);
+    failed.error.missing = !while_reading && (error_number == ENOENT || error_number == ENOTDIR);
+    return failed;
 }
 
 }  // namespace
 
-Expected<std::vector<DirectoryEntry>, ListingFailure> list_directory(const std::string& path) {
+Expected<std::vector<DirectoryEntry>, Failure> list_directory(const std::string& path) {
     DIR* directory = opendir(path.empty() ? "." : path.c_str());
-    if (directory == nullptr) return listing_failure(false, errno);
+    if (directory == nullptr) return listing_failure(false, path, errno);
     std::vector<DirectoryEntry> entries;
     // readdir tells its end from an error only by errno.
     errno = 0;
@@ -42,8 +45,8 @@ Expected<std::vector<DirectoryEntry>, ListingFailure> list_directory(const std::
     }
     const int read_error = errno;
     const int close_error = closedir(directory) == 0 ? 0 : errno;
-    if (read_error != 0) return listing_failure(true, read_error);
-    if (close_error != 0) return listing_failure(true, close_error);
+    if (read_error != 0) return listing_failure(true, path, read_error);
+    if (close_error != 0) return listing_failure(true, path, close_error);
     return entries;
 }
 

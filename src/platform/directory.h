@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/expected.h"
+#include "platform/failure.h"
 
 namespace jetlist::platform {
 
@@ -13,18 +13,10 @@ struct DirectoryEntry {
     bool ordinary_file = false;
 };
 
-// Why a directory could not be listed.
-struct ListingFailure {
-    // Opened, but an error came part of the way through: a listing that is not whole, which
-    // the run must report rather than take for all there is.
-    bool while_reading = false;
-    // Nothing is there, or what is there is no directory: a name that matches nothing.
-    bool missing = false;
-    std::string reason;
-};
-
 // The entries of a directory in the order the system keeps them, "." and ".." left out; the
-// whole listing or a failure, never a part. An empty path is the current directory.
-Expected<std::vector<DirectoryEntry>, ListingFailure> list_directory(const std::string& path);
+// whole listing or a failure, never a part. An empty path is the current directory. The
+// failure is missing when nothing, or no directory, is there; never when the listing failed
+// part of the way through.
+Expected<std::vector<DirectoryEntry>, Failure> list_directory(const std::string& path);
 
 }  // namespace jetlist::platform

@@ -48,22 +48,23 @@ FdChannel::~FdChannel() {
     if (owned_ && fd_ >= 0) ::close(fd_);
 }
 
-long FdChannel::read(char* data, std::size_t size) {
+Expected<std::size_t, Failure> FdChannel::read(char* data, std::size_t size) {
     for (;;) {
         // A pipe or a terminal may have nothing yet: the read must not begin blocked after
         // the run was interrupted.
         if (wait_until_ready(fd_, POLLIN, -1, InterruptionWatch::whole_run()) ==
             Readiness::interrupted) {
-            errno = EINTR;
-            return -1;
+            return system_failure(Action::read, {}, EINTR);
         }
         const ssize_t got = ::read(fd_, data, size);
-        if (got >= 0) return static_cast<long>(got);
-        if (errno != EINTR || stop_after_interruption(errno)) return -1;
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR || stop_after_interruption(errno)) {
+            return system_failure(Action::read, {}, errno);
+        }
     }
 }
 
-bool FdChannel::write(const char* data, std::size_t size) {
+Outcome FdChannel::write(const char* data, std::size_t size) {
     return write_all(fd_, data, size);
 }
 
@@ -76,44 +77,46 @@ bool FdChannel::is_terminal() const {
     return ::isatty(fd_) == 1;
 }
 
-bool FdChannel::close() {
-    if (!owned_ || fd_ < 0) return true;
+Outcome FdChannel::close() {
+    if (!owned_ || fd_ < 0) return Done{};
     const int result = ::close(fd_);
     fd_ = -1;
-    return result == 0;
+    if (result != 0) return system_failure(Action::close, {}, errno);
+    return Done{};
 }
 
-bool write_all(int fd, const char* data, std::size_t size) {
+Outcome write_all(int fd, const char* data, std::size_t size) {
     const InterruptionWatch watch;
     while (size > 0) {
         // A full pipe would block the write; a signal just before it must still stop it.
-        if (wait_until_ready(fd, POLLOUT, -1, watch) == Readiness::interrupted) return false;
-        const ssize_t put = ::write(fd, data, size);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
+        if (wait_until_ready(fd, POLLOUT, -1, watch) == Readiness::interrupted) {
+            return system_failure(Action::write, {}, EINTR);
         }
-        if (put == 0) return false;
+        const ssize_t put = ::write(fd, data, size);
+        if (put < 0 && errno == EINTR) continue;
+        // A write that takes nothing of what is left would never end.
+        if (put <= 0) return system_failure(Action::write, {}, put < 0 ? errno : EIO);
         data += put;
         size -= static_cast<std::size_t>(put);
     }
-    return true;
+    return Done{};
 }
 
-Expected<int, OpenFailure> open_descriptor(const std::string& path, int flags) {
+Expected<int, Failure> open_descriptor(const std::string& path, int flags) {
     for (;;) {
         const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
         if (fd >= 0) return fd;
-        if (errno != EINTR || stop_after_interruption(errno)) return system_failure(path, errno);
+        if (errno != EINTR || stop_after_interruption(errno))
+            return system_failure(Action::open, path, errno);
     }
 }
 
 OpenResult try_open_file_with_flags(const std::string& path, int flags) {
-    const Expected<int, OpenFailure> fd = open_descriptor(path, flags);
+    const Expected<int, Failure> fd = open_descriptor(path, flags);
     if (!fd) return unexpected(fd.error());
     if ((flags & O_ACCMODE) == O_RDONLY && is_directory(*fd)) {
         ::close(*fd);
-        return system_failure(path, EISDIR);
+        return system_failure(Action::open, path, EISDIR);
     }
     return ChannelPtr(std::make_unique<FdChannel>(*fd, true));
 }
@@ -124,16 +127,16 @@ OpenResult try_open_file(const std::string& path, OpenMode mode) {
 
 OpenResult try_open_destination_file(const std::string& path, bool first_open) {
     // No O_TRUNC here: emptying is decided after fstat, so a device is never truncated.
-    const Expected<int, OpenFailure> fd = open_descriptor(path, O_WRONLY | O_CREAT | O_NOCTTY);
+    const Expected<int, Failure> fd = open_descriptor(path, O_WRONLY | O_CREAT | O_NOCTTY);
     if (!fd) return unexpected(fd.error());
     ChannelPtr channel = std::make_unique<FdChannel>(*fd, true);
     struct stat info {};
-    if (fstat(*fd, &info) != 0) return system_failure(path, errno);
+    if (fstat(*fd, &info) != 0) return system_failure(Action::open, path, errno);
     if (!S_ISREG(info.st_mode)) return channel;
-    if (first_open && ::ftruncate(*fd, 0) != 0) return system_failure(path, errno);
+    if (first_open && ::ftruncate(*fd, 0) != 0) return system_failure(Action::open, path, errno);
     const int flags = ::fcntl(*fd, F_GETFL);
     if (flags < 0 || ::fcntl(*fd, F_SETFL, flags | O_APPEND) != 0) {
-        return system_failure(path, errno);
+        return system_failure(Action::open, path, errno);
     }
     return channel;
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/channel.h"
-#include "platform/open_failure.h"
+#include "platform/failure.h"
 
 namespace jetlist::platform {
 
@@ -16,12 +16,12 @@ class FdChannel : public Channel {
     FdChannel(const FdChannel&) = delete;
     FdChannel& operator=(const FdChannel&) = delete;
 
-    long read(char* data, std::size_t size) override;
-    bool write(const char* data, std::size_t size) override;
+    Expected<std::size_t, Failure> read(char* data, std::size_t size) override;
+    Outcome write(const char* data, std::size_t size) override;
     bool is_device() const override { return device_; }
     bool is_ordinary_file() const override;
     bool is_terminal() const override;
-    bool close() override;
+    Outcome close() override;
     std::optional<FileIdentity> identity() const override { return identity_; }
 
   private:
@@ -36,7 +36,7 @@ class FdChannel : public Channel {
 OpenResult try_open_file(const std::string& path, OpenMode mode);
 // Opens a descriptor with the given open(2) flags, close-on-exec added, mode 0666 less umask;
 // retried after a signal unless the run was interrupted.
-Expected<int, OpenFailure> open_descriptor(const std::string& path, int flags);
+Expected<int, Failure> open_descriptor(const std::string& path, int flags);
 
 // Opens a file with the given open(2) flags (close-on-exec is added).
 OpenResult try_open_file_with_flags(const std::string& path, int flags);
@@ -45,8 +45,8 @@ OpenResult try_open_file_with_flags(const std::string& path, int flags);
 // missing) is emptied when first_open is set and appended to in any case.
 OpenResult try_open_destination_file(const std::string& path, bool first_open);
 
-// Writes every byte to a descriptor, retrying after short writes and after signals; false
+// Writes every byte to a descriptor, retrying after short writes and after signals; fails
 // when not all could be written, or when an interrupting signal arrived meanwhile.
-bool write_all(int fd, const char* data, std::size_t size);
+Outcome write_all(int fd, const char* data, std::size_t size);
 
 }  // namespace jetlist::platform

@@ -7,13 +7,13 @@
 
 namespace jetlist::platform {
 
-Expected<LoadedModule, ModuleFailure> LoadedModule::open(const std::string& path) {
+Expected<LoadedModule, Failure> LoadedModule::open(const std::string& path) {
     // Its symbols stay its own: a second copy of a function in the program is not replaced.
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* message = dlerror();
-        return unexpected(ModuleFailure{message != nullptr ? message : std::string(),
-                                        ::access(path.c_str(), F_OK) != 0});
+        return unexpected(Failure{Action::load, path, message != nullptr ? message : std::string(),
+                                  ::access(path.c_str(), F_OK) != 0});
     }
     return LoadedModule(handle);
 }

@@ -2,21 +2,16 @@
 
 #include <string>
 
-#include "platform/expected.h"
+#include "platform/failure.h"
 
 namespace jetlist::platform {
-
-// Why a module could not be loaded.
-struct ModuleFailure {
-    std::string reason;  // the loader's message
-    bool missing;        // no file is there at all
-};
 
 // A shared object the program loads when it first needs it, so that a run that does not
 // need it never loads it, nor the libraries it brings.
 class LoadedModule {
   public:
-    static Expected<LoadedModule, ModuleFailure> open(const std::string& path);
+    // The module, or the loader's reason (missing when no file is there at all).
+    static Expected<LoadedModule, Failure> open(const std::string& path);
 
     LoadedModule(LoadedModule&& other) noexcept;
     LoadedModule& operator=(LoadedModule&& other) noexcept;

@@ -56,12 +56,12 @@ int empty_if_file(int fd) {
 
 OpenResult open_locked_file(const std::string& path, OpenMode mode,
                             const std::function<void()>& on_busy) {
-    const Expected<int, OpenFailure> fd = open_descriptor(path, flags_for(mode) | O_NOCTTY);
+    const Expected<int, Failure> fd = open_descriptor(path, flags_for(mode) | O_NOCTTY);
     if (!fd) return unexpected(fd.error());
     ChannelPtr channel = std::make_unique<FdChannel>(*fd, true);
     int error = take_lock(*fd, mode, on_busy);
     if (error == 0 && mode == OpenMode::write) error = empty_if_file(*fd);
-    if (error != 0) return system_failure(path, error);
+    if (error != 0) return system_failure(Action::open, path, error);
     return channel;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/channel.h"
-#include "platform/open_failure.h"
+#include "platform/failure.h"
 
 namespace jetlist::platform {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/open_failure.h"
+#include "platform/failure.h"
 #include "platform/socket_channel.h"
 
 namespace jetlist::platform {

@@ -1,5 +1,6 @@
 #include "platform/program_module.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/path.h"
@@ -15,22 +16,18 @@ constexpr std::string_view kInstalledModuleDirectory = "../lib/jetlist/";
 
 }  // namespace
 
-Expected<ProgramModule, ProgramModuleFailure> open_program_module(std::string_view name) {
+Expected<ProgramModule, Failure> open_program_module(std::string_view name) {
     const std::string program = program_path({});
     const std::string directory(split_path(program).directory);
-    ProgramModuleFailure failure;
-    bool failure_missing = true;
+    std::optional<Failure> failure;
     for (const std::string& path :
          {directory + std::string(name),
           directory + std::string(kInstalledModuleDirectory) + std::string(name)}) {
-        Expected<LoadedModule, ModuleFailure> module = LoadedModule::open(path);
+        Expected<LoadedModule, Failure> module = LoadedModule::open(path);
         if (module) return ProgramModule{std::move(*module), path};
-        if (failure_missing) {
-            failure = {path, module.error().reason};
-            failure_missing = module.error().missing;
-        }
+        if (!failure || failure->missing) failure = module.error();
     }
-    return unexpected(std::move(failure));
+    return unexpected(std::move(*failure));
 }
 
 }  // namespace jetlist::platform

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/expected.h"
+#include "platform/failure.h"
 #include "platform/loaded_module.h"
 
 namespace jetlist::platform {
@@ -14,16 +15,10 @@ struct ProgramModule {
     std::string path;
 };
 
-// Why none of the places held a module that loads: the file named and the loader's reason.
-struct ProgramModuleFailure {
-    std::string path;
-    std::string reason;
-};
-
 // Loads the program's module of that file name: beside the program first (a build tree), then
 // in lib/jetlist under the program's prefix (installed). When neither loads, the failure is
 // that of a module that is there but could not be loaded (a library it needs is missing),
 // else the loader's word on the installed place.
-Expected<ProgramModule, ProgramModuleFailure> open_program_module(std::string_view name);
+Expected<ProgramModule, Failure> open_program_module(std::string_view name);
 
 }  // namespace jetlist::platform

@@ -47,21 +47,24 @@ class SocketChannel final : public Channel {
     SocketChannel& operator=(const SocketChannel&) = delete;
 
     // The job only flows towards the printer; what it sends back is drained on close.
-    long read(char*, std::size_t) override { return -1; }
-    bool write(const char* data, std::size_t size) override;
+    Expected<std::size_t, Failure> read(char* /*data*/, std::size_t /*size*/) override {
+        return system_failure(Action::read, {}, EBADF);
+    }
+    Outcome write(const char* data, std::size_t size) override;
     // A connection is buffered like a file.
     bool is_device() const override { return false; }
-    bool close() override;
+    Outcome close() override;
     void abort() override;
 
   private:
-    bool wait_for_peer_close();
+    int wait_for_peer_close();
+    int close_error();
     int fd_;
     std::string target_;
     SocketTimes times_;
 };
 
-bool SocketChannel::write(const char* data, std::size_t size) {
+Outcome SocketChannel::write(const char* data, std::size_t size) {
     const InterruptionWatch watch;
     const int stall_ms = static_cast<int>(times_.stall.count());
     bool stall_told = false;
@@ -69,7 +72,7 @@ bool SocketChannel::write(const char* data, std::size_t size) {
         // Told once, a stall is then waited out without a limit.
         const Readiness readiness =
             wait_until_ready(fd_, POLLOUT, stall_told ? kNoLimit : stall_ms, watch);
-        if (readiness == Readiness::interrupted) return false;
+        if (readiness == Readiness::interrupted) return system_failure(Action::write, {}, EINTR);
         if (readiness == Readiness::none) {
             if (times_.on_stall) times_.on_stall(target_);
             stall_told = true;
@@ -80,41 +83,50 @@ bool SocketChannel::write(const char* data, std::size_t size) {
         const ssize_t sent = ::send(fd_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
-            return false;
+            return system_failure(Action::write, {}, errno);
         }
         if (sent > 0) stall_told = false;
         data += sent;
         size -= static_cast<std::size_t>(sent);
     }
-    return true;
+    return Done{};
 }
 
-// Reads and drops what the printer sends until it closes; false on a reset or error.
-bool SocketChannel::wait_for_peer_close() {
+// Reads and drops what the printer sends until it closes; 0, or the error number of a reset
+// or another failure.
+int SocketChannel::wait_for_peer_close() {
     const Clock::time_point deadline = Clock::now() + times_.close_wait;
     char scratch[4096];
     for (;;) {
         const Readiness readiness = wait_until(fd_, POLLIN, deadline);
         // A printer that keeps its side open has still taken the whole job.
-        if (readiness == Readiness::none) return true;
-        if (readiness != Readiness::ready) return false;
+        if (readiness == Readiness::none) return 0;
+        if (readiness == Readiness::interrupted) return EINTR;
+        if (readiness != Readiness::ready) return errno;
         const ssize_t got = ::recv(fd_, scratch, sizeof scratch, 0);
-        if (got == 0) return true;
-        if (got < 0 && (errno != EINTR || stop_after_interruption(errno))) return false;
+        if (got == 0) return 0;
+        if (got < 0 && (errno != EINTR || stop_after_interruption(errno))) return errno;
     }
 }
 
-bool SocketChannel::close() {
-    if (fd_ < 0) return true;
-    bool good = ::shutdown(fd_, SHUT_WR) == 0 && wait_for_peer_close();
+// The first of the failures of a close: its end of sending, the printer's answer, an error
+// the connection holds, the release.
+int SocketChannel::close_error() {
+    if (::shutdown(fd_, SHUT_WR) != 0) return errno;
+    if (const int error = wait_for_peer_close(); error != 0) return error;
     int pending = 0;
     socklen_t length = sizeof pending;
-    if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &pending, &length) != 0 || pending != 0) {
-        good = false;
-    }
-    if (::close(fd_) != 0) good = false;
+    if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &pending, &length) != 0) return errno;
+    return pending;
+}
+
+Outcome SocketChannel::close() {
+    if (fd_ < 0) return Done{};
+    int error = close_error();
+    if (::close(fd_) != 0 && error == 0) error = errno;
     fd_ = -1;
-    return good;
+    if (error != 0) return system_failure(Action::close, {}, error);
+    return Done{};
 }
 
 void SocketChannel::abort() {
@@ -142,11 +154,20 @@ int connect_socket(int fd, const addrinfo& address, Clock::time_point deadline) 
     return result;
 }
 
-// A connected socket, blocking again for the job; or the error number of the last address.
-Expected<int, int> connect_one(const addrinfo& address, Clock::time_point deadline) {
+// Why target could not be connected: the time ran out, or the system's reason.
+Unexpected<Failure> connect_failure(const std::string& target, int error_number) {
+    if (error_number == ETIMEDOUT) {
+        return failure(Action::open, target, std::string(kConnectTimedOutReason));
+    }
+    return system_failure(Action::open, target, error_number);
+}
+
+// A connected socket, blocking again for the job.
+Expected<int, Failure> connect_one(const addrinfo& address, Clock::time_point deadline,
+                                   const std::string& target) {
     const int fd = ::socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
                             address.ai_protocol);
-    if (fd < 0) return unexpected(errno);
+    if (fd < 0) return connect_failure(target, errno);
     int error = connect_socket(fd, address, deadline);
     if (error == 0) {
         const int flags = ::fcntl(fd, F_GETFL);
@@ -154,7 +175,7 @@ Expected<int, int> connect_one(const addrinfo& address, Clock::time_point deadli
     }
     if (error == 0) return fd;
     ::close(fd);
-    return unexpected(error);
+    return connect_failure(target, error);
 }
 
 std::string target_of(const SocketAddress& address) {
@@ -164,8 +185,7 @@ std::string target_of(const SocketAddress& address) {
 }
 
 // Tries the addresses of the host in turn, all within the one connect timeout.
-Expected<int, OpenFailure> connect_to(const SocketAddress& address,
-                                      std::chrono::milliseconds timeout) {
+Expected<int, Failure> connect_to(const SocketAddress& address, std::chrono::milliseconds timeout) {
     const std::string target = target_of(address);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -175,22 +195,17 @@ Expected<int, OpenFailure> connect_to(const SocketAddress& address,
     const std::string service = std::to_string(address.port);
     if (const int error = ::getaddrinfo(address.host.c_str(), service.c_str(), &hints, &found);
         error != 0) {
-        return open_failure(target, ::gai_strerror(error));
+        return failure(Action::open, target, ::gai_strerror(error));
     }
     const Clock::time_point deadline = Clock::now() + timeout;
-    int error = EADDRNOTAVAIL;
+    Expected<int, Failure> connected = connect_failure(target, EADDRNOTAVAIL);
     for (const addrinfo* each = found; each != nullptr; each = each->ai_next) {
-        const Expected<int, int> fd = connect_one(*each, deadline);
-        if (fd) {
-            ::freeaddrinfo(found);
-            return *fd;
-        }
-        error = fd.error();
-        if (error == ETIMEDOUT || error == EINTR) break;
+        connected = connect_one(*each, deadline, target);
+        // The next address gets no time once this one used it up or the run was interrupted.
+        if (connected || Clock::now() >= deadline || interrupted_signal() != 0) break;
     }
     ::freeaddrinfo(found);
-    if (error == ETIMEDOUT) return open_failure(target, std::string(kConnectTimedOutReason));
-    return system_failure(target, error);
+    return connected;
 }
 
 std::optional<int> parse_port(std::string_view text) {
@@ -231,8 +246,9 @@ std::optional<SocketAddress> parse_socket_address(std::string_view text) {
 
 OpenResult try_open_socket(std::string_view text, const SocketTimes& times) {
     const std::optional<SocketAddress> address = parse_socket_address(text);
-    if (!address) return open_failure(std::string(text), std::string(kMalformedAddressReason));
-    const Expected<int, OpenFailure> fd = connect_to(*address, times.connect);
+    if (!address)
+        return failure(Action::open, std::string(text), std::string(kMalformedAddressReason));
+    const Expected<int, Failure> fd = connect_to(*address, times.connect);
     if (!fd) return unexpected(fd.error());
     return ChannelPtr(std::make_unique<SocketChannel>(*fd, target_of(*address), times));
 }

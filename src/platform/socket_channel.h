@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/channel.h"
-#include "platform/open_failure.h"
+#include "platform/failure.h"
 
 namespace jetlist::platform {
 

@@ -50,8 +50,10 @@ ClosedStreams ensure_standard_descriptors() {
         // The lowest free descriptor is this one, since those below it are open by now.
         const int opened = ::open(kNullDevice, fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
         if (opened != fd) {
+            // Another descriptor came: one below it was closed meanwhile.
+            const int error = opened < 0 ? errno : EBADF;
             if (opened >= 0) ::close(opened);
-            closed.ready = false;
+            closed.failure = system_failure(Action::open, kNullDevice, error).error;
             return closed;
         }
     }

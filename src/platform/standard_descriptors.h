@@ -1,9 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/channel.h"
+#include "platform/failure.h"
 
 namespace jetlist::platform {
 
@@ -18,7 +20,7 @@ bool is_terminal(StandardStream stream);
 
 // The standard streams the run was started without, now open on /dev/null.
 struct ClosedStreams {
-    bool ready = true;  // false when one of them could not be opened
+    std::optional<Failure> failure;  // one of them could not be opened on /dev/null
     std::vector<StandardStream> streams;
 
     [[nodiscard]] bool contains(StandardStream stream) const {

@@ -17,6 +17,8 @@ namespace jetlist::platform {
 namespace {
 
 constexpr const char* kControllingTerminal = "/dev/tty";
+// Why a read of the terminal brought nothing.
+constexpr std::string_view kHungUpReason = "the terminal hung up";
 
 // Ends the run by the signal once the terminal has its mode back: the behaviour for a run
 // that does not catch interruptions itself.
@@ -88,7 +90,7 @@ Terminal::~Terminal() {
 }
 
 bool Terminal::write(std::string_view bytes) {
-    const bool written = write_all(fd_, bytes.data(), bytes.size());
+    const bool written = write_all(fd_, bytes.data(), bytes.size()).has_value();
     if (written && line_ != nullptr) line_->note(TerminalWriter::console, bytes);
     return written;
 }
@@ -155,12 +157,15 @@ InputState Terminal::wait_for_input(int timeout_ms) {
     return wait_until_ready(fd_, POLLIN, timeout_ms, InterruptionWatch::whole_run());
 }
 
-long Terminal::read(char* data, std::size_t size) {
+Expected<std::size_t, Failure> Terminal::read(char* data, std::size_t size) {
     for (;;) {
         const ssize_t got = ::read(fd_, data, size);
-        if (got > 0) return static_cast<long>(got);
-        if (got < 0 && errno == EINTR && !stop_after_interruption(errno)) continue;
-        return -1;
+        if (got > 0) return static_cast<std::size_t>(got);
+        if (got == 0)
+            return failure(Action::read, kControllingTerminal, std::string(kHungUpReason));
+        if (errno != EINTR || stop_after_interruption(errno)) {
+            return system_failure(Action::read, kControllingTerminal, errno);
+        }
     }
 }
 

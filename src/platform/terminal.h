@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/failure.h"
 #include "platform/ready_wait.h"
 #include "platform/terminal_line.h"
 
@@ -45,9 +46,9 @@ class Terminal {
     // using the processor. Returns at once when the run has been interrupted.
     InputState wait_for_input(int timeout_ms);
 
-    // The bytes that are there, up to size: their count, -1 when the read failed, the
+    // The bytes that are there, up to size: their count; a failure when the read failed, the
     // terminal hung up or the run was interrupted.
-    long read(char* data, std::size_t size);
+    Expected<std::size_t, Failure> read(char* data, std::size_t size);
 
   private:
     // The signals whose handlers key mode replaces: those that end the run, then the stop of

@@ -16,16 +16,18 @@ class NotingChannel final : public Channel {
     NotingChannel(ChannelPtr channel, TerminalLine& line, TerminalWriter writer)
         : channel_(std::move(channel)), line_(line), writer_(writer) {}
 
-    long read(char* data, std::size_t size) override { return channel_->read(data, size); }
-    bool write(const char* data, std::size_t size) override {
-        const bool written = channel_->write(data, size);
+    Expected<std::size_t, Failure> read(char* data, std::size_t size) override {
+        return channel_->read(data, size);
+    }
+    Outcome write(const char* data, std::size_t size) override {
+        Outcome written = channel_->write(data, size);
         if (written) line_.note(writer_, std::string_view(data, size));
         return written;
     }
     bool is_device() const override { return channel_->is_device(); }
     bool is_ordinary_file() const override { return channel_->is_ordinary_file(); }
     bool is_terminal() const override { return channel_->is_terminal(); }
-    bool close() override { return channel_->close(); }
+    Outcome close() override { return channel_->close(); }
     void abort() override { channel_->abort(); }
     std::optional<FileIdentity> identity() const override { return channel_->identity(); }
 

@@ -18,7 +18,7 @@ constexpr char kHiddenLead = '.';
 // directory part names no directory or cannot be read (only that is reported), or itself holds
 // a wildcard.
 bool append_matches(const std::string& word, std::vector<std::string>& out,
-                    std::vector<UnlistedDirectory>& unlisted) {
+                    std::vector<platform::Failure>& unlisted) {
     const platform::PathParts parts = platform::split_path(word);
     const std::string directory(parts.directory);
     const std::string_view pattern = parts.name;
@@ -27,7 +27,11 @@ bool append_matches(const std::string& word, std::vector<std::string>& out,
     std::replace(listed.begin(), listed.end(), '\\', '/');
     const auto entries = platform::list_directory(listed);
     if (!entries) {
-        if (!entries.error().missing) unlisted.push_back({word, entries.error().reason});
+        if (!entries.error().missing) {
+            platform::Failure failed = entries.error();
+            failed.name = word;  // as the user wrote it
+            unlisted.push_back(std::move(failed));
+        }
         return false;
     }
     bool found = false;
@@ -43,12 +47,12 @@ bool append_matches(const std::string& word, std::vector<std::string>& out,
 }  // namespace
 
 std::vector<std::string> expand_words(const std::vector<std::string>& words) {
-    std::vector<UnlistedDirectory> unlisted;
+    std::vector<platform::Failure> unlisted;
     return expand_words(words, unlisted);
 }
 
 std::vector<std::string> expand_words(const std::vector<std::string>& words,
-                                      std::vector<UnlistedDirectory>& unlisted) {
+                                      std::vector<platform::Failure>& unlisted) {
     std::vector<std::string> out;
     bool options_ended = false;
     for (const std::string& word : words) {
@@ -62,7 +66,7 @@ std::vector<std::string> expand_words(const std::vector<std::string>& words,
 }
 
 std::vector<std::string> expand_arguments(int argc, const char* const* argv,
-                                          std::vector<UnlistedDirectory>& unlisted) {
+                                          std::vector<platform::Failure>& unlisted) {
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
     std::vector<std::string> arguments = expand_words(words, unlisted);

@@ -15,10 +15,11 @@ bool is_c1_control(std::string_view utf8) {
 
 }  // namespace
 
-std::optional<EightBitDecoder> EightBitDecoder::open(std::string_view charset) {
-    std::optional<platform::SingleByteCharacters> characters =
+platform::Expected<EightBitDecoder, platform::Failure> EightBitDecoder::open(
+    std::string_view charset) {
+    platform::Expected<platform::SingleByteCharacters, platform::Failure> characters =
         platform::single_byte_characters(charset);
-    if (!characters) return std::nullopt;
+    if (!characters) return platform::unexpected(characters.error());
     bool keeps_ascii = true;
     for (std::size_t byte = 0; byte < characters->size(); ++byte) {
         std::string& utf8 = characters->at(byte);
@@ -27,7 +28,7 @@ std::optional<EightBitDecoder> EightBitDecoder::open(std::string_view charset) {
         }
         if (utf8.empty() || is_c1_control(utf8)) utf8.assign(1, kReplacementCharacter);
     }
-    return EightBitDecoder(*std::move(characters), keeps_ascii);
+    return EightBitDecoder(std::move(*characters), keeps_ascii);
 }
 
 void EightBitDecoder::convert(std::string_view piece, std::string& out) {

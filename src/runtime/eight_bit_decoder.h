@@ -13,8 +13,8 @@ namespace jetlist::runtime {
 // and a C1 control, becomes "?": neither prints as anything.
 class EightBitDecoder final : public TextConversion {
   public:
-    // Nothing when the character set is unknown.
-    static std::optional<EightBitDecoder> open(std::string_view charset);
+    // Fails when the character set is unknown.
+    static platform::Expected<EightBitDecoder, platform::Failure> open(std::string_view charset);
 
     void convert(std::string_view piece, std::string& out) override;
     void finish(std::string& /*out*/) override {}

@@ -14,17 +14,24 @@ namespace {
 using platform::kCarriageReturn;
 using platform::kLineFeed;
 constexpr std::size_t kShortText = 16;
+// What the standard streams' failures are named by.
+constexpr std::string_view kStandardOutputName = "standard output";
+constexpr std::string_view kStandardErrorName = "standard error";
+// Why a write to a stream that was closed, or moved from, fails.
+constexpr std::string_view kClosedReason = "the stream is closed";
 
 }  // namespace
 
-TextStream::TextStream(platform::ChannelPtr channel, platform::OpenMode mode)
+TextStream::TextStream(platform::ChannelPtr channel, platform::OpenMode mode, std::string name)
     : channel_(std::move(channel)),
+      name_(std::move(name)),
       reading_(mode == platform::OpenMode::read),
       buffering_(channel_->is_device() ? Buffering::line : Buffering::full),
       buffer_(kStreamBufferSize + 1) {}
 
 TextStream::TextStream(TextStream&& other) noexcept
     : channel_(std::move(other.channel_)),
+      name_(std::move(other.name_)),
       reading_(other.reading_),
       buffering_(other.buffering_),
       binary_(other.binary_),
@@ -32,7 +39,7 @@ TextStream::TextStream(TextStream&& other) noexcept
       position_(std::exchange(other.position_, 0)),
       count_(std::exchange(other.count_, 0)),
       end_of_file_(other.end_of_file_),
-      failed_(other.failed_),
+      failure_(std::move(other.failure_)),
       marker_held_(other.marker_held_),
       data_ended_(other.data_ended_) {
     other.buffer_.clear();
@@ -42,6 +49,7 @@ TextStream& TextStream::operator=(TextStream&& other) noexcept {
     if (this != &other) {
         if (is_open()) static_cast<void>(close());
         channel_ = std::move(other.channel_);
+        name_ = std::move(other.name_);
         reading_ = other.reading_;
         buffering_ = other.buffering_;
         binary_ = other.binary_;
@@ -50,7 +58,7 @@ TextStream& TextStream::operator=(TextStream&& other) noexcept {
         position_ = std::exchange(other.position_, 0);
         count_ = std::exchange(other.count_, 0);
         end_of_file_ = other.end_of_file_;
-        failed_ = other.failed_;
+        failure_ = std::move(other.failure_);
         marker_held_ = other.marker_held_;
         data_ended_ = other.data_ended_;
     }
@@ -78,8 +86,17 @@ std::optional<platform::FileIdentity> TextStream::identity() const {
 void TextStream::hand_over() {
     if (count_ == 0) return;
     // After a failed write the rest of the job is dropped: the failure is reported once.
-    if (!failed_ && !channel_->write(buffer_.data(), count_)) failed_ = true;
+    if (!failure_) {
+        const platform::Outcome written = channel_->write(buffer_.data(), count_);
+        if (!written) latch(written.error());
+    }
     count_ = 0;
+}
+
+void TextStream::latch(const platform::Failure& failure) {
+    if (failure_) return;
+    failure_ = failure;
+    if (failure_->name.empty()) failure_->name = name_;
 }
 
 // Translates the text straight into the buffer; the caller has made room for the worst case,
@@ -137,22 +154,23 @@ std::size_t TextStream::clean_input(char* data, std::size_t size) {
 // A Ctrl-Z that ends a read is kept back: it is delivered in front of the next read's bytes,
 // and dropped when no more come. False when the data has ended or the read failed.
 bool TextStream::read_more() {
-    while (is_open() && !failed_ && !data_ended_) {
+    while (is_open() && !failure_ && !data_ended_) {
         // An interrupted run stops reading: the job is being cancelled.
         if (platform::interrupted_signal() != 0) return false;
         std::size_t at = count_;
         if (marker_held_) buffer_[at++] = kEndMarker;
-        const long got = channel_->read(buffer_.data() + at, buffer_.size() - at);
-        if (got < 0) {
-            failed_ = true;
+        const platform::Expected<std::size_t, platform::Failure> got =
+            channel_->read(buffer_.data() + at, buffer_.size() - at);
+        if (!got) {
+            latch(got.error());
             return false;
         }
-        if (got == 0) {
+        if (*got == 0) {
             marker_held_ = false;
             data_ended_ = true;
             return false;
         }
-        std::size_t size = static_cast<std::size_t>(got);
+        std::size_t size = *got;
         if (binary_) {
             count_ = at + size;
             return true;
@@ -216,7 +234,7 @@ bool TextStream::read_line(std::string& line, std::size_t limit) {
         copied += take;
         if (line_end != nullptr) break;
     }
-    return copied > 0 && !failed_;
+    return copied > 0 && !failure_;
 }
 
 int TextStream::read_char() {
@@ -226,7 +244,7 @@ int TextStream::read_char() {
 
 void TextStream::write(std::string_view text) {
     if (!is_open()) {
-        failed_ = true;
+        latch({platform::Action::write, name_, std::string(kClosedReason)});
         return;
     }
     // Pieces of at most half the buffer always fit once the buffer is handed over, even when
@@ -253,15 +271,16 @@ void TextStream::write(char byte) {
 bool TextStream::flush() {
     if (!is_open()) return false;
     if (!reading_) hand_over();
-    return !failed_;
+    return !failure_;
 }
 
 bool TextStream::close() {
     if (!is_open()) return false;
-    bool good = flush();
-    if (!channel_->close()) good = false;
+    const bool flushed = flush();
+    const platform::Outcome closed = channel_->close();
+    if (!closed) latch(closed.error());
     channel_.reset();
-    return good;
+    return flushed && closed.has_value();
 }
 
 void TextStream::abort() {
@@ -276,7 +295,7 @@ OpenedStream open_stream(const std::string& name, platform::OpenMode mode,
                          const platform::SocketTimes& times) {
     platform::OpenResult channel = platform::try_open_channel(name, mode, destinations, times);
     if (!channel) return platform::unexpected(channel.error());
-    return TextStream(std::move(*channel), mode);
+    return TextStream(std::move(*channel), mode, name);
 }
 
 TextStream standard_stream(platform::StandardStream which, platform::TerminalLine* line) {
@@ -287,7 +306,8 @@ TextStream standard_stream(platform::StandardStream which, platform::TerminalLin
                                                       : platform::TerminalWriter::standard_output;
         channel = platform::noting_channel(std::move(channel), *line, writer);
     }
-    TextStream stream(std::move(channel), platform::OpenMode::write);
+    TextStream stream(std::move(channel), platform::OpenMode::write,
+                      std::string(error ? kStandardErrorName : kStandardOutputName));
     if (error || stream.is_device()) stream.set_buffering(Buffering::none);
     return stream;
 }

@@ -55,8 +55,9 @@ inline constexpr char kEndMarker = 26;
 class TextStream {
   public:
     TextStream() = default;
-    // A stream on an open channel; device channels start line-buffered.
-    TextStream(platform::ChannelPtr channel, platform::OpenMode mode);
+    // A stream on an open channel, named for its failures; device channels start
+    // line-buffered.
+    TextStream(platform::ChannelPtr channel, platform::OpenMode mode, std::string name = {});
     TextStream(TextStream&& other) noexcept;
     TextStream& operator=(TextStream&& other) noexcept;
     TextStream(const TextStream&) = delete;
@@ -66,7 +67,10 @@ class TextStream {
 
     bool is_open() const { return channel_ != nullptr; }
     // A system read or write failed, or a write met a closed stream.
-    bool failed() const { return failed_; }
+    bool failed() const { return failure_.has_value(); }
+    // The first failure, named by the stream's name (a channel knows none); after it reads
+    // bring nothing and writes are dropped.
+    const std::optional<platform::Failure>& failure() const { return failure_; }
     // A read needed a byte and the data had ended.
     bool at_end_of_file() const { return end_of_file_; }
     bool is_device() const;
@@ -116,23 +120,25 @@ class TextStream {
     bool read_more();
     bool refill();
     bool has_input();
+    void latch(const platform::Failure& failure);
 
     platform::ChannelPtr channel_;  // null once closed
+    std::string name_;
     bool reading_ = false;
     Buffering buffering_ = Buffering::full;
     bool binary_ = false;
     std::vector<char, UnclearedAllocator<char>> buffer_;
-    std::size_t position_ = 0;  // next byte to deliver (reading)
-    std::size_t count_ = 0;     // bytes held
-    bool end_of_file_ = false;  // a read needed a byte and the data had ended
-    bool failed_ = false;       // a system read or write failed
+    std::size_t position_ = 0;                  // next byte to deliver (reading)
+    std::size_t count_ = 0;                     // bytes held
+    bool end_of_file_ = false;                  // a read needed a byte and the data had ended
+    std::optional<platform::Failure> failure_;  // the first read or write that failed
     bool marker_held_ = false;  // the last byte read was Ctrl-Z: kept back until more comes
     // A read found the end of the data: a terminal's Ctrl-D ends it once, not once per reader.
     bool data_ended_ = false;
 };
 
 // An open stream, or what could not be opened and why.
-using OpenedStream = platform::Expected<TextStream, platform::OpenFailure>;
+using OpenedStream = platform::Expected<TextStream, platform::Failure>;
 
 // Opens a file or printer destination by name (see platform::try_open_channel); the target
 // and the system's reason when it cannot be opened.

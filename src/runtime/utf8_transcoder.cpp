@@ -32,17 +32,25 @@ std::optional<char32_t> two_byte_character(std::string_view text) {
 
 }  // namespace
 
-std::optional<Utf8Transcoder> Utf8Transcoder::open(std::string_view charset) {
+platform::Expected<Utf8Transcoder, platform::Failure> Utf8Transcoder::open(
+    std::string_view charset) {
     using platform::CharsetConverter;
+    using platform::Expected;
+    using platform::Failure;
     if (charset == kUtf8Charset) return Utf8Transcoder(std::nullopt);
-    std::optional<CharsetConverter> exact =
+    Expected<CharsetConverter, Failure> exact =
         CharsetConverter::open(charset, CharsetConverter::Missing::refuse);
-    std::optional<CharsetConverter> transliterating =
+    if (!exact) return platform::unexpected(exact.error());
+    Expected<CharsetConverter, Failure> transliterating =
         CharsetConverter::open(charset, CharsetConverter::Missing::transliterate);
-    if (!exact || !transliterating) return std::nullopt;
-    return Utf8Transcoder(Converters{
-        std::move(*exact), std::move(*transliterating),
-        CharsetConverter::open(charset, CharsetConverter::Missing::transliterate_letters)});
+    if (!transliterating) return platform::unexpected(transliterating.error());
+    // Without the letters' locale a letter with marks the set lacks becomes "?" instead.
+    Expected<CharsetConverter, Failure> letters =
+        CharsetConverter::open(charset, CharsetConverter::Missing::transliterate_letters);
+    std::optional<CharsetConverter> letters_if_any;
+    if (letters) letters_if_any.emplace(std::move(*letters));
+    return Utf8Transcoder(
+        Converters{std::move(*exact), std::move(*transliterating), std::move(letters_if_any)});
 }
 
 Utf8Transcoder::Utf8Transcoder(std::optional<Converters> converters)

@@ -40,8 +40,8 @@ inline constexpr char kReplacementCharacter = '?';
 // whole.
 class Utf8Transcoder final : public TextConversion {
   public:
-    // Nothing when the character set is unknown. kUtf8Charset keeps the text as UTF-8.
-    static std::optional<Utf8Transcoder> open(std::string_view charset);
+    // Fails when the character set is unknown. kUtf8Charset keeps the text as UTF-8.
+    static platform::Expected<Utf8Transcoder, platform::Failure> open(std::string_view charset);
 
     // Appends the conversion of one piece of text.
     void convert(std::string_view piece, std::string& out) override;

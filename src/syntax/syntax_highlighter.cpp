@@ -1,5 +1,6 @@
 #include "syntax/syntax_highlighter.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/loaded_module.h"
@@ -41,22 +42,18 @@ constexpr std::string_view kNoLanguagesReason = "it found no language definition
 }  // namespace
 
 SyntaxLanguages::Loaded SyntaxLanguages::load() {
-    platform::Expected<platform::ProgramModule, platform::ProgramModuleFailure> opened =
+    platform::Expected<platform::ProgramModule, platform::Failure> opened =
         platform::open_program_module(kModuleName);
-    if (!opened) {
-        return platform::unexpected(
-            LanguagesUnavailable{opened.error().path, opened.error().reason});
-    }
+    if (!opened) return platform::unexpected(opened.error());
     const auto entry = reinterpret_cast<SyntaxLanguagesEntry>(  // NOLINT: a symbol's address
         opened->module.symbol(kSyntaxLanguagesEntry));
     if (entry == nullptr) {
-        return platform::unexpected(
-            LanguagesUnavailable{opened->path, std::string(kNoEntryReason)});
+        return platform::failure(platform::Action::load, opened->path, std::string(kNoEntryReason));
     }
     std::unique_ptr<SyntaxLanguages> languages(entry());
     if (!languages) {
-        return platform::unexpected(
-            LanguagesUnavailable{opened->path, std::string(kNoLanguagesReason)});
+        return platform::failure(platform::Action::load, opened->path,
+                                 std::string(kNoLanguagesReason));
     }
     return std::unique_ptr<SyntaxLanguages>(
         std::make_unique<ModuleLanguages>(std::move(opened->module), std::move(languages)));

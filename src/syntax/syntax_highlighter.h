@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/expected.h"
+#include "platform/failure.h"
 
 namespace jetlist::printer {
 
@@ -44,17 +44,13 @@ class SyntaxHighlighter {
     virtual void highlight_line(std::string_view line, std::vector<KindSpan>& spans) = 0;
 };
 
-// Why a run has no languages: the module that holds them and what kept it from giving them.
-struct LanguagesUnavailable {
-    std::string module_path;
-    std::string reason;
-};
-
 // The languages a run knows, loaded once.
 class SyntaxLanguages {
   public:
     virtual ~SyntaxLanguages() = default;
-    using Loaded = platform::Expected<std::unique_ptr<SyntaxLanguages>, LanguagesUnavailable>;
+    // The languages, or why there are none: the module that holds them could not be loaded,
+    // named by its path, with what kept it from giving them.
+    using Loaded = platform::Expected<std::unique_ptr<SyntaxLanguages>, platform::Failure>;
     static Loaded load();
 
     // A highlighter for a file: by `language` when given (a name as a user types it, case

@@ -16,7 +16,7 @@ TEST(SymbolSets, WordsAndEscapesAreUniqueAndEveryCharsetHoldsAsciiLetters) {
     for (const SymbolSet& row : symbol_sets) {
         EXPECT_TRUE(words.insert(row.option_word).second) << row.option_word;
         EXPECT_TRUE(escapes.insert(row.escape).second) << row.option_word;
-        std::optional<runtime::Utf8Transcoder> t = runtime::Utf8Transcoder::open(row.charset);
+        auto t = runtime::Utf8Transcoder::open(row.charset);
         ASSERT_TRUE(t) << row.charset;
         std::string out;
         t->convert("Listing 42: x = y;", out);
@@ -67,8 +67,7 @@ TEST(SymbolSets, AccentedLetterLandsWhereTheSetHasIt) {
         {"\x1b(0I", "]"},     {"\x1b(0S", "`"},    {"\x1b(0U", "e"},    {"\x1b(17U", "\x82"},
     };
     for (const Case& c : cases) {
-        std::optional<runtime::Utf8Transcoder> t =
-            runtime::Utf8Transcoder::open(*charset_for_symbol_set(c.escape));
+        auto t = runtime::Utf8Transcoder::open(*charset_for_symbol_set(c.escape));
         ASSERT_TRUE(t);
         std::string out;
         t->convert("\xC3\xA9", out);

@@ -12,7 +12,7 @@ constexpr CharsetConverter::Missing kTransliterate = CharsetConverter::Missing::
 
 std::string converted(std::string_view charset, std::string_view utf8,
                       CharsetConverter::Missing missing = kTransliterate) {
-    std::optional<CharsetConverter> converter = CharsetConverter::open(charset, missing);
+    auto converter = CharsetConverter::open(charset, missing);
     if (!converter) return "<no such set>";
     std::string out = "<";
     if (!converter->convert(utf8, out)) return "<refused>";
@@ -66,7 +66,7 @@ TEST(CharsetConverter, RefusingConverterFailsOnMissingCharacters) {
 TEST(CharsetConverter, LongTextGrowsTheOutput) {
     std::string utf8;
     for (int i = 0; i < 5000; ++i) utf8 += "\xE2\x84\xA2";  // ™, four bytes each as (TM)
-    std::optional<CharsetConverter> converter = CharsetConverter::open("CP437", kTransliterate);
+    auto converter = CharsetConverter::open("CP437", kTransliterate);
     ASSERT_TRUE(converter);
     std::string out;
     ASSERT_TRUE(converter->convert(utf8, out));
@@ -75,8 +75,7 @@ TEST(CharsetConverter, LongTextGrowsTheOutput) {
 }
 
 TEST(CharsetConverter, RefusesMalformedTextAndKeepsWorking) {
-    std::optional<CharsetConverter> converter =
-        CharsetConverter::open("ISO-8859-1", kTransliterate);
+    auto converter = CharsetConverter::open("ISO-8859-1", kTransliterate);
     ASSERT_TRUE(converter);
     std::string out = "kept";
     EXPECT_FALSE(
@@ -97,7 +96,7 @@ TEST(CharsetConverter, UnknownSetsFailAsValues) {
 }
 
 TEST(CharsetConverter, MovedConverterStillWorks) {
-    std::optional<CharsetConverter> first = CharsetConverter::open("CP850", kRefuse);
+    auto first = CharsetConverter::open("CP850", kRefuse);
     ASSERT_TRUE(first);
     CharsetConverter moved = std::move(*first);
     std::string out;

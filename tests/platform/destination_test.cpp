@@ -163,15 +163,22 @@ TEST_F(DestinationTest, CommandReceivesTheJobOnItsStandardInput) {
 TEST_F(DestinationTest, CommandMustExitWithStatusZero) {
     const struct {
         std::string command;
-        int close_result;
+        std::optional<std::string> reason;  // why the close failed
     } cases[] = {
-        {"cat >/dev/null", 0},
-        {"cat >/dev/null; exit 3", -1},
-        {"cat >/dev/null; kill -TERM $$", -1},
+        {"cat >/dev/null", std::nullopt},
+        {"cat >/dev/null; exit 3", "the command ended with status 3"},
+        {"cat >/dev/null; kill -TERM $$", "the command was ended by signal 15"},
     };
     for (const auto& c : cases) {
         EnvironmentGuard prn("JETLIST_PRN", "|" + c.command);
-        EXPECT_EQ(print("PRN", OpenMode::write, "A\n"), c.close_result) << c.command;
+        std::optional<runtime::TextStream> stream = open_stream("PRN", OpenMode::write, log);
+        ASSERT_TRUE(stream) << c.command;
+        stream->write("A\n");
+        EXPECT_EQ(stream->close(), !c.reason) << c.command;
+        const std::optional<Failure> expected =
+            c.reason ? std::optional<Failure>(Failure{Action::close, "PRN", *c.reason})
+                     : std::nullopt;
+        EXPECT_EQ(stream->failure(), expected) << c.command;
     }
 }
 
@@ -299,7 +306,7 @@ TEST_F(DestinationTest, NetworkPrinterThatStopsTakingDataIsWaitedForAndToldOnceP
     });
     // Far more than the connection's buffers hold, so the write meets the stall.
     const std::string job = large_job(32 << 20);
-    const bool written = (*opened)->write(job.data(), job.size());
+    const bool written = (*opened)->write(job.data(), job.size()).has_value();
     paper_loaded.join();
     EXPECT_TRUE(written);
     EXPECT_TRUE((*opened)->close());
@@ -339,23 +346,35 @@ TEST_F(DestinationTest, FailureNamesTheTargetAndTheReason) {
         std::optional<std::string> prn;
         std::string name;
         OpenMode mode;
-        OpenFailure failure;
+        Failure failure;
     } cases[] = {
-        {std::nullopt, "PRN", OpenMode::write, {"lp -s -o raw", "lp not found"}},
-        {"|", "PRN", OpenMode::write, {"|", "command is empty"}},
-        {"|  \t ", "PRN", OpenMode::write, {"|  \t ", "command is empty"}},
+        {std::nullopt, "PRN", OpenMode::write, {Action::open, "lp -s -o raw", "lp not found"}},
+        {"|", "PRN", OpenMode::write, {Action::open, "|", "command is empty"}},
+        {"|  \t ", "PRN", OpenMode::write, {Action::open, "|  \t ", "command is empty"}},
         {dir.file("none/prn.out"),
          "PRN",
          OpenMode::write,
-         {dir.file("none/prn.out"), "No such file or directory", true}},
-        {"socket://" + refused, "PRN", OpenMode::write, {refused, "Connection refused"}},
-        {"socket://[::1", "PRN", OpenMode::write, {"[::1", std::string(kMalformedAddressReason)}},
-        {"/dev/null", "prn", OpenMode::read, {"prn", "a printer cannot be read from"}},
+         {Action::open, dir.file("none/prn.out"), "No such file or directory", true}},
+        {"socket://" + refused,
+         "PRN",
+         OpenMode::write,
+         {Action::open, refused, "Connection refused"}},
+        {"socket://[::1",
+         "PRN",
+         OpenMode::write,
+         {Action::open, "[::1", std::string(kMalformedAddressReason)}},
+        {"/dev/null",
+         "prn",
+         OpenMode::read,
+         {Action::open, "prn", "a printer cannot be read from"}},
         {std::nullopt,
          dir.file("missing.txt"),
          OpenMode::read,
-         {dir.file("missing.txt"), "No such file or directory", true}},
-        {std::nullopt, dir.file("folder"), OpenMode::read, {dir.file("folder"), "Is a directory"}},
+         {Action::open, dir.file("missing.txt"), "No such file or directory", true}},
+        {std::nullopt,
+         dir.file("folder"),
+         OpenMode::read,
+         {Action::open, dir.file("folder"), "Is a directory"}},
     };
     for (const auto& c : cases) {
         EnvironmentGuard prn("JETLIST_PRN", c.prn);
@@ -384,7 +403,7 @@ TEST_F(DestinationTest, SpoolerCommandLineFollowsHowTheJobIsTaken) {
         run.spooler = c.job;
         const OpenResult opened = try_open_channel("PRN", OpenMode::write, run, SocketTimes{});
         ASSERT_FALSE(opened) << c.command;
-        EXPECT_EQ(opened.error(), (OpenFailure{c.command, "lp not found"}));
+        EXPECT_EQ(opened.error(), (Failure{Action::open, c.command, "lp not found"}));
     }
 }
 
@@ -395,7 +414,7 @@ TEST(StandardOutputName, LeadsToStandardOutputAndIsNeverRead) {
     const OpenResult read =
         try_open_channel(std::string(kStandardOutputName), OpenMode::read, run, SocketTimes{});
     ASSERT_FALSE(read);
-    EXPECT_EQ(read.error(), (OpenFailure{"-", "standard output cannot be read from"}));
+    EXPECT_EQ(read.error(), (Failure{Action::open, "-", "standard output cannot be read from"}));
 }
 
 TEST_F(DestinationTest, NetworkPrinterThatNeverAnswersTimesOut) {
@@ -406,7 +425,8 @@ TEST_F(DestinationTest, NetworkPrinterThatNeverAnswersTimesOut) {
     const OpenResult opened = try_open_socket(address, SocketTimes{150ms, 100ms});
     const auto waited = std::chrono::steady_clock::now() - start;
     ASSERT_FALSE(opened);
-    EXPECT_EQ(opened.error(), (OpenFailure{address, std::string(kConnectTimedOutReason)}));
+    EXPECT_EQ(opened.error(),
+              (Failure{Action::open, address, std::string(kConnectTimedOutReason)}));
     EXPECT_GE(waited, 140ms);
     EXPECT_LT(waited, 2s);
 }

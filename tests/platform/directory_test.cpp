@@ -102,9 +102,7 @@ TEST(Directory, MissingDirectoryGivesNothing) {
     for (const auto& c : cases) {
         const auto listing = list_directory(c.path);
         ASSERT_FALSE(listing.has_value()) << c.path;
-        EXPECT_FALSE(listing.error().while_reading) << c.path;
-        EXPECT_EQ(listing.error().missing, c.missing) << c.path;
-        EXPECT_EQ(listing.error().reason, c.reason) << c.path;
+        EXPECT_EQ(listing.error(), (Failure{Action::list, c.path, c.reason, c.missing}));
     }
 }
 
@@ -123,11 +121,9 @@ TEST(Directory, ErrorPartWayThroughIsAFailureNotAShortList) {
         FaultScope fault(c.fault);
         const auto listing = list_directory(dir.path());
         ASSERT_FALSE(listing.has_value()) << c.name;
-        EXPECT_TRUE(listing.error().while_reading) << c.name;
-        EXPECT_FALSE(listing.error().missing) << c.name;
-        EXPECT_EQ(listing.error().reason,
-                  std::strerror(c.fault.readdir_error != 0 ? c.fault.readdir_error
-                                                           : c.fault.closedir_error))
+        const int error =
+            c.fault.readdir_error != 0 ? c.fault.readdir_error : c.fault.closedir_error;
+        EXPECT_EQ(listing.error(), (Failure{Action::list, dir.path(), std::strerror(error)}))
             << c.name;
     }
     EXPECT_TRUE(list_directory(dir.path()).has_value());

@@ -48,7 +48,7 @@ int blocked_write_stops(int signal_number) {
     if (::pipe(ends) != 0) return kNotCaught;
     std::thread sender = signal_later(signal_number);
     const std::string job(1 << 20, 'x');
-    const bool written = write_all(ends[1], job.data(), job.size());
+    const bool written = write_all(ends[1], job.data(), job.size()).has_value();
     sender.join();
     if (written) return kDidNotStop;
     return interrupted_signal() == signal_number ? kPassed : kWrongSignal;
@@ -63,7 +63,7 @@ int read_after_signal_stops(int signal_number) {
     std::raise(signal_number);
     FdChannel source(ends[0], true);
     char byte = 0;
-    if (source.read(&byte, 1) >= 0) return kDidNotStop;
+    if (source.read(&byte, 1)) return kDidNotStop;
     return interrupted_signal() == signal_number ? kPassed : kWrongSignal;
 }
 

@@ -33,7 +33,7 @@ int closed_then_ensured(unsigned closed_mask) {
         if ((closed_mask & (1U << fd)) != 0) ::close(fd);
     }
     const ClosedStreams closed = ensure_standard_descriptors();
-    if (!closed.ready) return kNotEnsured;
+    if (closed.failure) return kNotEnsured;
     constexpr std::array kStreams = {StandardStream::input, StandardStream::output,
                                      StandardStream::error};
     for (int fd = 0; fd < 3; ++fd) {

@@ -98,7 +98,7 @@ TEST_F(ExpandWords, KeepsOrderAndExpandsEveryWordAfterEndOfOptions) {
 
 TEST(ExpandArguments, PutsProgramPathFirst) {
     const char* argv[] = {"jetlist", "/L", "a.txt"};
-    std::vector<UnlistedDirectory> unlisted;
+    std::vector<platform::Failure> unlisted;
     const Words arguments = expand_arguments(3, argv, unlisted);
     ASSERT_EQ(arguments.size(), 3u);
     EXPECT_TRUE(std::filesystem::path(arguments[0]).is_absolute()) << arguments[0];

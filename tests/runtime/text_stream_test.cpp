@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "support/memory_channel.h"
@@ -88,6 +93,39 @@ TEST(TextStreamWrite, AFailedHandOverIsReportedByFlushAndCloseAndDropsTheRest) {
     stream.write("second");
     EXPECT_FALSE(stream.close());
     EXPECT_EQ(channel->output, "");
+}
+
+// The first failure is kept, named by the stream: a later one does not replace it.
+TEST(TextStreamFailure, SaysWhatFailedFirstNamedByTheStream) {
+    using platform::Action;
+    using platform::Failure;
+    const std::string io_error = std::strerror(EIO);
+    const auto named = [](std::shared_ptr<MemoryFile>& file, platform::OpenMode mode) {
+        file = std::make_shared<MemoryFile>();
+        file->input = "text\n";
+        return TextStream(std::make_unique<testing::MemoryChannel>(file), mode, "job.pcl");
+    };
+    std::shared_ptr<MemoryFile> file;
+
+    TextStream written = named(file, platform::OpenMode::write);
+    EXPECT_EQ(written.failure(), std::nullopt);
+    written.write("a\n");
+    file->fail_writes = true;
+    EXPECT_FALSE(written.flush());
+    EXPECT_FALSE(written.close());
+    written.write("late");
+    EXPECT_EQ(written.failure(), (Failure{Action::write, "job.pcl", io_error}));
+
+    TextStream closed = named(file, platform::OpenMode::write);
+    EXPECT_TRUE(closed.close());
+    closed.write("late");
+    EXPECT_EQ(closed.failure(), (Failure{Action::write, "job.pcl", "the stream is closed"}));
+
+    TextStream read = named(file, platform::OpenMode::read);
+    file->fail_reads = true;
+    std::string line;
+    EXPECT_FALSE(read.read_line(line, 512));
+    EXPECT_EQ(read.failure(), (Failure{Action::read, "job.pcl", io_error}));
 }
 
 TEST(TextStreamWrite, AClosedOrMovedFromStreamFailsItsWritesAndReturns) {

@@ -8,7 +8,7 @@ namespace jetlist::runtime {
 namespace {
 
 std::string whole(std::string_view charset, std::string_view text) {
-    std::optional<Utf8Transcoder> t = Utf8Transcoder::open(charset);
+    auto t = Utf8Transcoder::open(charset);
     if (!t) return "<no such set>";
     std::string out;
     t->convert(text, out);
@@ -109,7 +109,7 @@ TEST(Utf8Transcoder, ConvertsWholeTexts) {
 // result is the same as for the whole.
 TEST(Utf8Transcoder, PiecesGiveTheSameResultAsTheWhole) {
     for (const Case& c : kCases) {
-        std::optional<Utf8Transcoder> t = Utf8Transcoder::open(c.charset);
+        auto t = Utf8Transcoder::open(c.charset);
         ASSERT_TRUE(t);
         for (std::size_t cut = 0; cut <= c.text.size(); ++cut) {
             std::string out;
@@ -126,7 +126,7 @@ TEST(Utf8Transcoder, PiecesGiveTheSameResultAsTheWhole) {
 }
 
 TEST(Utf8Transcoder, KeepsACutCharacterPendingUntilTheNextPiece) {
-    std::optional<Utf8Transcoder> t = Utf8Transcoder::open("ISO-8859-1");
+    auto t = Utf8Transcoder::open("ISO-8859-1");
     ASSERT_TRUE(t);
     std::string out;
     t->convert("caf\xC3", out);
@@ -145,7 +145,7 @@ TEST(Utf8Transcoder, KeepsACutCharacterPendingUntilTheNextPiece) {
 }
 
 TEST(Utf8Transcoder, AsciiRunsOfAnyLengthAreCopied) {
-    std::optional<Utf8Transcoder> t = Utf8Transcoder::open("CP850");
+    auto t = Utf8Transcoder::open("CP850");
     ASSERT_TRUE(t);
     std::string text;
     std::string expected;

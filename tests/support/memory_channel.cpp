@@ -1,30 +1,34 @@
 #include "support/memory_channel.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace jetlist::testing {
 
-long MemoryChannel::read(char* data, std::size_t size) {
+platform::Expected<std::size_t, platform::Failure> MemoryChannel::read(char* data,
+                                                                       std::size_t size) {
     MemoryFile& f = *file_;
-    if (f.fail_reads || (f.fail_at_end && f.read_position == f.input.size())) return -1;
+    if (f.fail_reads || (f.fail_at_end && f.read_position == f.input.size())) {
+        return platform::system_failure(platform::Action::read, {}, EIO);
+    }
     const std::size_t piece = f.pieces.empty() ? f.piece : f.pieces[f.reads % f.pieces.size()];
     ++f.reads;
     const std::size_t take = std::min({size, piece, f.input.size() - f.read_position});
     std::memcpy(data, f.input.data() + f.read_position, take);
     f.read_position += take;
-    return static_cast<long>(take);
+    return take;
 }
 
-bool MemoryChannel::write(const char* data, std::size_t size) {
-    if (file_->fail_writes) return false;
+platform::Outcome MemoryChannel::write(const char* data, std::size_t size) {
+    if (file_->fail_writes) return platform::system_failure(platform::Action::write, {}, EIO);
     file_->output.append(data, size);
-    return true;
+    return platform::Done{};
 }
 
-bool MemoryChannel::close() {
+platform::Outcome MemoryChannel::close() {
     file_->closed = true;
-    return true;
+    return platform::Done{};
 }
 
 runtime::TextStream reading_stream(const std::string& bytes, std::size_t piece,

@@ -28,11 +28,11 @@ struct MemoryFile {
 class MemoryChannel : public platform::Channel {
   public:
     explicit MemoryChannel(std::shared_ptr<MemoryFile> file) : file_(std::move(file)) {}
-    long read(char* data, std::size_t size) override;
-    bool write(const char* data, std::size_t size) override;
+    platform::Expected<std::size_t, platform::Failure> read(char* data, std::size_t size) override;
+    platform::Outcome write(const char* data, std::size_t size) override;
     bool is_device() const override { return file_->device; }
     bool is_ordinary_file() const override { return file_->ordinary_file; }
-    bool close() override;
+    platform::Outcome close() override;
 
   private:
     std::shared_ptr<MemoryFile> file_;

@@ -61,10 +61,10 @@ OpenedStream MemoryRunIo::open(const std::string& name, platform::OpenMode mode)
     }
     if (mode == platform::OpenMode::read && !exists(name) && !refused_.contains(name) &&
         !platform::is_printer_name(name)) {
-        return platform::system_failure(name, ENOENT);
+        return platform::system_failure(platform::Action::open, name, ENOENT);
     }
     std::optional<runtime::TextStream> stream = open_stored(name, mode);
-    if (!stream) return platform::open_failure(name, "refused");
+    if (!stream) return platform::failure(platform::Action::open, name, "refused");
     return std::move(*stream);
 }
 
@@ -75,7 +75,7 @@ std::optional<platform::FileIdentity> MemoryRunIo::file_identity(const std::stri
 
 HeldLock MemoryRunIo::hold_lock(const std::string& name, const std::function<void()>& /*on_busy*/) {
     locks_.insert(name);
-    return std::monostate{};
+    return platform::Done{};
 }
 
 }  // namespace jetlist::testing

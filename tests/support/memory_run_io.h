@@ -60,7 +60,7 @@ class MemoryRunIo : public RunIo {
     bool on_terminal(StandardStream /*stream*/) override { return false; }
     // The file named kStandardInputFile.
     runtime::TextStream open_standard_input() override;
-    platform::Expected<int64_t, std::string> run_time() override { return kFixedTime; }
+    platform::Expected<int64_t, platform::Failure> run_time() override { return kFixedTime; }
 
     // The names the run has held locks on.
     const std::set<std::string>& locks() const { return locks_; }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/failure_text.h"
+
 namespace jetlist::printer {
 
 // A span as the text it covers, so that a failure reads.
@@ -31,7 +33,7 @@ class SyntaxHighlighterTest : public ::testing::Test {
   protected:
     void SetUp() override {
         SyntaxLanguages::Loaded loaded = SyntaxLanguages::load();
-        ASSERT_TRUE(loaded) << loaded.error().module_path << ": " << loaded.error().reason;
+        ASSERT_TRUE(loaded) << runtime::failure_text(loaded.error());
         languages_ = std::move(*loaded);
     }
 
