@@ -15,6 +15,7 @@
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 #include "support/terminal_child.h"
+#include "support/unloadable_module.h"
 
 namespace jetlist {
 namespace {
@@ -145,21 +146,9 @@ TEST(EmphasisEdges, WithoutTheModuleTheRunSaysWhyOnceAndPrintsPlain) {
     dir.write("a.c", "int main(void) { return 0; }\n");
     ASSERT_EQ(run_binary(dir.path(), {"a.c"}).status, 0);
     const std::string plain = dir.read("prn.out");
-    const std::string installed = dir.path() + "/../lib/jetlist/jetlist-syntax.so";
-    const std::string beside = dir.file("jetlist-syntax.so");
-    struct Case {
-        bool broken_module_beside;  // a file that is no module: the loader's reason is its own
-        std::string path;
-        std::string reason;
-    } cases[] = {
-        {false, installed,
-         installed + ": cannot open shared object file: No such file or directory"},
-        {true, beside, beside + ": invalid ELF header"},
-    };
-    for (const Case& c : cases) {
-        if (c.broken_module_beside) dir.write("jetlist-syntax.so", std::string(4096, '-'));
+    testing::for_each_unloadable_module(dir, "jetlist-syntax.so", [&](const auto& c) {
         for (const std::string emphasis : {"/K", "/K\"c\""}) {
-            SCOPED_TRACE(emphasis + (c.broken_module_beside ? " broken" : " missing"));
+            SCOPED_TRACE(emphasis + (c.broken ? " broken" : " missing"));
             const BinaryResult result = testing::run_program_copy(
                 program, dir.path(), {emphasis, "a.c"}, testing::fixed_environment(dir.path()));
             EXPECT_EQ(result.status, 0);
@@ -169,7 +158,7 @@ TEST(EmphasisEdges, WithoutTheModuleTheRunSaysWhyOnceAndPrintsPlain) {
                           " could not be loaded (" + c.reason + ")\a\r\n");
             EXPECT_EQ(dir.read("prn.out"), plain);
         }
-    }
+    });
 }
 
 }  // namespace

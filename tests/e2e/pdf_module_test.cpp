@@ -9,6 +9,7 @@
 
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
+#include "support/unloadable_module.h"
 
 namespace jetlist {
 namespace {
@@ -47,23 +48,11 @@ TEST(PdfModule, WithoutItAPdfRunSaysSoBeforeAnythingIsOpenedAndPclPrintsAsBefore
     const std::string program = dir.file("jetlist");
     std::filesystem::copy_file(testing::binary_path(), program);
     dir.write("a.txt", "hello\n");
-    const std::string installed = dir.path() + "/../lib/jetlist/jetlist-pdf.so";
-    const std::string beside = dir.file("jetlist-pdf.so");
-    struct Case {
-        bool broken_module_beside;  // a file that is no module: the loader's reason is its own
-        std::string path;
-        std::string reason;
-    } cases[] = {
-        {false, installed,
-         installed + ": cannot open shared object file: No such file or directory"},
-        {true, beside, beside + ": invalid ELF header"},
-    };
     const std::map<std::string, std::string> environment = testing::fixed_environment(dir.path());
-    for (const Case& c : cases) {
-        if (c.broken_module_beside) dir.write("jetlist-pdf.so", std::string(4096, '-'));
+    testing::for_each_unloadable_module(dir, "jetlist-pdf.so", [&](const auto& c) {
         for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
                  {"/PDF", "a.txt"}, {"/PDF", "/Oout.pdf", "a.txt"}}) {
-            SCOPED_TRACE(words[1] + (c.broken_module_beside ? " broken" : " missing"));
+            SCOPED_TRACE(words[1] + (c.broken ? " broken" : " missing"));
             dir.write("out.pdf", "kept");
             const BinaryResult result =
                 testing::run_program_copy(program, dir.path(), words, environment);
@@ -79,7 +68,7 @@ TEST(PdfModule, WithoutItAPdfRunSaysSoBeforeAnythingIsOpenedAndPclPrintsAsBefore
             testing::run_program_copy(program, dir.path(), {"/F", "a.txt"}, environment);
         EXPECT_EQ(pcl.status, 0) << pcl.standard_error;
         EXPECT_EQ(dir.read("testPRN"), testing::test_file_listing("a.txt", "hello\n"));
-    }
+    });
 }
 
 }  // namespace

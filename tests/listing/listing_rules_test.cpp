@@ -125,44 +125,10 @@ TEST(ListingRules, Utf8InTheSetOfTheSymbolSetWord) {
 // A letter the set lacks prints without its accents, one column as any letter; what has no
 // letter form prints as "?".
 TEST(ListingRules, LettersTheSetLacksPrintWithoutTheirAccents) {
-    const std::string czech =
-        "P\xc5\x99\xc3\xadli\xc5\xa1 \xc5\xbelu\xc5\xa5ou\xc4\x8dk\xc3\xbd "
-        "k\xc5\xaf\xc5\x88 \xc3\xbap\xc4\x9bl \xc4\x8f\xc3\xa1"
-        "belsk\xc3\xa9 "
-        "\xc3\xb3"
-        "dy.\n";  // Příliš žluťoučký kůň úpěl ďábelské ódy.
-    const std::string portuguese =
-        "N\xc3\xa3o h\xc3\xa1 a\xc3\xa7\xc3\xb5"
-        "es \xc3\xa0 m\xc3\xa3o; p\xc3\xb5"
-        "e-se \xc3\xa0s tr\xc3\xaas.\n";  // Não há ações à mão; põe-se às três.
-    const std::string polish =
-        "Za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 g\xc4\x99\xc5\x9bl\xc4\x85 "
-        "ja\xc5\xba\xc5\x84; \xc5\x81\xc3\xb3"
-        "d\xc5\xba\n";  // Zażółć gęślą jaźń; Łódź
-    // Привет “мир” λόγος 5 € 中文 שלום
-    const std::string mixed =
-        "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xe2\x80\x9c\xd0\xbc\xd0\xb8"
-        "\xd1\x80\xe2\x80\x9d \xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82 5 \xe2\x82\xac "
-        "\xe4\xb8\xad\xe6\x96\x87 \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d\n";
-    const std::string text = czech + portuguese + polish + mixed;
+    const std::string text(testing::kAccentedSample);
     const std::string mixed_printed = "Privet \"mir\" logos 5 EUR ?? ????\n";
     check_rows({
-        {{},
-         text,
-         kLatin1 +
-             page_one(numbered(1,
-                               "Pr\xedlis zlutouck\xfd kun \xfapel d\xe1"
-                               "belsk\xe9 \xf3"
-                               "dy.\n") +
-                      numbered(2,
-                               "N\xe3o h\xe1 a\xe7\xf5"
-                               "es \xe0 m\xe3o; p\xf5"
-                               "e-se \xe0s tr\xeas.\n") +
-                      numbered(3,
-                               "Zaz\xf3lc gesla jazn; L\xf3"
-                               "dz\n") +
-                      numbered(4, mixed_printed)) +
-             "\f"},
+        {{}, text, kLatin1 + page_one(testing::accented_sample_in_latin1()) + "\f"},
         {{"/U1"},
          std::string(kWidth - 1, 'a') + "\xc5\xa1\xc4\x9b\n",
          kLatin1 + page_one(numbered(1, std::string(kWidth - 1, 'a') + "s\n") + "   1+     e\n") +

@@ -31,6 +31,21 @@ std::string numbered(int line, std::string_view text) {
     return prefix + std::string(text);
 }
 
+std::string accented_sample_in_latin1() {
+    return numbered(1,
+                    "Pr\xedlis zlutouck\xfd kun \xfapel d\xe1"
+                    "belsk\xe9 \xf3"
+                    "dy.\n") +
+           numbered(2,
+                    "N\xe3o h\xe1 a\xe7\xf5"
+                    "es \xe0 m\xe3o; p\xf5"
+                    "e-se \xe0s tr\xeas.\n") +
+           numbered(3,
+                    "Zaz\xf3lc gesla jazn; L\xf3"
+                    "dz\n") +
+           numbered(4, "Privet \"mir\" logos 5 EUR ?? ????\n");
+}
+
 std::string usage_before_pause() {
     return crlf(
         "\n   jetlist (options) file1 ... file9 (options)..."

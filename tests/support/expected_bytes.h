@@ -46,6 +46,29 @@ std::string header(std::string_view path, int page, std::string_view stamp = kFi
 // A printed line: the numbered prefix and the text.
 std::string numbered(int line, std::string_view text);
 
+// Four UTF-8 lines, Czech, Portuguese, Polish and other scripts:
+// Příliš žluťoučký kůň úpěl ďábelské ódy. / Não há ações à mão; põe-se às três. /
+// Zażółć gęślą jaźń; Łódź / Привет “мир” λόγος 5 € 中文 שלום
+inline constexpr std::string_view kAccentedSample =
+    "P\xc5\x99\xc3\xadli\xc5\xa1 \xc5\xbelu\xc5\xa5ou\xc4\x8dk\xc3\xbd "
+    "k\xc5\xaf\xc5\x88 \xc3\xbap\xc4\x9bl \xc4\x8f\xc3\xa1"
+    "belsk\xc3\xa9 "
+    "\xc3\xb3"
+    "dy.\n"
+    "N\xc3\xa3o h\xc3\xa1 a\xc3\xa7\xc3\xb5"
+    "es \xc3\xa0 m\xc3\xa3o; p\xc3\xb5"
+    "e-se \xc3\xa0s tr\xc3\xaas.\n"
+    "Za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 g\xc4\x99\xc5\x9bl\xc4\x85 "
+    "ja\xc5\xba\xc5\x84; \xc5\x81\xc3\xb3"
+    "d\xc5\xba\n"
+    "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xe2\x80\x9c\xd0\xbc\xd0\xb8"
+    "\xd1\x80\xe2\x80\x9d \xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82 5 \xe2\x82\xac "
+    "\xe4\xb8\xad\xe6\x96\x87 \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d\n";
+
+// Its numbered lines as they print in Latin 1: a letter the set lacks without its accents,
+// what has no letter form as "?".
+std::string accented_sample_in_latin1();
+
 // The usage screen as standard output receives it from the built program: the texts before
 // the pause, and the texts after it.
 std::string usage_before_pause();
