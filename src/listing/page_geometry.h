@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "listing/job_settings.h"
+#include "listing/numbered_prefix.h"
 
 namespace jetlist::printer {
 
@@ -29,8 +30,7 @@ LineSpacing sent_line_spacing(const JobSettings& settings);
 PageGeometry page_geometry(const JobSettings& settings);
 
 // A two-up sheet shares the width of a one-up landscape line (its prefix included) between
-// two halves and a gutter; a half's lines have prefixes of their own.
-inline constexpr int32_t kPrefixColumns = 10;
+// two halves and a gutter; a half's lines have prefixes of their own (kPrefixColumns wide).
 inline constexpr int32_t kGutterColumns = 3;
 
 // Source characters on a line of one half, from those of a one-up landscape line.
