@@ -19,6 +19,11 @@ bool is_character_device(int fd) {
     return fstat(fd, &info) == 0 && S_ISCHR(info.st_mode);
 }
 
+bool is_regular_file(int fd) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool is_directory(int fd) {
     struct stat info {};
     return fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
@@ -36,12 +41,35 @@ int flags_for(OpenMode mode) {
     return O_RDONLY;
 }
 
+// Writes every byte, retrying after short writes and signals. A descriptor that may block (a
+// full pipe) is waited on, so that a signal just before the write still stops it; a regular
+// file takes the bytes at once, and the flag alone stops the loop.
+bool write_every_byte(int fd, const char* data, std::size_t size, bool may_block) {
+    const InterruptionWatch watch;
+    while (size > 0) {
+        if (may_block ? wait_until_ready(fd, POLLOUT, -1, watch) == Readiness::interrupted
+                      : watch.interrupted()) {
+            return false;
+        }
+        const ssize_t put = ::write(fd, data, size);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (put == 0) return false;
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
 }  // namespace
 
 FdChannel::FdChannel(int fd, bool owned)
     : fd_(fd),
       owned_(owned),
       device_(is_character_device(fd)),
+      ordinary_(is_regular_file(fd)),
       identity_(identity_of_descriptor(fd)) {}
 
 FdChannel::~FdChannel() {
@@ -51,9 +79,11 @@ FdChannel::~FdChannel() {
 long FdChannel::read(char* data, std::size_t size) {
     for (;;) {
         // A pipe or a terminal may have nothing yet: the read must not begin blocked after
-        // the run was interrupted.
-        if (wait_until_ready(fd_, POLLIN, -1, InterruptionWatch::whole_run()) ==
-            Readiness::interrupted) {
+        // the run was interrupted. A regular file never blocks: the flag alone notices an
+        // interruption at the next buffer, without a wait and its two changes of the mask.
+        const InterruptionWatch watch = InterruptionWatch::whole_run();
+        if (ordinary_ ? watch.interrupted()
+                      : wait_until_ready(fd_, POLLIN, -1, watch) == Readiness::interrupted) {
             errno = EINTR;
             return -1;
         }
@@ -64,12 +94,7 @@ long FdChannel::read(char* data, std::size_t size) {
 }
 
 bool FdChannel::write(const char* data, std::size_t size) {
-    return write_all(fd_, data, size);
-}
-
-bool FdChannel::is_ordinary_file() const {
-    struct stat info {};
-    return fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
+    return write_every_byte(fd_, data, size, !ordinary_);
 }
 
 bool FdChannel::is_terminal() const {
@@ -84,20 +109,7 @@ bool FdChannel::close() {
 }
 
 bool write_all(int fd, const char* data, std::size_t size) {
-    const InterruptionWatch watch;
-    while (size > 0) {
-        // A full pipe would block the write; a signal just before it must still stop it.
-        if (wait_until_ready(fd, POLLOUT, -1, watch) == Readiness::interrupted) return false;
-        const ssize_t put = ::write(fd, data, size);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (put == 0) return false;
-        data += put;
-        size -= static_cast<std::size_t>(put);
-    }
-    return true;
+    return write_every_byte(fd, data, size, true);
 }
 
 Expected<int, OpenFailure> open_descriptor(const std::string& path, int flags) {
