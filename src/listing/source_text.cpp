@@ -192,7 +192,7 @@ bool SourceText::read_more() {
     // Highlighting can take long between two reads of the source: an interruption is noticed
     // at every piece.
     if (budget_ && platform::interrupted_signal() != 0) return false;
-    if (!source_.read_line(piece_, kReadLimit)) {
+    if (!source_.read_line(piece_, parted_, kReadLimit)) {
         source_ended_ = true;
         // A last line without a line end that was held for the highlighter.
         if (has_bytes_ && !held_.empty()) put_held();

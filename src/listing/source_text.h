@@ -110,7 +110,8 @@ class SourceText {
 
     // The one pipeline: the piece read, its controls shown, its runs converted, its TABs
     // expanded. Each stage hands the text on as it is when it has nothing to do.
-    std::string piece_;                       // as read
+    std::string_view piece_;                  // as read: a view of the source's buffer
+    std::string parted_;                      // a piece that a refill of the buffer parted
     std::string shown_;                       // with its controls shown
     std::string converted_;                   // after conversion
     std::string expanded_;                    // after tab expansion

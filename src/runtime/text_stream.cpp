@@ -219,6 +219,27 @@ bool TextStream::read_line(std::string& line, std::size_t limit) {
     return copied > 0 && !failed_;
 }
 
+bool TextStream::read_line(std::string_view& line, std::string& spare, std::size_t limit) {
+    const std::size_t most = limit > 0 ? limit - 1 : 0;
+    if (most > 0 && position_ < count_) {
+        const char* start = buffer_.data() + position_;
+        const std::size_t take = std::min(count_ - position_, most);
+        const void* line_end = std::memchr(start, kLineFeed, take);
+        if (line_end != nullptr || take == most) {
+            const std::size_t size =
+                line_end == nullptr
+                    ? take
+                    : static_cast<std::size_t>(static_cast<const char*>(line_end) - start) + 1;
+            position_ += size;
+            line = {start, size};
+            return !failed_;
+        }
+    }
+    if (!read_line(spare, limit)) return false;
+    line = spare;
+    return true;
+}
+
 int TextStream::read_char() {
     if (!has_input()) return -1;
     return static_cast<unsigned char>(buffer_[position_++]);

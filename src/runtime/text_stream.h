@@ -88,6 +88,9 @@ class TextStream {
     // as it was. Only a read that needed a byte and found none sets the end of file: a line
     // that stops at its LF or at the limit never does.
     [[nodiscard]] bool read_line(std::string& line, std::size_t limit);
+    // The same line without a copy when the buffer holds it whole: a view of the buffer, valid
+    // until the next read; a line that a refill parts is gathered in `spare`.
+    [[nodiscard]] bool read_line(std::string_view& line, std::string& spare, std::size_t limit);
     // The next byte (0 to 255), or -1 at the end of the data.
     int read_char();
     // The next bytes, up to `size` of them (at most kStreamBufferSize), without consuming
