@@ -75,6 +75,8 @@ class SourceText {
     void move_past_end();
     [[nodiscard]] bool read_more();
     void follow_unprinted(std::string_view text, bool line_ends);
+    [[nodiscard]] bool prints_as_read(const TextScan& scan) const;
+    void queue_as_read(std::string_view line, const TextScan& scan);
     void take_in(std::string_view text, const TextScan& scan, bool line_ends);
     [[nodiscard]] std::string_view shown_text(std::string_view text, const TextScan& scan,
                                               bool holding);
