@@ -271,6 +271,35 @@ void TextStream::write(char byte) {
     write(std::string_view(&byte, 1));
 }
 
+void TextStream::write_line(std::string_view start, std::string_view rest) {
+    if (put_line(start, rest)) return;
+    write(start);
+    write(rest);
+    write(kLineFeed);
+}
+
+// A listing's printed line, its prefix and its text, goes into the buffer in two copies and a
+// CR LF when nothing in it needs translating and nothing makes the stream hand it over;
+// false, and nothing put, otherwise.
+bool TextStream::put_line(std::string_view start, std::string_view rest) {
+    const std::size_t size = start.size() + rest.size() + 2;
+    if (!is_open() || binary_ || buffering_ != Buffering::full || size > buffer_.size() / 2 ||
+        start.find(kLineFeed) != std::string_view::npos ||
+        std::memchr(rest.data(), kLineFeed, rest.size()) != nullptr) {
+        return false;
+    }
+    if (buffer_.size() - count_ < size) hand_over();
+    char* out = buffer_.data() + count_;
+    std::memcpy(out, start.data(), start.size());
+    out += start.size();
+    std::memcpy(out, rest.data(), rest.size());
+    out += rest.size();
+    *out++ = kCarriageReturn;
+    *out = kLineFeed;
+    count_ += size;
+    return true;
+}
+
 bool TextStream::flush() {
     if (!is_open()) return false;
     if (!reading_) hand_over();

@@ -101,6 +101,8 @@ class TextStream {
 
     void write(std::string_view text);
     void write(char byte);
+    // The two texts and a line end, as three writes put them.
+    void write_line(std::string_view start, std::string_view rest);
 
     // Hands the collected bytes over; false when the stream has failed or is closed.
     [[nodiscard]] bool flush();
@@ -115,6 +117,7 @@ class TextStream {
   private:
     void hand_over();
     bool put_translated(const char* data, std::size_t size);
+    bool put_line(std::string_view start, std::string_view rest);
     std::size_t clean_input(char* data, std::size_t size);
     bool read_more();
     bool refill();
