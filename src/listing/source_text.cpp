@@ -221,26 +221,32 @@ bool SourceText::read_more() {
     return true;
 }
 
-// Most lines need no stage of the pipeline: read whole, with no control byte, no TAB to expand,
-// no emphasis to find, and text that the conversion keeps as it is.
+// Most lines need no stage of the pipeline but the TABs' expansion: read whole, with no control
+// byte, no emphasis to find, and text that the conversion keeps as it is.
 bool SourceText::prints_as_read(const TextScan& scan) const {
     const runtime::TextConversion* conversion = text_.conversion.get();
-    return whole_line_ && !budget_ && (!scan.tab || settings_.tab_distance == 0) &&
-           !filter_.pending() && !filter_.has_graphic_renditions() && !filter_.has_caret_forms() &&
+    return whole_line_ && !budget_ && !filter_.pending() && !filter_.has_graphic_renditions() &&
+           !filter_.has_caret_forms() &&
            (conversion == nullptr ||
             (!scan.non_ascii && conversion->keeps_ascii() && !conversion->has_pending()));
 }
 
-// Such a line is queued as read, one run with its line end, as the stages would queue it.
+// Such a line is queued as one run with its line end, as the stages would queue it; without a
+// TAB to expand, as read.
 void SourceText::queue_as_read(std::string_view line, const TextScan& scan) {
     converted_view_ = line;
     queued_scan_ = scan;
     caret_marks_.clear();
-    marks_before_ = 0;
-    queued_runs_.assign(1, {line.size(), terminal_});
-    queued_ = line;
-    pending_ = line;
-    after_ = line.size() + 1;
+    if (scan.tab && settings_.tab_distance != 0) {
+        runs_.assign(1, {line.size(), terminal_});
+        queue(0);
+    } else {
+        marks_before_ = 0;
+        queued_runs_.assign(1, {line.size(), terminal_});
+        queued_ = line;
+        pending_ = line;
+        after_ = line.size() + 1;
+    }
     line_end_read_ = false;
     pending_end_ = TextEnd::line_end;
 }
