@@ -192,7 +192,7 @@ bool SourceText::read_more() {
     // Highlighting can take long between two reads of the source: an interruption is noticed
     // at every piece.
     if (budget_ && platform::interrupted_signal() != 0) return false;
-    if (!source_.read_line(piece_, kReadLimit)) {
+    if (!source_.read_line(piece_, parted_, kReadLimit)) {
         source_ended_ = true;
         // A last line without a line end that was held for the highlighter.
         if (has_bytes_ && !held_.empty()) put_held();
@@ -212,9 +212,43 @@ bool SourceText::read_more() {
     whole_line_ = !has_bytes_ && line_ends && !scan.control;
     has_bytes_ = true;
     line_end_read_ = line_ends;
+    if (prints_as_read(scan)) {
+        queue_as_read(text, scan);
+        return true;
+    }
     take_in(text, scan, line_ends);
     settle_line_end();
     return true;
+}
+
+// Most lines need no stage of the pipeline but the TABs' expansion: read whole, with no control
+// byte, no emphasis to find, and text that the conversion keeps as it is.
+bool SourceText::prints_as_read(const TextScan& scan) const {
+    const runtime::TextConversion* conversion = text_.conversion.get();
+    return whole_line_ && !budget_ && !filter_.pending() && !filter_.has_graphic_renditions() &&
+           !filter_.has_caret_forms() &&
+           (conversion == nullptr ||
+            (!scan.non_ascii && conversion->keeps_ascii() && !conversion->has_pending()));
+}
+
+// Such a line is queued as one run with its line end, as the stages would queue it; without a
+// TAB to expand, as read.
+void SourceText::queue_as_read(std::string_view line, const TextScan& scan) {
+    converted_view_ = line;
+    queued_scan_ = scan;
+    caret_marks_.clear();
+    if (scan.tab && settings_.tab_distance != 0) {
+        runs_.assign(1, {line.size(), terminal_});
+        queue(0);
+    } else {
+        marks_before_ = 0;
+        queued_runs_.assign(1, {line.size(), terminal_});
+        queued_ = line;
+        pending_ = line;
+        after_ = line.size() + 1;
+    }
+    line_end_read_ = false;
+    pending_end_ = TextEnd::line_end;
 }
 
 // A line before the range is given to the highlighter all the same, so that what it opens (a

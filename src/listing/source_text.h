@@ -75,6 +75,8 @@ class SourceText {
     void move_past_end();
     [[nodiscard]] bool read_more();
     void follow_unprinted(std::string_view text, bool line_ends);
+    [[nodiscard]] bool prints_as_read(const TextScan& scan) const;
+    void queue_as_read(std::string_view line, const TextScan& scan);
     void take_in(std::string_view text, const TextScan& scan, bool line_ends);
     [[nodiscard]] std::string_view shown_text(std::string_view text, const TextScan& scan,
                                               bool holding);
@@ -110,7 +112,8 @@ class SourceText {
 
     // The one pipeline: the piece read, its controls shown, its runs converted, its TABs
     // expanded. Each stage hands the text on as it is when it has nothing to do.
-    std::string piece_;                       // as read
+    std::string_view piece_;                  // as read: a view of the source's buffer
+    std::string parted_;                      // a piece that a refill of the buffer parted
     std::string shown_;                       // with its controls shown
     std::string converted_;                   // after conversion
     std::string expanded_;                    // after tab expansion

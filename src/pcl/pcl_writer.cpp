@@ -183,10 +183,7 @@ void PclWriter::write_line(std::string_view prefix, std::string_view text) {
         PageWriter::write_line(prefix, text);
         return;
     }
-    line_.assign(prefix);
-    line_ += text;
-    line_ += kLineEnd;
-    printer_.write(line_);
+    printer_.write_line(prefix, text);
 }
 
 // Each printed line begins and ends in the set-up's face, so that a cut line, a page, a half

@@ -100,7 +100,6 @@ class PclWriter final : public PageWriter {
     void select(const Face& face);
 
     runtime::TextStream& printer_;
-    std::string line_;  // a printed line put together: one write costs less than three
     const JobSettings& settings_;
     PageGeometry geometry_;
     SelectedTextSet selected_ = SelectedTextSet::job;

@@ -14,9 +14,10 @@ namespace jetlist::platform {
 
 namespace {
 
-bool is_character_device(int fd) {
+// The kind of file a descriptor is open on (0 when it cannot be told).
+mode_t file_kind(int fd) {
     struct stat info {};
-    return fstat(fd, &info) == 0 && S_ISCHR(info.st_mode);
+    return fstat(fd, &info) == 0 ? info.st_mode & S_IFMT : 0;
 }
 
 bool is_directory(int fd) {
@@ -36,12 +37,33 @@ int flags_for(OpenMode mode) {
     return O_RDONLY;
 }
 
+// Writes every byte, retrying after short writes and signals. A descriptor that may block (a
+// full pipe) is waited on, so that a signal just before the write still stops it; a regular
+// file takes the bytes at once, and the flag alone stops the loop.
+Outcome write_every_byte(int fd, const char* data, std::size_t size, bool may_block) {
+    const InterruptionWatch watch;
+    while (size > 0) {
+        if (may_block ? wait_until_ready(fd, POLLOUT, -1, watch) == Readiness::interrupted
+                      : watch.interrupted()) {
+            return system_failure(Action::write, {}, EINTR);
+        }
+        const ssize_t put = ::write(fd, data, size);
+        if (put < 0 && errno == EINTR) continue;
+        // A write that takes nothing of what is left would never end.
+        if (put <= 0) return system_failure(Action::write, {}, put < 0 ? errno : EIO);
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return Done{};
+}
+
 }  // namespace
 
 FdChannel::FdChannel(int fd, bool owned)
     : fd_(fd),
       owned_(owned),
-      device_(is_character_device(fd)),
+      device_(file_kind(fd) == S_IFCHR),
+      ordinary_(file_kind(fd) == S_IFREG),
       identity_(identity_of_descriptor(fd)) {}
 
 FdChannel::~FdChannel() {
@@ -51,9 +73,11 @@ FdChannel::~FdChannel() {
 Expected<std::size_t, Failure> FdChannel::read(char* data, std::size_t size) {
     for (;;) {
         // A pipe or a terminal may have nothing yet: the read must not begin blocked after
-        // the run was interrupted.
-        if (wait_until_ready(fd_, POLLIN, -1, InterruptionWatch::whole_run()) ==
-            Readiness::interrupted) {
+        // the run was interrupted. A regular file never blocks: the flag alone notices an
+        // interruption at the next buffer, without a wait and its two changes of the mask.
+        const InterruptionWatch watch = InterruptionWatch::whole_run();
+        if (ordinary_ ? watch.interrupted()
+                      : wait_until_ready(fd_, POLLIN, -1, watch) == Readiness::interrupted) {
             return system_failure(Action::read, {}, EINTR);
         }
         const ssize_t got = ::read(fd_, data, size);
@@ -65,12 +89,7 @@ Expected<std::size_t, Failure> FdChannel::read(char* data, std::size_t size) {
 }
 
 Outcome FdChannel::write(const char* data, std::size_t size) {
-    return write_all(fd_, data, size);
-}
-
-bool FdChannel::is_ordinary_file() const {
-    struct stat info {};
-    return fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
+    return write_every_byte(fd_, data, size, !ordinary_);
 }
 
 bool FdChannel::is_terminal() const {
@@ -86,20 +105,7 @@ Outcome FdChannel::close() {
 }
 
 Outcome write_all(int fd, const char* data, std::size_t size) {
-    const InterruptionWatch watch;
-    while (size > 0) {
-        // A full pipe would block the write; a signal just before it must still stop it.
-        if (wait_until_ready(fd, POLLOUT, -1, watch) == Readiness::interrupted) {
-            return system_failure(Action::write, {}, EINTR);
-        }
-        const ssize_t put = ::write(fd, data, size);
-        if (put < 0 && errno == EINTR) continue;
-        // A write that takes nothing of what is left would never end.
-        if (put <= 0) return system_failure(Action::write, {}, put < 0 ? errno : EIO);
-        data += put;
-        size -= static_cast<std::size_t>(put);
-    }
-    return Done{};
+    return write_every_byte(fd, data, size, true);
 }
 
 Expected<int, Failure> open_descriptor(const std::string& path, int flags) {

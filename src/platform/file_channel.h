@@ -19,7 +19,7 @@ class FdChannel : public Channel {
     Expected<std::size_t, Failure> read(char* data, std::size_t size) override;
     Outcome write(const char* data, std::size_t size) override;
     bool is_device() const override { return device_; }
-    bool is_ordinary_file() const override;
+    bool is_ordinary_file() const override { return ordinary_; }
     bool is_terminal() const override;
     Outcome close() override;
     std::optional<FileIdentity> identity() const override { return identity_; }
@@ -28,6 +28,7 @@ class FdChannel : public Channel {
     int fd_;
     bool owned_;
     bool device_;
+    bool ordinary_;  // a regular file: its reads and writes never block
     std::optional<FileIdentity> identity_;
 };
 

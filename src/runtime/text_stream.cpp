@@ -237,6 +237,27 @@ bool TextStream::read_line(std::string& line, std::size_t limit) {
     return copied > 0 && !failure_;
 }
 
+bool TextStream::read_line(std::string_view& line, std::string& spare, std::size_t limit) {
+    const std::size_t most = limit > 0 ? limit - 1 : 0;
+    if (most > 0 && position_ < count_) {
+        const char* start = buffer_.data() + position_;
+        const std::size_t take = std::min(count_ - position_, most);
+        const void* line_end = std::memchr(start, kLineFeed, take);
+        if (line_end != nullptr || take == most) {
+            const std::size_t size =
+                line_end == nullptr
+                    ? take
+                    : static_cast<std::size_t>(static_cast<const char*>(line_end) - start) + 1;
+            position_ += size;
+            line = {start, size};
+            return !failure_;
+        }
+    }
+    if (!read_line(spare, limit)) return false;
+    line = spare;
+    return true;
+}
+
 int TextStream::read_char() {
     if (!has_input()) return -1;
     return static_cast<unsigned char>(buffer_[position_++]);
@@ -266,6 +287,35 @@ void TextStream::write(std::string_view text) {
 
 void TextStream::write(char byte) {
     write(std::string_view(&byte, 1));
+}
+
+void TextStream::write_line(std::string_view start, std::string_view rest) {
+    if (put_line(start, rest)) return;
+    write(start);
+    write(rest);
+    write(kLineFeed);
+}
+
+// A listing's printed line, its prefix and its text, goes into the buffer in two copies and a
+// CR LF when nothing in it needs translating and nothing makes the stream hand it over;
+// false, and nothing put, otherwise.
+bool TextStream::put_line(std::string_view start, std::string_view rest) {
+    const std::size_t size = start.size() + rest.size() + 2;
+    if (!is_open() || binary_ || buffering_ != Buffering::full || size > buffer_.size() / 2 ||
+        start.find(kLineFeed) != std::string_view::npos ||
+        std::memchr(rest.data(), kLineFeed, rest.size()) != nullptr) {
+        return false;
+    }
+    if (buffer_.size() - count_ < size) hand_over();
+    char* out = buffer_.data() + count_;
+    std::memcpy(out, start.data(), start.size());
+    out += start.size();
+    std::memcpy(out, rest.data(), rest.size());
+    out += rest.size();
+    *out++ = kCarriageReturn;
+    *out = kLineFeed;
+    count_ += size;
+    return true;
 }
 
 bool TextStream::flush() {

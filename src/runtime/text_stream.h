@@ -92,6 +92,9 @@ class TextStream {
     // as it was. Only a read that needed a byte and found none sets the end of file: a line
     // that stops at its LF or at the limit never does.
     [[nodiscard]] bool read_line(std::string& line, std::size_t limit);
+    // The same line without a copy when the buffer holds it whole: a view of the buffer, valid
+    // until the next read; a line that a refill parts is gathered in `spare`.
+    [[nodiscard]] bool read_line(std::string_view& line, std::string& spare, std::size_t limit);
     // The next byte (0 to 255), or -1 at the end of the data.
     int read_char();
     // The next bytes, up to `size` of them (at most kStreamBufferSize), without consuming
@@ -102,6 +105,8 @@ class TextStream {
 
     void write(std::string_view text);
     void write(char byte);
+    // The two texts and a line end, as three writes put them.
+    void write_line(std::string_view start, std::string_view rest);
 
     // Hands the collected bytes over; false when the stream has failed or is closed.
     [[nodiscard]] bool flush();
@@ -116,6 +121,7 @@ class TextStream {
   private:
     void hand_over();
     bool put_translated(const char* data, std::size_t size);
+    bool put_line(std::string_view start, std::string_view rest);
     std::size_t clean_input(char* data, std::size_t size);
     bool read_more();
     bool refill();

@@ -1,6 +1,7 @@
 #include "runtime/utf8_transcoder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "runtime/unaccented_forms.h"
@@ -193,10 +194,37 @@ void Utf8Transcoder::append_ascii(std::string_view run, std::string& out) {
     }
 }
 
+// The text up to the first character that is not ASCII or a known two-byte character that
+// becomes one byte (most of a Western text: its letters and their accents) is written straight
+// into room made for it, a byte for each character: it never grows. Returns how much it took.
+std::size_t Utf8Transcoder::append_one_byte_forms(std::string_view piece, std::string& out) {
+    const std::size_t start = out.size();
+    out.resize(start + piece.size());
+    char* put = out.data() + start;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t run = ascii_prefix_length(piece.substr(pos));
+        std::memcpy(put, piece.data() + pos, run);
+        put += run;
+        pos += run;
+        if (pos == piece.size()) break;
+        const std::optional<char32_t> code_point = two_byte_character(piece.substr(pos));
+        if (!code_point) break;
+        const Entry& entry = basic_plane_[*code_point];
+        if (!entry.known || entry.length != 1) break;
+        *put++ = pool_[entry.offset];
+        pos += 2;
+    }
+    out.resize(static_cast<std::size_t>(put - out.data()));
+    return pos;
+}
+
 void Utf8Transcoder::convert_complete(std::string_view piece, std::string& out) {
     out.reserve(out.size() + piece.size());
     while (!piece.empty()) {
-        if (converters_) {
+        if (converters_ && ascii_form_ == AsciiForm::unchanged) {
+            piece.remove_prefix(append_one_byte_forms(piece, out));
+        } else if (converters_) {
             const std::size_t run = ascii_prefix_length(piece);
             append_ascii(piece.substr(0, run), out);
             piece.remove_prefix(run);

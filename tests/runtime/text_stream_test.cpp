@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/memory_channel.h"
@@ -52,6 +54,44 @@ TEST(TextStreamBinary, BytesGoOutAndComeInAsTheyAre) {
     std::string piece;
     while (in.read_line(piece, 512)) read += piece;
     EXPECT_EQ(read, bytes);
+}
+
+// A printed line goes out as its three writes would put it, on every kind of stream, across the
+// buffer's end too; a line-buffered stream hands it over at once.
+TEST(TextStreamWrite, ALineGoesOutAsItsThreeWritesWould) {
+    const std::vector<std::pair<std::string, std::string>> lines = {
+        {"   1      ", "text"}, {"", ""}, {"    +     ", "a\nb"}, {"a\n", "b"}};
+    const std::string long_text(kStreamBufferSize / 2, 'x');
+    for (const Buffering buffering : {Buffering::full, Buffering::line, Buffering::none}) {
+        for (const bool binary : {false, true}) {
+            std::shared_ptr<MemoryFile> as_line;
+            std::shared_ptr<MemoryFile> as_writes;
+            TextStream one = writing_stream(as_line);
+            TextStream three = writing_stream(as_writes);
+            for (TextStream* stream : {&one, &three}) {
+                stream->set_buffering(buffering);
+                if (binary) stream->set_binary();
+            }
+            const auto write_both = [&](const std::string& start, const std::string& rest) {
+                one.write_line(start, rest);
+                three.write(start);
+                three.write(rest);
+                three.write("\n");
+            };
+            for (int repeat = 0; repeat < 5000; ++repeat) {
+                for (const auto& [start, rest] : lines) write_both(start, rest);
+            }
+            write_both("p", long_text);
+            if (buffering != Buffering::full) {
+                EXPECT_EQ(as_line->output, as_writes->output);
+            }
+            EXPECT_TRUE(one.close());
+            EXPECT_TRUE(three.close());
+            EXPECT_EQ(as_line->output, as_writes->output)
+                << "buffering " << static_cast<int>(buffering) << " binary " << binary;
+            EXPECT_NE(as_line->output.find(binary ? "text\n" : "text\r\n"), std::string::npos);
+        }
+    }
 }
 
 TEST(TextStreamWrite, LongTextsCrossTheBufferWhole) {
@@ -168,12 +208,20 @@ struct Read {
     bool operator==(const Read&) const = default;
 };
 
-std::vector<Read> read_all(const std::string& bytes, std::size_t limit, std::size_t piece) {
+// As a copy, or as a view of the buffer (gathered in a spare string when a refill parts it).
+enum class LineForm { copy, view };
+
+std::vector<Read> read_all(const std::string& bytes, std::size_t limit, std::size_t piece,
+                           LineForm form) {
     TextStream stream = reading_stream(bytes, piece);
     std::vector<Read> reads;
     std::string line = "untouched";
+    std::string spare;
     for (int i = 0; i < 10; ++i) {
-        const bool got = stream.read_line(line, limit);
+        std::string_view view = line;
+        const bool got = form == LineForm::copy ? stream.read_line(line, limit)
+                                                : stream.read_line(view, spare, limit);
+        if (got && form == LineForm::view) line = view;
         reads.push_back({got ? std::optional(line) : std::nullopt, stream.at_end_of_file()});
         if (!got) {
             EXPECT_EQ(line, reads.size() > 1 ? *reads[reads.size() - 2].line : "untouched")
@@ -215,9 +263,11 @@ TEST(TextStreamRead, LinesCrAndEndMarkerAndTheMomentTheDataEnds) {
     for (const Case& c : cases) {
         // The same bytes arriving one at a time, or all at once, read the same.
         for (std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
-            EXPECT_EQ(read_all(c.bytes, c.limit, piece), c.expected)
-                << "bytes " << ::testing::PrintToString(c.bytes) << " limit " << c.limit
-                << " piece " << piece;
+            for (const LineForm form : {LineForm::copy, LineForm::view}) {
+                EXPECT_EQ(read_all(c.bytes, c.limit, piece, form), c.expected)
+                    << "bytes " << ::testing::PrintToString(c.bytes) << " limit " << c.limit
+                    << " piece " << piece << " view " << (form == LineForm::view);
+            }
         }
     }
 }
