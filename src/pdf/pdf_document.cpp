@@ -510,7 +510,7 @@ platform::Outcome PdfDocument::finish() {
     document.finished = true;
     if (document.shown || document.page_objects.empty()) write_sheet(document);
     write_pages(document);
-    const platform::Outcome fonts_written = write_fonts(document);
+    platform::Outcome fonts_written = write_fonts(document);
     // The file's failure says more than a font's: it loses the document.
     platform::Outcome file_finished = document.file.finish(document.catalog, document.info);
     if (!file_finished) return file_finished;
