@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
     auto output =
         jetlist::runtime::open_stream(argv[2], jetlist::platform::OpenMode::write, opened, {});
     if (!input || !output) return 1;
-    std::optional<PdfDocument> pdf = PdfDocument::open(jetlist::printer::pdf_layout(settings),
-                                                       *output, {"1970-01-01T00:00:00Z", argv[1]});
+    PdfDocument::Opened pdf = PdfDocument::open(jetlist::printer::pdf_layout(settings), *output,
+                                                {"1970-01-01T00:00:00Z", argv[1]});
     if (!pdf) return 1;
     const auto width = static_cast<std::size_t>(geometry.chars_per_line);
     Page page;
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
             at += text.size();
         } while (at < line.size());
     }
-    const bool good = pdf->finish() && output->close();
+    const bool good = pdf->finish().has_value() && output->close();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::fprintf(stderr, "%ld pages in %.3f s\n", static_cast<long>(page.number), seconds);

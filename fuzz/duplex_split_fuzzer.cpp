@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::shared_ptr<MemoryFile> even_file;
     runtime::TextStream odd = jetlist::testing::writing_stream(odd_file);
     runtime::TextStream even = jetlist::testing::writing_stream(even_file);
-    require(jetlist::printer::split_pages(job, odd, even), "a readable job splits");
+    require(jetlist::printer::split_pages(job, odd, even).has_value(), "a readable job splits");
     require(odd.close(), "the odd stream closes");
     require(even.close(), "the even stream closes");
 

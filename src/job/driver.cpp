@@ -339,7 +339,7 @@ void print_files(Run& run, const std::vector<std::string_view>& files,
             printer::print_listing({name, *source}, format, writer, run.io.standard_output());
         if (listed.highlighting_cut) report_error(run, kHighlightingCutMessage, name);
         // A read cut short by an interruption is no read error: the job is cancelled.
-        if (!listed.read && !interrupted()) {
+        if (listed.read_failure && !interrupted()) {
             report_error(run, runtime::kReadErrorMessage, name);
             run.failed = true;
         }
@@ -478,10 +478,14 @@ std::optional<PdfModule> load_pdf_module(Run& run) {
 // A PDF job's fonts, looked for before anything is opened: a run without any ends there, a
 // run whose Latin text would print as boxes is warned and goes on.
 bool pdf_fonts_found(Run& run, PdfModule& pdf) {
-    switch (pdf.support().find_fonts(run.settings)) {
-        case printer::PdfFontsFound::none:
-            run.io.standard_error().write(kNoPdfFontMessage);
-            return false;
+    const platform::Expected<printer::PdfFontsFound, platform::Failure> found =
+        pdf.support().find_fonts(run.settings);
+    // The message says what a user can do about it; the fonts' own reason adds nothing there.
+    if (!found) {
+        run.io.standard_error().write(kNoPdfFontMessage);
+        return false;
+    }
+    switch (*found) {
         case printer::PdfFontsFound::no_latin:
             run.io.standard_error().write(kNoLatinFontMessage);
             return true;
@@ -524,7 +528,9 @@ int print_listings(Run& run, const std::vector<std::string_view>& files,
         for (JobOutput& output : outputs) output.stream.abort();
         return kFailure;
     }
-    const bool ended = writer->end_job();
+    // Its failure is the destination's, reported when the destination closes, or the
+    // document's own, reported as a failed printing.
+    const bool ended = writer->end_job().has_value();
     return close_outputs(run, outputs, ended) ? kSuccess : kFailure;
 }
 

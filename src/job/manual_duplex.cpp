@@ -81,7 +81,7 @@ bool split_job(RunIo& io) {
     if (!even) return false;
     std::optional<TextStream> job = open_work_file(kTestFileName, platform::OpenMode::read, io);
     if (!job) return false;
-    const bool read = printer::split_pages(*job, *odd, *even);
+    const bool read = printer::split_pages(*job, *odd, *even).has_value();
     if (!read) runtime::report_read_error(io.standard_error(), kTestFileName);
     // A work file that lost pages is a failed print, never a silent one.
     const bool odd_closed = close_output(*odd, kOddPagesFileName, io);
@@ -104,9 +104,10 @@ bool print_odd_pages(const JobSettings& settings, const std::string& destination
     std::optional<TextStream> printer =
         open_destination(settings, destination, platform::OpenMode::write, io);
     if (!printer) return false;
-    const bool read = read_whole(is_pdf(settings) ? send_document(*pages, *printer)
-                                                  : printer::write_odd_pass(*pages, *printer),
-                                 kOddPagesFileName, io);
+    const bool read =
+        read_whole(is_pdf(settings) ? send_document(*pages, *printer)
+                                    : printer::write_odd_pass(*pages, *printer).has_value(),
+                   kOddPagesFileName, io);
     return finish_pass(*printer, destination, io) && read;
 }
 
@@ -128,10 +129,11 @@ bool print_even_pages(const JobSettings& settings, const printer::PageGeometry& 
     std::optional<TextStream> printer =
         open_destination(settings, destination, platform::OpenMode::append, io);
     if (!printer) return false;
-    const bool read = read_whole(
-        is_pdf(settings) ? send_document(*pages, *printer)
-                         : printer::write_even_pass(*pages, *printer, settings, geometry),
-        kEvenPagesFileName, io);
+    const bool read =
+        read_whole(is_pdf(settings)
+                       ? send_document(*pages, *printer)
+                       : printer::write_even_pass(*pages, *printer, settings, geometry).has_value(),
+                   kEvenPagesFileName, io);
     return finish_pass(*printer, destination, io) && read;
 }
 

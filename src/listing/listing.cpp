@@ -285,7 +285,7 @@ ListingOutcome print_listing(const SourceFile& source, const ListingFormat& form
     print_pages(listing);
     // The file's last page ends, and with it its sheet: the next file begins on a new one.
     writer.end_file(listing.sheet.end_of_file());
-    return {!source.stream.failed(), source_text.highlighting_cut()};
+    return {source.stream.failure(), source_text.highlighting_cut()};
 }
 
 }  // namespace jetlist::printer

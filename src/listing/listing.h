@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "listing/job_settings.h"
@@ -7,6 +8,7 @@
 #include "listing/page_geometry.h"
 #include "listing/page_writer.h"
 #include "listing/text_form.h"
+#include "platform/failure.h"
 #include "runtime/text_stream.h"
 #include "syntax/syntax_highlighter.h"
 
@@ -31,7 +33,8 @@ struct ListingFormat {
 
 // How the listing of a file went.
 struct ListingOutcome {
-    bool read;              // false when reading the source failed: what was read is listed
+    // Why reading the source failed, when it did: what was read is listed.
+    std::optional<platform::Failure> read_failure;
     bool highlighting_cut;  // the kinds of its words took too long: the rest printed without
 };
 

@@ -5,6 +5,7 @@
 
 #include "listing/job_settings.h"
 #include "listing/text_form.h"
+#include "platform/failure.h"
 
 namespace jetlist::printer {
 
@@ -38,11 +39,11 @@ class PageWriter {
     PageWriter& operator=(const PageWriter&) = delete;
     virtual ~PageWriter() = default;
 
-    // Begins the job; false when it could not be begun (the caller reports it).
-    [[nodiscard]] virtual bool begin_job() = 0;
-    // Ends the job; false when its end could not be written (the caller reports it with the
+    // Begins the job, or why it could not be begun (the caller reports it).
+    [[nodiscard]] virtual platform::Outcome begin_job() = 0;
+    // Ends the job, or why its end could not be written (the caller reports it with the
     // destination's name).
-    [[nodiscard]] virtual bool end_job() = 0;
+    [[nodiscard]] virtual platform::Outcome end_job() = 0;
 
     // A file's pages begin; the text of its pages must be converted as the result says.
     virtual FileText begin_file(TextEncoding encoding) = 0;

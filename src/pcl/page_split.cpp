@@ -1,5 +1,6 @@
 #include "pcl/page_split.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,8 +9,20 @@
 
 namespace jetlist::printer {
 
-bool split_pages(runtime::TextStream& job, runtime::TextStream& odd_pages,
-                 runtime::TextStream& even_pages) {
+namespace {
+
+// Done, or the failure the stream read into, named by it.
+platform::Outcome read_outcome(const runtime::TextStream& stream) {
+    if (const std::optional<platform::Failure>& failure = stream.failure()) {
+        return platform::unexpected(*failure);
+    }
+    return platform::Done{};
+}
+
+}  // namespace
+
+platform::Outcome split_pages(runtime::TextStream& job, runtime::TextStream& odd_pages,
+                              runtime::TextStream& even_pages) {
     int page = 1;
     // A page after the first is held until the next form feed shows that it is a page and
     // not the job's closing bytes.
@@ -33,7 +46,7 @@ bool split_pages(runtime::TextStream& job, runtime::TextStream& odd_pages,
         }
         take(std::string_view(piece).substr(from));
     }
-    return !job.failed();
+    return read_outcome(job);
 }
 
 }  // namespace jetlist::printer

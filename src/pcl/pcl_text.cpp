@@ -23,6 +23,7 @@ FileText open_pcl_text(TextEncoding encoding, const JobSettings& settings) {
         if (transcoder) {
             return {encoding, owned_conversion(std::move(transcoder)), ColumnUnit::byte};
         }
+        // Dropped on purpose: the bytes as they are is the result the header promises.
     }
     return {TextEncoding::eight_bit, nullptr, ColumnUnit::byte};
 }

@@ -220,14 +220,16 @@ void PclWriter::select(const Face& face) {
     selected_face_ = face;
 }
 
-bool PclWriter::begin_job() {
+// The job's bytes wait in the stream's buffer: a write that fails stays latched there and its
+// close reports it, named by the destination.
+platform::Outcome PclWriter::begin_job() {
     printer::begin_job(printer_, settings_, geometry_);
-    return true;
+    return platform::Done{};
 }
 
-bool PclWriter::end_job() {
+platform::Outcome PclWriter::end_job() {
     printer::end_job(printer_, settings_, JobEnd::listing);
-    return true;
+    return platform::Done{};
 }
 
 FileText PclWriter::begin_file(TextEncoding encoding) {

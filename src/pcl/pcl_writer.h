@@ -77,8 +77,8 @@ class PclWriter final : public PageWriter {
     PclWriter(runtime::TextStream& printer, const JobSettings& settings,
               const PageGeometry& geometry);
 
-    [[nodiscard]] bool begin_job() override;
-    [[nodiscard]] bool end_job() override;
+    [[nodiscard]] platform::Outcome begin_job() override;
+    [[nodiscard]] platform::Outcome end_job() override;
     FileText begin_file(TextEncoding encoding) override;
     void write(std::string_view text) override;
     void write_line(std::string_view prefix, std::string_view text) override;

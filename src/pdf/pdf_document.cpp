@@ -114,7 +114,6 @@ struct PdfDocument::Document {
     Document(const PdfLayout& sheet_layout, PdfFonts&& fonts, runtime::TextStream& output)
         : layout(sheet_layout),
           layout_face(face_of(sheet_layout.bold, sheet_layout.italic)),
-          stream(&output),
           file(output) {
         faces.at(layout_face) = std::make_unique<Face>(std::move(fonts));
         tried.at(layout_face) = true;
@@ -126,7 +125,6 @@ struct PdfDocument::Document {
     std::size_t layout_face;
     std::array<std::unique_ptr<Face>, kFaceCount> faces;
     std::array<bool, kFaceCount> tried{};
-    runtime::TextStream* stream;
     PdfFile file;
     int32_t catalog = file.reserve();
     int32_t pages = file.reserve();
@@ -369,7 +367,8 @@ void use_face(Document& document, const Emphasis& emphasis) {
         PdfLayout layout = document.layout;
         layout.bold = (number & kBoldFace) != 0;
         layout.italic = (number & kObliqueFace) != 0;
-        std::optional<PdfFonts> fonts = PdfFonts::open(layout);
+        // A face that cannot be opened is no failure: the layout's own stands in for it.
+        platform::Expected<PdfFonts, platform::Failure> fonts = PdfFonts::open(layout);
         if (fonts) document.faces.at(number) = std::make_unique<Face>(std::move(*fonts));
     }
     document.face_number = document.faces.at(number) ? number : document.layout_face;
@@ -439,16 +438,17 @@ void write_pages(Document& document) {
                                pdf_format(kPagesFormat, {document.page_objects.size(), kids}));
 }
 
-bool write_fonts(Document& document) {
-    bool written = true;
+// Every font is written; the first that could not be subset is the failure.
+platform::Outcome write_fonts(Document& document) {
+    platform::Outcome written = platform::Done{};
     for (const std::unique_ptr<Face>& face : document.faces) {
         if (!face) continue;
         for (std::size_t number = 0; number < face->font_objects.size(); ++number) {
             const int32_t object = face->font_objects[number];
             if (object == 0) continue;
-            written = write_font(document.file, object, face->fonts.font(number),
-                                 face->fonts.face(number)) &&
-                      written;
+            platform::Outcome font = write_font(document.file, object, face->fonts.font(number),
+                                                face->fonts.face(number));
+            if (written) written = std::move(font);
         }
     }
     return written;
@@ -456,10 +456,10 @@ bool write_fonts(Document& document) {
 
 }  // namespace
 
-std::optional<PdfDocument> PdfDocument::open(const PdfLayout& layout, runtime::TextStream& stream,
-                                             const PdfInfo& info) {
-    std::optional<PdfFonts> fonts = PdfFonts::open(layout);
-    if (!fonts) return std::nullopt;
+PdfDocument::Opened PdfDocument::open(const PdfLayout& layout, runtime::TextStream& stream,
+                                      const PdfInfo& info) {
+    platform::Expected<PdfFonts, platform::Failure> fonts = PdfFonts::open(layout);
+    if (!fonts) return platform::unexpected(fonts.error());
     auto document = std::make_unique<Document>(layout, std::move(*fonts), stream);
     write_head(*document, info);
     return PdfDocument(std::move(document));
@@ -505,14 +505,16 @@ void PdfDocument::end_sheet() {
     write_sheet(*document_);
 }
 
-bool PdfDocument::finish() {
+platform::Outcome PdfDocument::finish() {
     Document& document = *document_;
     document.finished = true;
     if (document.shown || document.page_objects.empty()) write_sheet(document);
     write_pages(document);
-    const bool fonts_written = write_fonts(document);
-    return document.file.finish(document.catalog, document.info) && fonts_written &&
-           document.stream->flush();
+    platform::Outcome fonts_written = write_fonts(document);
+    // The file's failure says more than a font's: it loses the document.
+    platform::Outcome file_finished = document.file.finish(document.catalog, document.info);
+    if (!file_finished) return file_finished;
+    return fonts_written;
 }
 
 }  // namespace jetlist::printer

@@ -7,6 +7,7 @@
 
 #include "listing/page_writer.h"
 #include "pdf/pdf_layout.h"
+#include "platform/failure.h"
 #include "runtime/text_stream.h"
 
 namespace jetlist::printer {
@@ -28,11 +29,11 @@ struct PdfInfo {
 // sheet is written out and not kept.
 class PdfDocument {
   public:
+    using Opened = platform::Expected<PdfDocument, platform::Failure>;
     // A document on the stream, which outlives it and stays where it is; the stream is made
-    // to carry its bytes as they are. Nothing when fontconfig finds no font or FreeType
-    // cannot read it; nothing is reported: the caller knows the name.
-    static std::optional<PdfDocument> open(const PdfLayout& layout, runtime::TextStream& stream,
-                                           const PdfInfo& info);
+    // to carry its bytes as they are. The fonts' failure when fontconfig finds no font or
+    // FreeType cannot read it; nothing is reported.
+    static Opened open(const PdfLayout& layout, runtime::TextStream& stream, const PdfInfo& info);
 
     PdfDocument(PdfDocument&& other) noexcept;
     PdfDocument& operator=(PdfDocument&& other) noexcept;
@@ -58,10 +59,10 @@ class PdfDocument {
     void end_sheet();
 
     // Ends the document: its fonts, subset to the glyphs shown, and its cross-reference
-    // table; flushes the stream. False when a font could not be subset, a stream not
-    // deflated, or the stream failed. A sheet shown on and not ended is ended first; a
-    // document without a sheet gets one empty page.
-    [[nodiscard]] bool finish();
+    // table; flushes the stream. The stream's failure, else why a stream could not be
+    // deflated, else which font could not be subset. A sheet shown on and not ended is ended
+    // first; a document without a sheet gets one empty page.
+    [[nodiscard]] platform::Outcome finish();
 
     // Defined in the source file only.
     struct Document;

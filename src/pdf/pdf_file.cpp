@@ -21,6 +21,18 @@ constexpr std::string_view kTrailerFormat =
     "trailer\n<< /Size %d /Root %d 0 R /Info %d 0 R >>\nstartxref\n%d\n%%EOF\n";
 // Deflating fast: the sheets' text compresses well at any level, and the time counts.
 constexpr int kDeflateLevel = 1;
+// What the file's own failures name: the compressor, or the document itself.
+constexpr std::string_view kDeflaterName = "zlib";
+constexpr std::string_view kDeflateReason = "the data could not be compressed";
+constexpr std::string_view kDocumentName = "the PDF document";
+constexpr std::string_view kObjectMissingReason = "an object was not written";
+
+platform::Failure deflate_failure(const z_stream* deflater) {
+    const bool said = deflater != nullptr && deflater->msg != nullptr;
+    return platform::failure(platform::Action::write, std::string(kDeflaterName),
+                             said ? std::string(deflater->msg) : std::string(kDeflateReason))
+        .error;
+}
 
 }  // namespace
 
@@ -32,14 +44,16 @@ void PdfFile::Deflater::operator()(z_stream* deflater) const {
 PdfFile::PdfFile(runtime::TextStream& stream) : stream_(&stream), deflater_(new z_stream{}) {
     stream.set_binary();
     if (deflateInit(deflater_.get(), kDeflateLevel) != Z_OK) {
+        failure_ = deflate_failure(deflater_.get());
         deflater_.reset();
-        failed_ = true;
     }
     put(kHeader);
 }
 
-bool PdfFile::deflate(std::string_view data) {
-    if (!deflater_ || deflateReset(deflater_.get()) != Z_OK) return false;
+platform::Outcome PdfFile::deflate(std::string_view data) {
+    if (!deflater_ || deflateReset(deflater_.get()) != Z_OK) {
+        return platform::unexpected(deflate_failure(deflater_.get()));
+    }
     z_stream& deflater = *deflater_;
     const uLong bound = deflateBound(&deflater, data.size());
     if (deflated_.size() < bound) deflated_.resize(bound);
@@ -48,9 +62,11 @@ bool PdfFile::deflate(std::string_view data) {
     deflater.avail_in = static_cast<uInt>(data.size());
     deflater.next_out = reinterpret_cast<Bytef*>(deflated_.data());
     deflater.avail_out = static_cast<uInt>(deflated_.size());
-    if (::deflate(&deflater, Z_FINISH) != Z_STREAM_END) return false;
+    if (::deflate(&deflater, Z_FINISH) != Z_STREAM_END) {
+        return platform::unexpected(deflate_failure(&deflater));
+    }
     deflated_size_ = deflater.total_out;
-    return true;
+    return platform::Done{};
 }
 
 int32_t PdfFile::reserve() {
@@ -73,8 +89,9 @@ void PdfFile::write_object(int32_t number, std::string_view text) {
 }
 
 void PdfFile::write_stream(int32_t number, std::string_view entries, std::string_view data) {
-    if (!deflate(data)) {
-        failed_ = true;
+    const platform::Outcome deflated = deflate(data);
+    if (!deflated) {
+        if (!failure_) failure_ = deflated.error();
         return;
     }
     const std::size_t size = deflated_size_;
@@ -84,20 +101,30 @@ void PdfFile::write_stream(int32_t number, std::string_view entries, std::string
     put(kStreamEnd);
 }
 
-bool PdfFile::finish(int32_t catalog, int32_t info) {
+platform::Outcome PdfFile::finish(int32_t catalog, int32_t info) {
     const uint64_t start = offset_;
     const std::size_t size = offsets_.size() + 1;
     std::string table = pdf_format(kCrossReferenceFormat, {size});
     std::string digits;
     for (const uint64_t offset : offsets_) {
-        if (offset == 0) failed_ = true;
+        if (offset == 0 && !failure_) {
+            failure_ = platform::failure(platform::Action::write, std::string(kDocumentName),
+                                         std::string(kObjectMissingReason))
+                           .error;
+        }
         digits.clear();
         runtime::append_number(digits, static_cast<int64_t>(offset), kOffsetLayout);
         append_pdf(table, kInUseFormat, {digits});
     }
     append_pdf(table, kTrailerFormat, {size, catalog, info, start});
     put(table);
-    return !failed_ && !stream_->failed();
+    static_cast<void>(stream_->flush());
+    // Bytes that did not reach the destination lose the document whatever else went wrong.
+    if (const std::optional<platform::Failure>& failure = stream_->failure()) {
+        return platform::unexpected(*failure);
+    }
+    if (failure_) return platform::unexpected(*failure_);
+    return platform::Done{};
 }
 
 }  // namespace jetlist::printer

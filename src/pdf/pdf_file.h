@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "pdf/pdf_format.h"
+#include "platform/failure.h"
 #include "runtime/text_stream.h"
 
 namespace jetlist::printer {
@@ -32,16 +34,16 @@ class PdfFile {
     // beside its length and filter. The data is taken as it is, to save a copy.
     void write_stream(int32_t number, std::string_view entries, std::string_view data);
 
-    // The cross-reference table and the trailer; false when an object was not written, a
-    // stream could not be deflated or the stream failed.
-    [[nodiscard]] bool finish(int32_t catalog, int32_t info);
+    // The cross-reference table and the trailer; flushes the stream. The stream's failure,
+    // named by it, else why a stream could not be deflated or an object was not written.
+    [[nodiscard]] platform::Outcome finish(int32_t catalog, int32_t info);
 
   private:
     void put(std::string_view text);
     // Keeps where the object begins.
     void place_object(int32_t number);
 
-    bool deflate(std::string_view data);
+    platform::Outcome deflate(std::string_view data);
 
     struct Deflater {
         void operator()(z_stream* deflater) const;
@@ -54,7 +56,7 @@ class PdfFile {
     std::vector<uint64_t> offsets_;  // by number - 1; 0 until written
     std::string deflated_;           // reused from stream to stream
     std::size_t deflated_size_ = 0;
-    bool failed_ = false;
+    std::optional<platform::Failure> failure_;  // the first of the file's own
 };
 
 }  // namespace jetlist::printer

@@ -33,6 +33,7 @@ constexpr std::string_view kDescriptorFormat =
 constexpr std::string_view kWidthRunFormat = "%d [%s]";
 constexpr std::string_view kFontFileFormat = " /FontFile2 %d 0 R";
 constexpr std::string_view kFontLengthFormat = "/Length1 %d";
+constexpr std::string_view kNotSubsetReason = "its glyphs could not be subset";
 // Glyphs are shown by code, not by standard names; 1 adds fixed pitch.
 constexpr int32_t kSymbolicFlag = 4;
 constexpr int32_t kFixedPitchFlag = 1;
@@ -184,7 +185,7 @@ std::string to_unicode(const PdfFont& font) {
 
 }  // namespace
 
-bool write_font(PdfFile& file, int32_t number, const PdfFont& font, FT_Face face) {
+platform::Outcome write_font(PdfFile& file, int32_t number, const PdfFont& font, FT_Face face) {
     // A font that cannot be subset is still described, not embedded: the document stays whole.
     const BlobPtr bytes = subset(font);
     const std::string name = subset_name(font, face);
@@ -198,12 +199,14 @@ bool write_font(PdfFile& file, int32_t number, const PdfFont& font, FT_Face face
 
     file.write_stream(to_unicode_map, "", to_unicode(font));
     file.write_object(font_descriptor, descriptor(face, name, font_file));
-    if (!bytes) return false;
+    if (!bytes) {
+        return platform::failure(platform::Action::write, font.file, std::string(kNotSubsetReason));
+    }
     unsigned int length = 0;
     const char* data = hb_blob_get_data(bytes.get(), &length);
     file.write_stream(font_file, pdf_format(kFontLengthFormat, {length}),
                       std::string_view(data, length));
-    return true;
+    return platform::Done{};
 }
 
 }  // namespace jetlist::printer

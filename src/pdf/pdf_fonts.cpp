@@ -29,6 +29,12 @@ constexpr std::string_view kTrueType = "TrueType";
 constexpr char32_t kWidthSample = U'0';
 constexpr char32_t kFirstNonAscii = 0x80;
 constexpr double kScalePrecision = 100000.0;
+// What the fonts' failures name when no font file is to blame.
+constexpr std::string_view kFontconfigName = "fontconfig";
+constexpr std::string_view kNoRequestReason = "the font request could not be made";
+constexpr std::string_view kNoFontReason = "no font was found";
+constexpr std::string_view kNoFreeTypeReason = "FreeType could not be started";
+constexpr std::string_view kNotEmbeddableReason = "no font that a PDF can embed was found";
 
 struct PatternDeleter {
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
@@ -210,6 +216,16 @@ PdfGlyph resolve(Fonts& fonts, char32_t code_point) {
     return box;
 }
 
+// The file of the font fontconfig puts first, which the face would have been; "fontconfig"
+// when it names none.
+std::string first_font_file(const Fonts& fonts) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(fonts.sorted->fonts[0], FC_FILE, 0, &file) != FcResultMatch) {
+        return std::string(kFontconfigName);
+    }
+    return reinterpret_cast<const char*>(file);
+}
+
 // Opens the face, the first font that can be used, its fixed-pitch form condensed to a column
 // per character.
 bool open_face(Fonts& fonts) {
@@ -234,21 +250,25 @@ bool open_face(Fonts& fonts) {
 
 }  // namespace
 
-std::optional<PdfFonts> PdfFonts::open(const PdfLayout& layout) {
+platform::Expected<PdfFonts, platform::Failure> PdfFonts::open(const PdfLayout& layout) {
+    const auto not_loaded = [](std::string name, std::string_view reason) {
+        return platform::failure(platform::Action::load, std::move(name), std::string(reason));
+    };
+    const std::string fontconfig(kFontconfigName);
     auto fonts = std::make_unique<Fonts>();
     fonts->layout = layout;
     fonts->request = face_request(layout);
-    if (!fonts->request) return std::nullopt;
+    if (!fonts->request) return not_loaded(fontconfig, kNoRequestReason);
     FcResult result = FcResultNoMatch;
     fonts->sorted.reset(FcFontSort(nullptr, fonts->request.get(), FcTrue, nullptr, &result));
-    if (!fonts->sorted || fonts->sorted->nfont <= 0) return std::nullopt;
+    if (!fonts->sorted || fonts->sorted->nfont <= 0) return not_loaded(fontconfig, kNoFontReason);
     FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) return std::nullopt;
+    if (FT_Init_FreeType(&library) != 0) return not_loaded(fontconfig, kNoFreeTypeReason);
     fonts->library.reset(library);
     fonts->faces.resize(static_cast<std::size_t>(fonts->sorted->nfont));
     fonts->unusable.resize(fonts->faces.size());
     fonts->used.resize(fonts->faces.size());
-    if (!open_face(*fonts)) return std::nullopt;
+    if (!open_face(*fonts)) return not_loaded(first_font_file(*fonts), kNotEmbeddableReason);
     return PdfFonts(std::move(fonts));
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "pdf/pdf_layout.h"
+#include "platform/failure.h"
 
 namespace jetlist::printer {
 
@@ -52,8 +53,9 @@ struct PdfFont {
 // Each character is looked up once; a character no font has is the face's missing-glyph box.
 class PdfFonts {
   public:
-    // Nothing when fontconfig finds no font that FreeType can open and a PDF can embed.
-    static std::optional<PdfFonts> open(const PdfLayout& layout);
+    // Why not (a load of "fontconfig", or of the face's font file) when fontconfig finds no
+    // font that FreeType can open and a PDF can embed.
+    static platform::Expected<PdfFonts, platform::Failure> open(const PdfLayout& layout);
 
     PdfFonts(PdfFonts&& other) noexcept;
     PdfFonts& operator=(PdfFonts&& other) noexcept;

@@ -6,7 +6,8 @@ namespace {
 
 class ModulePdfSupport final : public PdfSupport {
   public:
-    PdfFontsFound find_fonts(const JobSettings& settings) override {
+    platform::Expected<PdfFontsFound, platform::Failure> find_fonts(
+        const JobSettings& settings) override {
         return find_pdf_fonts(settings);
     }
     std::unique_ptr<PageWriter> writer(PdfOutputs outputs, const JobSettings& settings,

@@ -17,7 +17,8 @@ class PdfSupport {
   public:
     virtual ~PdfSupport() = default;
     // find_pdf_fonts: before anything is opened for the job.
-    virtual PdfFontsFound find_fonts(const JobSettings& settings) = 0;
+    virtual platform::Expected<PdfFontsFound, platform::Failure> find_fonts(
+        const JobSettings& settings) = 0;
     // A PdfWriter, which the module's code serves: it must end before the module is unloaded.
     virtual std::unique_ptr<PageWriter> writer(PdfOutputs outputs, const JobSettings& settings,
                                                const PageGeometry& geometry,

@@ -6,6 +6,8 @@
 
 namespace jetlist::printer {
 
+// A converter that cannot be opened is dropped on purpose: owned_conversion makes it none, and
+// the text goes unconverted, as the header says.
 FileText open_pdf_text(TextEncoding encoding, const JobSettings& settings) {
     if (encoding == TextEncoding::eight_bit) {
         const std::string_view charset = settings.symbol_set_charset.empty()

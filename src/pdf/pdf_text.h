@@ -13,7 +13,10 @@ inline constexpr std::string_view kDefaultEightBitCharset = "CP1252";
 
 // The conversion for a file of that encoding into UTF-8 laid on a grid of cells, for a page
 // writer that takes every character as it is: UTF-8 text stays (a byte that is no part of a
-// character becomes "?"), 8-bit text is read in the symbol-set word's character set.
+// character becomes "?"), 8-bit text is read in the symbol-set word's character set. A
+// character set that this system cannot convert leaves the text unconverted (a byte that is no
+// part of a UTF-8 character shows as U+FFFD): that is the result, not a failure to report (the C
+// library's iconv has every character set the symbol-set table names).
 FileText open_pdf_text(TextEncoding encoding, const JobSettings& settings);
 
 }  // namespace jetlist::printer

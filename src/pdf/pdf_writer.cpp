@@ -17,19 +17,19 @@ namespace {
 constexpr std::string_view kLatinSample =
     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
-std::unique_ptr<PdfDocument> open_document(const JobSettings& settings, runtime::TextStream& stream,
-                                           std::string_view date) {
-    std::optional<PdfDocument> document =
+platform::Expected<std::unique_ptr<PdfDocument>, platform::Failure> open_document(
+    const JobSettings& settings, runtime::TextStream& stream, std::string_view date) {
+    PdfDocument::Opened document =
         PdfDocument::open(pdf_layout(settings), stream, {date, std::nullopt});
-    if (!document) return nullptr;
-    return std::make_unique<PdfDocument>(*std::move(document));
+    if (!document) return platform::unexpected(document.error());
+    return std::make_unique<PdfDocument>(std::move(*document));
 }
 
 }  // namespace
 
-PdfFontsFound find_pdf_fonts(const JobSettings& settings) {
-    std::optional<PdfFonts> fonts = PdfFonts::open(pdf_layout(settings));
-    if (!fonts) return PdfFontsFound::none;
+platform::Expected<PdfFontsFound, platform::Failure> find_pdf_fonts(const JobSettings& settings) {
+    platform::Expected<PdfFonts, platform::Failure> fonts = PdfFonts::open(pdf_layout(settings));
+    if (!fonts) return platform::unexpected(fonts.error());
     for (const char letter : kLatinSample) {
         if (fonts->glyph(static_cast<char32_t>(letter)).index == 0) return PdfFontsFound::no_latin;
     }
@@ -42,21 +42,27 @@ PdfWriter::PdfWriter(PdfOutputs outputs, const JobSettings& settings, const Page
 
 PdfWriter::~PdfWriter() = default;
 
-bool PdfWriter::begin_job() {
-    sheets_ = open_document(settings_, outputs_.sheets, document_date_);
+platform::Outcome PdfWriter::begin_job() {
+    auto sheets = open_document(settings_, outputs_.sheets, document_date_);
     if (outputs_.even_sheets != nullptr) {
-        even_sheets_ = open_document(settings_, *outputs_.even_sheets, document_date_);
-        if (!even_sheets_) return false;
+        auto even_sheets = open_document(settings_, *outputs_.even_sheets, document_date_);
+        if (!even_sheets) return platform::unexpected(even_sheets.error());
+        even_sheets_ = std::move(*even_sheets);
         set_left_margin(*even_sheets_);
     }
-    if (!sheets_) return false;
+    if (!sheets) return platform::unexpected(sheets.error());
+    sheets_ = std::move(*sheets);
     set_left_margin(*sheets_);
-    return true;
+    return platform::Done{};
 }
 
-bool PdfWriter::end_job() {
-    bool finished = sheets_->finish();
-    if (even_sheets_ && !even_sheets_->finish()) finished = false;
+// Both documents are finished even when the first fails; the first failure is the job's.
+platform::Outcome PdfWriter::end_job() {
+    platform::Outcome finished = sheets_->finish();
+    if (even_sheets_) {
+        platform::Outcome even_finished = even_sheets_->finish();
+        if (finished) finished = std::move(even_finished);
+    }
     return finished;
 }
 

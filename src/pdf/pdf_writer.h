@@ -7,18 +7,20 @@
 #include "listing/job_settings.h"
 #include "listing/page_geometry.h"
 #include "listing/page_writer.h"
+#include "platform/failure.h"
 #include "runtime/text_stream.h"
 
 namespace jetlist::printer {
 
 class PdfDocument;
 
-// The fonts a PDF job would print with: none that can be used, or none that draws the Latin
-// letters and digits (a machine with only an East Asian font prints them as boxes).
-enum class PdfFontsFound { usable, none, no_latin };
+// The fonts a PDF job would print with: usable, or none that draws the Latin letters and
+// digits (a machine with only an East Asian font prints them as boxes, and the job goes on).
+enum class PdfFontsFound { usable, no_latin };
 
-// Looks for the fonts of the settings' layout, before anything is opened for the job.
-PdfFontsFound find_pdf_fonts(const JobSettings& settings);
+// Looks for the fonts of the settings' layout, before anything is opened for the job; why
+// there are none that can be used.
+platform::Expected<PdfFontsFound, platform::Failure> find_pdf_fonts(const JobSettings& settings);
 
 // Where a PDF job's sheets go: all of them to one document, or with manual duplex the odd
 // sheets to one and the even sheets to another.
@@ -36,8 +38,8 @@ class PdfWriter final : public PageWriter {
               std::string_view document_date);
     ~PdfWriter() override;
 
-    [[nodiscard]] bool begin_job() override;
-    [[nodiscard]] bool end_job() override;
+    [[nodiscard]] platform::Outcome begin_job() override;
+    [[nodiscard]] platform::Outcome end_job() override;
     FileText begin_file(TextEncoding encoding) override;
     void write(std::string_view text) override;
     void emphasise(const Emphasis& emphasis) override { emphasis_ = emphasis; }

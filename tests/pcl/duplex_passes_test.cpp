@@ -32,8 +32,10 @@ Pass run_pass(const std::string& pages, const std::vector<std::string_view>& wor
         file->fail_reads = fail_reads;
         runtime::TextStream printer = testing::writing_stream(printed);
         const JobSettings settings = settings_with(words);
-        read = even ? write_even_pass(page_file, printer, settings, page_geometry(settings))
-                    : write_odd_pass(page_file, printer);
+        read =
+            even
+                ? write_even_pass(page_file, printer, settings, page_geometry(settings)).has_value()
+                : write_odd_pass(page_file, printer).has_value();
     }
     return {read, printed->output};
 }

@@ -81,7 +81,9 @@ TEST(SplitPages, ReportsAFailedRead) {
     job_file->fail_at_end = true;
     runtime::TextStream odd = testing::writing_stream(odd_file);
     runtime::TextStream even = testing::writing_stream(even_file);
-    EXPECT_FALSE(split_pages(job, odd, even));
+    const platform::Outcome split = split_pages(job, odd, even);
+    ASSERT_FALSE(split);
+    EXPECT_EQ(split.error().action, platform::Action::read);
 }
 
 }  // namespace

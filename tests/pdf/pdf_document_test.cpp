@@ -39,7 +39,7 @@ std::string rendered(const PdfLayout& layout, const Drawing& draw,
                      const PdfInfo& info = {kDate, "src/main.c"}) {
     std::shared_ptr<MemoryFile> file;
     runtime::TextStream stream = testing::writing_stream(file);
-    std::optional<PdfDocument> pdf = PdfDocument::open(layout, stream, info);
+    PdfDocument::Opened pdf = PdfDocument::open(layout, stream, info);
     EXPECT_TRUE(pdf.has_value());
     if (!pdf) return "";
     draw(*pdf);
@@ -397,17 +397,25 @@ TEST_F(PdfDocumentTest, PlainTextAndWhatAPdfDoesNotShowLeaveTheBytesAsTheyWere) 
     EXPECT_NE(rendered(layout, drawing({.colour = 1})), plain);
 }
 
-TEST(PdfDocument, FinishFailsWhenTheStreamCannotTakeTheBytes) {
+// A destination that fails in the middle of the document loses it: finishing gives the
+// destination's failure, named by it, not one of the document's own.
+TEST(PdfDocument, FinishGivesTheFailureOfADestinationThatFailedMidDocument) {
     const PdfLayout layout = pdf_layout(settings_with({}));
-    std::shared_ptr<MemoryFile> file;
-    runtime::TextStream stream = testing::writing_stream(file);
-    std::optional<PdfDocument> pdf = PdfDocument::open(layout, stream, {kDate, std::nullopt});
+    auto file = std::make_shared<MemoryFile>();
+    runtime::TextStream stream(std::make_unique<testing::MemoryChannel>(file),
+                               platform::OpenMode::write, "out.pdf");
+    PdfDocument::Opened pdf = PdfDocument::open(layout, stream, {kDate, std::nullopt});
     ASSERT_TRUE(pdf.has_value());
     pdf->show(2, 10, "text");
     pdf->end_sheet();
+    ASSERT_TRUE(stream.flush());
     file->fail_writes = true;
     pdf->show(2, 10, "more");
-    EXPECT_FALSE(pdf->finish());
+    const platform::Outcome finished = pdf->finish();
+    ASSERT_FALSE(finished);
+    EXPECT_EQ(finished.error().action, platform::Action::write);
+    EXPECT_EQ(finished.error().name, "out.pdf");
+    EXPECT_EQ(finished.error(), stream.failure());
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ Listed list_as_document(const ListingRun& run, runtime::TextStream& source, Outp
         {outputs.printer, run.settings.manual_duplex ? &outputs.even : nullptr}, run.settings,
         run.geometry, kFixedDocumentDate);
     if (!writer.begin_job()) return {false, false};
-    const bool read = list_with(writer, run, source, outputs.out).read;
-    return {read, writer.end_job()};
+    const bool read = !list_with(writer, run, source, outputs.out).read_failure;
+    return {read, writer.end_job().has_value()};
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ ListedBytes list_in_memory(const ListingRun& run, const std::string& source_byte
         outcome = list_as_document(run, source, outputs);
     } else {
         printer::PclWriter writer(outputs.printer, run.settings, run.geometry);
-        outcome.read = list_with(writer, run, source, outputs.out).read;
+        outcome.read = !list_with(writer, run, source, outputs.out).read_failure;
     }
     ListedBytes listed;
     listed.read = outcome.read;
