@@ -29,6 +29,7 @@
 #include "listing/listing.h"
 #include "listing/sheet_layout.h"
 #include "pcl/pcl_writer.h"
+#include "support/expected_bytes.h"
 #include "support/memory_listing.h"
 #include "syntax/syntax_highlighter.h"
 
@@ -184,9 +185,9 @@ void check_pages(const Layout& layout, std::string_view printed) {
 }
 
 // The escapes that frame an emphasised stretch, each with the face it turns on or off.
-constexpr std::array<std::string_view, 6> kFaceEscapes = {
-    printer::kBoldOn,    printer::kBoldOff,     printer::kItalicOn,
-    printer::kItalicOff, printer::kUnderlineOn, printer::kUnderlineOff};
+const std::array<std::string_view, 6> kFaceEscapes = {
+    jetlist::testing::kBold,    jetlist::testing::kMedium,    jetlist::testing::kItalic,
+    jetlist::testing::kUpright, jetlist::testing::kUnderline, jetlist::testing::kNoUnderline};
 
 // Every ESC of the listing begins one of the escapes that the listing writes itself; the
 // face escapes only with emphasis.
