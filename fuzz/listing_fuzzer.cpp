@@ -184,10 +184,14 @@ void check_pages(const Layout& layout, std::string_view printed) {
     }
 }
 
-// The escapes that frame an emphasised stretch, each with the face it turns on or off.
-const std::array<std::string_view, 6> kFaceEscapes = {
-    jetlist::testing::kBold,    jetlist::testing::kMedium,    jetlist::testing::kItalic,
-    jetlist::testing::kUpright, jetlist::testing::kUnderline, jetlist::testing::kNoUnderline};
+// The escapes that frame an emphasised stretch, each with the face it turns on or off. Made on
+// first use: the tests' strings they view are themselves made when the program starts.
+const std::array<std::string_view, 6>& face_escapes() {
+    static const std::array<std::string_view, 6> escapes = {
+        jetlist::testing::kBold,    jetlist::testing::kMedium,    jetlist::testing::kItalic,
+        jetlist::testing::kUpright, jetlist::testing::kUnderline, jetlist::testing::kNoUnderline};
+    return escapes;
+}
 
 // Every ESC of the listing begins one of the escapes that the listing writes itself; the
 // face escapes only with emphasis.
@@ -198,7 +202,9 @@ void check_escapes(const Layout& layout, std::string_view printed) {
         printer::page_turn_sequence(printer::PageTurn::sheet_after_right_half, layout.geometry);
     std::vector<std::string_view> own = {to_right, end_of_sheet, kLatin1Selection,
                                          kUnicodeSelection, printer::kEightBitTextParsingEscape};
-    if (layout.settings.emphasis) own.insert(own.end(), kFaceEscapes.begin(), kFaceEscapes.end());
+    if (layout.settings.emphasis) {
+        own.insert(own.end(), face_escapes().begin(), face_escapes().end());
+    }
     for (std::size_t at = printed.find('\x1b'); at != std::string_view::npos;
          at = printed.find('\x1b', at)) {
         const std::string_view rest = printed.substr(at);
@@ -217,8 +223,8 @@ void check_faces(const Layout& layout, std::string_view printed) {
     const std::array<bool, 3> plain = face;
     for (std::size_t at = 0; at < printed.size(); ++at) {
         if (printed[at] == '\n') require(face == plain, "a printed line ends plain");
-        for (std::size_t e = 0; e < kFaceEscapes.size(); ++e) {
-            if (printed.substr(at).starts_with(kFaceEscapes[e])) face[e / 2] = e % 2 == 0;
+        for (std::size_t e = 0; e < face_escapes().size(); ++e) {
+            if (printed.substr(at).starts_with(face_escapes()[e])) face[e / 2] = e % 2 == 0;
         }
     }
 }

@@ -303,15 +303,14 @@ bool TextStream::put_line(std::string_view start, std::string_view rest) {
     const std::size_t size = start.size() + rest.size() + 2;
     if (!is_open() || binary_ || buffering_ != Buffering::full || size > buffer_.size() / 2 ||
         start.find(kLineFeed) != std::string_view::npos ||
-        std::memchr(rest.data(), kLineFeed, rest.size()) != nullptr) {
+        rest.find(kLineFeed) != std::string_view::npos) {
         return false;
     }
     if (buffer_.size() - count_ < size) hand_over();
+    // An empty view may have no data: copy() takes it where memcpy may not.
     char* out = buffer_.data() + count_;
-    std::memcpy(out, start.data(), start.size());
-    out += start.size();
-    std::memcpy(out, rest.data(), rest.size());
-    out += rest.size();
+    out += start.copy(out, start.size());
+    out += rest.copy(out, rest.size());
     *out++ = kCarriageReturn;
     *out = kLineFeed;
     count_ += size;
