@@ -237,16 +237,18 @@ void SourceText::queue_as_read(std::string_view line, const TextScan& scan) {
     converted_view_ = line;
     queued_scan_ = scan;
     caret_marks_.clear();
+    marks_before_ = 0;
+    queued_ = line;
     if (scan.tab && settings_.tab_distance != 0) {
-        runs_.assign(1, {line.size(), terminal_});
-        queue(0);
-    } else {
-        marks_before_ = 0;
-        queued_runs_.assign(1, {line.size(), terminal_});
-        queued_ = line;
-        pending_ = line;
-        after_ = line.size() + 1;
+        // The stops count from the line's start: a whole line begins at column 0.
+        expanded_.clear();
+        column_ = expand_tabs(
+            line, 0, {static_cast<std::size_t>(settings_.tab_distance), text_.unit}, expanded_);
+        queued_ = expanded_;
     }
+    queued_runs_.assign(1, {queued_.size(), terminal_});
+    pending_ = queued_;
+    after_ = line.size() + 1;
     line_end_read_ = false;
     pending_end_ = TextEnd::line_end;
 }
