@@ -23,7 +23,6 @@ constexpr std::string_view kUtf16StringFormat = "<FEFF%s>";
 constexpr std::string_view kLiteralStringFormat = "(%s)";
 constexpr char kFirstPrintable = ' ';
 constexpr char kLastPrintable = '~';
-constexpr std::string_view kEscapedReturn = "\\r";
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
 bool digit(char c) {
@@ -81,15 +80,6 @@ std::string pdf_text_string(std::string_view utf8) {
     std::string escaped;
     for (const char c : utf8) append_literal_byte(escaped, c);
     return pdf_format(kLiteralStringFormat, {escaped});
-}
-
-void append_literal_byte(std::string& out, char byte) {
-    if (byte == '\r') {
-        out += kEscapedReturn;
-        return;
-    }
-    if (byte == '(' || byte == ')' || byte == '\\') out += '\\';
-    out += byte;
 }
 
 void append_hex_unit(std::string& out, uint32_t unit) {

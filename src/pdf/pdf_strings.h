@@ -15,9 +15,19 @@ std::string pdf_date(std::string_view iso);
 // become U+FFFD.
 std::string pdf_text_string(std::string_view utf8);
 
+// A carriage return in a literal string, which a reader would take for a line end.
+inline constexpr std::string_view kEscapedReturn = "\\r";
+
 // Appends a byte to a literal string: the string's delimiters and its escape are escaped,
-// and a carriage return, which a reader would take for a line end.
-void append_literal_byte(std::string& out, char byte);
+// and a carriage return. Inline: every glyph of a page passes here.
+inline void append_literal_byte(std::string& out, char byte) {
+    if (byte == '\r') {
+        out += kEscapedReturn;
+        return;
+    }
+    if (byte == '(' || byte == ')' || byte == '\\') out += '\\';
+    out += byte;
+}
 
 // Appends a UTF-16 unit or a glyph index as four hexadecimal digits, as a hexadecimal
 // string holds it.
