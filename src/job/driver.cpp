@@ -63,6 +63,10 @@ constexpr std::string_view kNoLatinFontMessage =
     "\a\n No font that fontconfig knows draws Latin letters: the PDF shows them as boxes\a\n";
 constexpr std::string_view kNoSyntaxEmphasisMessage =
     "\a\n Syntax emphasis is not available: %s\a\n";
+// The emphasis module comes in a package of its own, so that a server's jetlist needs no Qt.
+constexpr std::string_view kSyntaxNotInstalledMessage =
+    "\a\n Syntax emphasis is not installed: %s is missing - install the package jetlist-syntax "
+    "(apt install jetlist-syntax)\a\n";
 // Emphasis costs at most a bounded multiple of a plain listing: a file whose highlighting
 // takes longer prints on plainly, and the job is complete all the same.
 constexpr std::string_view kHighlightingCutMessage =
@@ -441,6 +445,16 @@ bool close_outputs(Run& run, std::vector<JobOutput>& outputs, bool ended) {
     return closed && ended;
 }
 
+// Why the emphasis module gives no languages: a module that is not there is a package to
+// install; one that is there but does not load names the loader's reason (a library it needs).
+void report_no_emphasis(Run& run, platform::Failure why) {
+    why.name = shown(run, StandardStream::error, why.name);
+    why.reason = shown(run, StandardStream::error, why.reason);
+    run.io.standard_error().write(
+        why.missing ? runtime::format(kSyntaxNotInstalledMessage, {why.name})
+                    : runtime::format(kNoSyntaxEmphasisMessage, {runtime::failure_text(why)}));
+}
+
 // With emphasis, the languages the run knows. Languages that could not be loaded, or a
 // language that /K names and that is not known, are reported once; the files then print with
 // the emphasis of their terminal sequences only.
@@ -448,11 +462,7 @@ std::unique_ptr<printer::SyntaxLanguages> syntax_languages(Run& run) {
     if (!run.settings.emphasis) return nullptr;
     printer::SyntaxLanguages::Loaded loaded = printer::SyntaxLanguages::load();
     if (!loaded) {
-        platform::Failure why = loaded.error();
-        why.name = shown(run, StandardStream::error, why.name);
-        why.reason = shown(run, StandardStream::error, why.reason);
-        run.io.standard_error().write(
-            runtime::format(kNoSyntaxEmphasisMessage, {runtime::failure_text(why)}));
+        report_no_emphasis(run, loaded.error());
         return nullptr;
     }
     std::unique_ptr<printer::SyntaxLanguages> languages = std::move(*loaded);

@@ -152,10 +152,15 @@ TEST(EmphasisEdges, WithoutTheModuleTheRunSaysWhyOnceAndPrintsPlain) {
             const BinaryResult result = testing::run_program_copy(
                 program, dir.path(), {emphasis, "a.c"}, testing::fixed_environment(dir.path()));
             EXPECT_EQ(result.status, 0);
+            // No module at all is a package to install; a module that does not load says why.
+            const std::string why =
+                c.broken ? "Syntax emphasis is not available: " + c.path +
+                               " could not be loaded (" + c.reason + ")"
+                         : "Syntax emphasis is not installed: " + c.path +
+                               " is missing - install the package jetlist-syntax (apt install "
+                               "jetlist-syntax)";
             EXPECT_EQ(result.standard_error,
-                      std::string(testing::kDefaultGeometryReport) +
-                          "\a\r\n Syntax emphasis is not available: " + c.path +
-                          " could not be loaded (" + c.reason + ")\a\r\n");
+                      std::string(testing::kDefaultGeometryReport) + "\a\r\n " + why + "\a\r\n");
             EXPECT_EQ(dir.read("prn.out"), plain);
         }
     });
