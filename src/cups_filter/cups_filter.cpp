@@ -116,6 +116,8 @@ int run_filter(int argc, char** argv) {
     // The scheduler cancels a job with SIGTERM: the run ends its document and fails.
     const bool ready = platform::ignore_broken_pipes() && platform::catch_interruptions();
     SystemRunIo system(std::move(closed_streams));
+    // The scheduler's log takes lines as they are: a CR would end up in it.
+    system.standard_error().set_binary();
     const int status = filter_job(std::span<char*>(argv, static_cast<std::size_t>(argc)), system);
     const bool logged = system.standard_error().flush();
     return status == kJobPrinted && ready && logged ? kJobPrinted : kJobFailed;
