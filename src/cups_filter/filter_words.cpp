@@ -63,6 +63,8 @@ constexpr std::array<Pair, 3> kLanguages = {{
 }};
 
 constexpr std::array<std::string_view, 4> kFalseValues = {"false", "no", "off", "0"};
+// What libcups makes the value of an option given as a bare name.
+constexpr std::string_view kBareValue = "true";
 
 // The job's options as libcups parses them, freed with it.
 class ParsedOptions {
@@ -90,6 +92,16 @@ class ParsedOptions {
             if (platform::equal_ignoring_case(*found, off)) return false;
         }
         return true;
+    }
+
+    // The options named as option words and given no value, in the order of their names.
+    void add_bare_words(std::vector<std::string>& words) const {
+        for (int i = 0; i < count_; ++i) {
+            const std::string_view name = options_[i].name;
+            if (name.starts_with('/') && std::string_view(options_[i].value) == kBareValue) {
+                words.emplace_back(name);
+            }
+        }
     }
 
   private:
@@ -182,10 +194,15 @@ FilterWords filter_words(const FilterRequest& request) {
     const ParsedOptions options(request.options);
     FilterWords result;
     add_option_words(options, request, result.words);
-    if (const std::optional<std::string_view> passed = options.value(kWordsOption)) {
-        for (std::string& word : split_words(*passed)) {
-            (is_setting_word(word) ? result.words : result.ignored).push_back(std::move(word));
-        }
+    std::vector<std::string> passed;
+    if (const std::optional<std::string_view> words = options.value(kWordsOption)) {
+        passed = split_words(*words);
+    }
+    // `-o jetlist="/N /D"` as a shell leaves it: the words after the first become options of
+    // their own, with no value.
+    options.add_bare_words(passed);
+    for (std::string& word : passed) {
+        (is_setting_word(word) ? result.words : result.ignored).push_back(std::move(word));
     }
     for (std::string_view word : kJobWords) result.words.emplace_back(word);
     return result;

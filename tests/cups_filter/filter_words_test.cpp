@@ -46,6 +46,8 @@ TEST(FilterWords, TranslatesTheJobsOptionsIntoOptionWords) {
         {"number-up=2 copies=3 page-ranges=1-2 sides=two-sided-long-edge", "text/plain", {}},
         {"unknown=1 fit-to-page", "text/plain", {}},
         {"jetlist='/N /D'", "text/plain", {"/N", "/D"}},
+        // As a shell leaves -o jetlist="/N /D" and lp passes it on.
+        {"jetlist=/N /D /E4", "text/plain", {"/N", "/D", "/E4"}},
         {"jetlist=\"/C\\\"a comment\\\" /E4\"", "text/plain", {"/C\"a comment\"", "/E4"}},
         // The passed words come after the options' own, and so win over them.
         {"landscape jetlist=/N\\ /M2 prettyprint cpi=12 lpi=8 media=a4",

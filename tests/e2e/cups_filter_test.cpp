@@ -117,6 +117,12 @@ TEST_F(CupsFilter, ATextJobPrintsAsTheListingOfItsFileUnderItsName) {
                                         "1 #include <stdio.h>", "2", "3 int main(void) {",
                                         "4 return puts(\"hello\");", "5 }"}))
         << log_of_job();
+    // The words as a shell leaves -o jetlist="/N /C..." to lp.
+    ASSERT_EQ(print({"-o", "jetlist=/N /Cmine", "hello.c"}), "completed") << log_of_job();
+    const std::vector<PdfPage> plain = testing::read_pdf(printed());
+    ASSERT_EQ(plain.size(), 1U) << log_of_job();
+    EXPECT_EQ(page_lines(plain[0]).front(), "File: hello.c Thu Jan 01 00:00:00 1970 mine Page:001");
+    EXPECT_EQ(page_lines(plain[0]).at(1), "#include <stdio.h>");
     // Copies are the scheduler's: the filter writes one.
     ASSERT_EQ(print({"-n", "2", "-o", "landscape", "hello.c"}), "completed") << log_of_job();
     const std::vector<PdfPage> landscape = testing::read_pdf(printed());
