@@ -1,6 +1,5 @@
 #include "cups_filter/cups_filter.h"
 
-#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +12,7 @@
 #include "cups_filter/filter_words.h"
 #include "job/driver.h"
 #include "platform/broken_pipe.h"
+#include "platform/environment.h"
 #include "platform/interruption.h"
 #include "platform/program_path.h"
 #include "platform/standard_descriptors.h"
@@ -31,7 +31,7 @@ constexpr std::string_view kBinaryMessage =
 constexpr std::string_view kIgnoredWordMessage =
     "%s in the jetlist option is no option word: it is ignored";
 // The job's type, as the scheduler found it.
-constexpr const char* kContentTypeVariable = "CONTENT_TYPE";
+constexpr std::string_view kContentTypeVariable = "CONTENT_TYPE";
 constexpr std::string_view kStandardInputWord = "-";
 
 // The places of the scheduler's arguments.
@@ -68,9 +68,9 @@ std::optional<std::string> unlistable(runtime::TextStream& document) {
 }
 
 FilterWords job_words(std::span<char*> arguments) {
-    const char* content_type = std::getenv(kContentTypeVariable);  // NOLINT: read once, here
-    return filter_words({arguments[kTitleArgument], arguments[kOptionsArgument],
-                         content_type == nullptr ? "" : content_type});
+    const std::string content_type =
+        platform::environment_variable(std::string(kContentTypeVariable)).value_or("");
+    return filter_words({arguments[kTitleArgument], arguments[kOptionsArgument], content_type});
 }
 
 // The run's arguments: the program's path, the option words, then standard input.
