@@ -160,7 +160,7 @@ CupsServer::CupsServer(Filters filters) : filters_(filters) {
     // The filters and backends run as the scheduler's own user, which must reach the spool.
     ::chmod(root_.path().c_str(), 0755);
     for (const char* directory : kDirectories) ::mkdir(root_.file(directory).c_str(), 0755);
-    link_jetlist_filter();
+    if (!link_jetlist_filter()) return;
     for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
         if (start(cupsd)) return;
     }
@@ -228,13 +228,19 @@ void CupsServer::stop() {
     pid_ = -1;
 }
 
-void CupsServer::link_jetlist_filter() {
-    if (filters_ == Filters::system) return;
+bool CupsServer::link_jetlist_filter() {
+    if (filters_ == Filters::system) return true;
     const fs::path root = root_.path();
-    link_directory(kSystemServerBin, root / "serverbin", "filter", "jetlist",
-                   JETLIST_CUPS_FILTER_BINARY);
-    link_directory(kSystemDataDir, root / "data", "mime", "jetlist.convs",
-                   fs::path(JETLIST_SOURCE_DIR) / "cups" / "jetlist.convs");
+    try {
+        link_directory(kSystemServerBin, root / "serverbin", "filter", "jetlist",
+                       JETLIST_CUPS_FILTER_BINARY);
+        link_directory(kSystemDataDir, root / "data", "mime", "jetlist.convs",
+                       fs::path(JETLIST_SOURCE_DIR) / "cups" / "jetlist.convs");
+    } catch (const fs::filesystem_error& error) {
+        unavailable_ = std::string("CUPS's directories could not be linked: ") + error.what();
+        return false;
+    }
+    return true;
 }
 
 std::string CupsServer::wait_for_job(const std::string& queue, int job_id) const {

@@ -53,7 +53,9 @@ class CupsServer {
   private:
     bool start(const std::string& cupsd);
     void stop();
-    void link_jetlist_filter();
+    // Links the system's CUPS directories with the built filter in; false (and why, in
+    // unavailable_) when they could not be linked.
+    bool link_jetlist_filter();
 
     TempDir root_;
     int port_ = 0;
