@@ -37,6 +37,7 @@ class DivertingRunIo final : public RunIo {
     }
     bool on_terminal(StandardStream stream) override;
     runtime::TextStream open_standard_input() override { return io_.open_standard_input(); }
+    std::string standard_input_name() const override { return io_.standard_input_name(); }
     platform::Expected<int64_t, platform::Failure> run_time() override { return io_.run_time(); }
 
   private:

@@ -225,9 +225,8 @@ std::optional<int> read_options(Run& run, const std::vector<std::string_view>& o
     return std::nullopt;
 }
 
-// Standard input: its file word, and its name in the header and in messages.
+// Standard input's file word.
 constexpr std::string_view kStandardInputWord = "-";
-constexpr std::string_view kStandardInputName = "stdin";
 
 bool is_own_output(const Run& run, const std::optional<platform::FileIdentity>& identity) {
     return identity &&
@@ -279,9 +278,9 @@ std::optional<runtime::TextStream> open_standard_input(Run& run) {
     StandardInput& input = look_at_standard_input(run);
     if (std::exchange(input.taken, true)) return std::nullopt;
     if (input.own_output) {
-        report_error(run, kOwnOutputMessage, kStandardInputName);
+        report_error(run, kOwnOutputMessage, run.io.standard_input_name());
     } else if (input.stream.failed()) {
-        report_error(run, runtime::kReadErrorMessage, kStandardInputName);
+        report_error(run, runtime::kReadErrorMessage, run.io.standard_input_name());
     } else {
         return std::move(input.stream);
     }
@@ -338,7 +337,8 @@ void print_files(Run& run, const std::vector<std::string_view>& files,
         if (interrupted()) return;
         std::optional<runtime::TextStream> source = open_listed_file(run, file);
         if (!source) continue;
-        const std::string_view name = file == kStandardInputWord ? kStandardInputName : file;
+        const std::string input_name = run.io.standard_input_name();
+        const std::string_view name = file == kStandardInputWord ? input_name : file;
         const printer::ListingOutcome listed =
             printer::print_listing({name, *source}, format, writer, run.io.standard_output());
         if (listed.highlighting_cut) report_error(run, kHighlightingCutMessage, name);

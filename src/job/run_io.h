@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -20,6 +21,10 @@
 namespace jetlist {
 
 using runtime::OpenedStream;
+
+// Standard input's name in the page header and in messages, unless the run's input and output
+// name it otherwise.
+inline constexpr std::string_view kStandardInputName = "stdin";
 
 // A lock held, or why the file could not be opened to hold it.
 using HeldLock = platform::Outcome;
@@ -61,6 +66,8 @@ class RunIo {
     virtual bool on_terminal(StandardStream stream) = 0;
     // The run's standard input, for reading.
     virtual runtime::TextStream open_standard_input() = 0;
+    // The name standard input shows as: a spooler's job is named by its title.
+    virtual std::string standard_input_name() const { return std::string(kStandardInputName); }
     // The time the page headers show, in seconds since the epoch; SOURCE_DATE_EPOCH's value
     // when it holds no such time.
     virtual platform::Expected<int64_t, platform::Failure> run_time() = 0;

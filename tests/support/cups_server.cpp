@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <sstream>
 #include <thread>
 
 namespace jetlist::testing {
@@ -25,6 +27,23 @@ constexpr milliseconds kStopLimit{5000};
 constexpr milliseconds kPollInterval{50};
 constexpr const char* kSocketBackend = "/usr/lib/cups/backend/socket";
 constexpr int kStartAttempts = 3;  // a free port can be taken by another test in between
+constexpr milliseconds kJobLimit{60000};
+constexpr const char* kSystemServerBin = "/usr/lib/cups";
+constexpr const char* kSystemDataDir = "/usr/share/cups";
+
+// Asks the scheduler for a job's state.
+constexpr const char* kJobStateRequest =
+    "{\n"
+    "  NAME \"job state\"\n"
+    "  OPERATION get-job-attributes\n"
+    "  GROUP operation\n"
+    "  ATTR charset attributes-charset utf-8\n"
+    "  ATTR language attributes-natural-language en\n"
+    "  ATTR uri printer-uri $uri\n"
+    "  ATTR integer job-id $job_id\n"
+    "  ATTR keyword requested-attributes job-state\n"
+    "  STATUS successful-ok\n"
+    "}\n";
 
 // The directories below the server's root, each made before the scheduler starts.
 constexpr const char* kDirectories[] = {"conf",  "spool", "spool/tmp", "cache",
@@ -32,11 +51,35 @@ constexpr const char* kDirectories[] = {"conf",  "spool", "spool/tmp", "cache",
 
 // Every path the scheduler uses lies below the root; nothing of the machine's own CUPS
 // set-up takes part.
-std::string files_configuration(const std::string& root) {
+std::string files_configuration(const std::string& root, CupsServer::Filters filters) {
+    const std::string own_filters = filters == CupsServer::Filters::with_jetlist
+                                        ? "ServerBin " + root + "/serverbin\n" + "DataDir " + root +
+                                              "/data\n" +
+                                              // The filter's page headers show a fixed time.
+                                              "SetEnv SOURCE_DATE_EPOCH 0\n"
+                                        : "";
     return "ServerRoot " + root + "/conf\n" + "RequestRoot " + root + "/spool\n" + "TempDir " +
            root + "/spool/tmp\n" + "CacheDir " + root + "/cache\n" + "StateDir " + root +
            "/state\n" + "ErrorLog " + root + "/log/error_log\n" + "AccessLog " + root +
-           "/log/access_log\n" + "PageLog " + root + "/log/page_log\n" + "SystemGroup root\n";
+           "/log/access_log\n" + "PageLog " + root + "/log/page_log\n" + "SystemGroup root\n" +
+           "FileDevice Yes\n" + own_filters;
+}
+
+namespace fs = std::filesystem;
+
+// A directory of links to every entry of a system directory but the one named, which is
+// made a directory of its own of links to that one's entries, with one entry more.
+void link_directory(const fs::path& system, const fs::path& made, const std::string& amended,
+                    const std::string& added_name, const fs::path& added) {
+    fs::create_directories(made / amended);
+    for (const fs::directory_entry& entry : fs::directory_iterator(system)) {
+        if (entry.path().filename() == amended) continue;
+        fs::create_symlink(entry.path(), made / entry.path().filename());
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(system / amended)) {
+        fs::create_symlink(entry.path(), made / amended / entry.path().filename());
+    }
+    fs::create_symlink(added, made / amended / added_name);
 }
 
 // Loopback only, no browsing, no web interface, and every operation open to every local
@@ -97,7 +140,7 @@ bool accepts_connections(int port) {
 
 }  // namespace
 
-CupsServer::CupsServer() {
+CupsServer::CupsServer(Filters filters) : filters_(filters) {
     const std::string cupsd = find_program("cupsd");
     if (cupsd.empty()) {
         unavailable_ = "cupsd is not installed (Debian package cups)";
@@ -117,6 +160,7 @@ CupsServer::CupsServer() {
     // The filters and backends run as the scheduler's own user, which must reach the spool.
     ::chmod(root_.path().c_str(), 0755);
     for (const char* directory : kDirectories) ::mkdir(root_.file(directory).c_str(), 0755);
+    if (!link_jetlist_filter()) return;
     for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
         if (start(cupsd)) return;
     }
@@ -130,7 +174,7 @@ CupsServer::~CupsServer() {
 bool CupsServer::start(const std::string& cupsd) {
     port_ = free_port();
     if (port_ == 0) return false;
-    root_.write("conf/cups-files.conf", files_configuration(root_.path()));
+    root_.write("conf/cups-files.conf", files_configuration(root_.path(), filters_));
     root_.write("conf/cupsd.conf", server_configuration(port_));
     // Made before the fork: the child of a process with threads must not allocate.
     const std::string output = root_.file("log/cupsd.out");
@@ -182,6 +226,42 @@ void CupsServer::stop() {
         std::this_thread::sleep_for(kPollInterval);
     }
     pid_ = -1;
+}
+
+bool CupsServer::link_jetlist_filter() {
+    if (filters_ == Filters::system) return true;
+    const fs::path root = root_.path();
+    try {
+        link_directory(kSystemServerBin, root / "serverbin", "filter", "jetlist",
+                       JETLIST_CUPS_FILTER_BINARY);
+        link_directory(kSystemDataDir, root / "data", "mime", "jetlist.convs",
+                       fs::path(JETLIST_SOURCE_DIR) / "cups" / "jetlist.convs");
+    } catch (const fs::filesystem_error& error) {
+        unavailable_ = std::string("CUPS's directories could not be linked: ") + error.what();
+        return false;
+    }
+    return true;
+}
+
+std::string CupsServer::wait_for_job(const std::string& queue, int job_id) const {
+    root_.write("job-state.test", kJobStateRequest);
+    const Clock::time_point deadline = Clock::now() + kJobLimit;
+    while (Clock::now() < deadline) {
+        const BinaryResult result =
+            run_client("ipptool", {"-tv", "-d", "job_id=" + std::to_string(job_id),
+                                   queue_uri(queue), root_.file("job-state.test")});
+        std::istringstream lines(result.standard_output);
+        std::string line;
+        std::string state;
+        while (std::getline(lines, line)) {
+            const std::size_t at = line.find("job-state (enum) = ");
+            if (at != std::string::npos) state = line.substr(at + 19);
+        }
+        if (state.empty() && result.status != 0) return "";
+        if (!state.empty() && state != "pending" && state != "processing") return state;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return "";
 }
 
 std::map<std::string, std::string> CupsServer::client_environment() const {

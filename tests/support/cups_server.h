@@ -16,7 +16,11 @@ namespace jetlist::testing {
 // child of the test and always stopped at the end of its scope.
 class CupsServer {
   public:
-    CupsServer();
+    // Which filters the scheduler knows: the system's, or also the built jetlist filter with
+    // its conversion file (the system's CUPS directories linked, nothing installed).
+    enum class Filters { system, with_jetlist };
+
+    explicit CupsServer(Filters filters = Filters::system);
     ~CupsServer();
     CupsServer(const CupsServer&) = delete;
     CupsServer& operator=(const CupsServer&) = delete;
@@ -38,14 +42,26 @@ class CupsServer {
     // The scheduler's own account of what happened, for a failure message.
     std::string error_log() const;
 
+    // The state a job of a queue ends in ("completed", "aborted", "stopped", ...) once it is
+    // neither pending nor processing, by ipptool (Debian package cups-ipp-utils); empty when
+    // it is still under way after the limit or its state cannot be read.
+    std::string wait_for_job(const std::string& queue, int job_id) const;
+
+    // A file below the server's root.
+    std::string file(const std::string& name) const { return root_.file(name); }
+
   private:
     bool start(const std::string& cupsd);
     void stop();
+    // Links the system's CUPS directories with the built filter in; false (and why, in
+    // unavailable_) when they could not be linked.
+    bool link_jetlist_filter();
 
     TempDir root_;
     int port_ = 0;
     pid_t pid_ = -1;
     std::string unavailable_;
+    Filters filters_;
 };
 
 }  // namespace jetlist::testing
