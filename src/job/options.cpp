@@ -14,6 +14,7 @@ namespace {
 
 constexpr char kQuote = '"';
 constexpr std::string_view kPdfWord = "/PDF";
+constexpr std::string_view kGreenbarWord = "/GB";
 constexpr std::size_t kLongestUtf8 = 4;  // bytes of one UTF-8 character
 
 using platform::ascii_upper;
@@ -317,6 +318,11 @@ OptionOutcome parse_option(std::string_view line, JobSettings& settings) {
             return apply_d_word(word, settings);
         case 'E':
             return apply_e_word(word, settings);
+        case 'G':
+            // Matched whole, as /PDF is.
+            if (!equal_ignoring_case(word, kGreenbarWord)) return OptionOutcome::rejected;
+            settings.greenbar = true;
+            return OptionOutcome::applied;
         case 'H':
             return apply_number_word(word, false, settings.first_line);
         case 'I':
