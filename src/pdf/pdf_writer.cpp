@@ -8,10 +8,15 @@
 #include "pdf/pdf_fonts.h"
 #include "pdf/pdf_layout.h"
 #include "pdf/pdf_text.h"
+#include "runtime/format.h"
+#include "runtime/visible.h"
 
 namespace jetlist::printer {
 
 namespace {
+
+// The title of a document of several files, after the first one's name: how many more.
+constexpr std::string_view kSeveralFilesTitleFormat = "%s and %d more";
 
 // The characters that any listing of Latin text needs.
 constexpr std::string_view kLatinSample =
@@ -56,8 +61,19 @@ platform::Outcome PdfWriter::begin_job() {
     return platform::Done{};
 }
 
+// What a viewer's title bar shows: the file's name, or the first one's and how many follow.
+std::string PdfWriter::title() const {
+    if (files_ < 2) return first_name_;
+    return runtime::format(kSeveralFilesTitleFormat,
+                           {first_name_, static_cast<int64_t>(files_ - 1)});
+}
+
 // Both documents are finished even when the first fails; the first failure is the job's.
 platform::Outcome PdfWriter::end_job() {
+    if (files_ > 0) {
+        sheets_->set_title(title());
+        if (even_sheets_) even_sheets_->set_title(title());
+    }
     platform::Outcome finished = sheets_->finish();
     if (even_sheets_) {
         platform::Outcome even_finished = even_sheets_->finish();
@@ -66,8 +82,14 @@ platform::Outcome PdfWriter::end_job() {
     return finished;
 }
 
-FileText PdfWriter::begin_file(TextEncoding encoding) {
-    return open_pdf_text(encoding, settings_);
+// A file begins on a sheet of its own: the bookmark to it goes to that sheet's document,
+// named as the header names the file.
+FileText PdfWriter::begin_file(std::string_view name, TextEncoding encoding) {
+    FileText text = open_pdf_text(encoding, settings_);
+    const std::string shown = runtime::visible_controls(header_text(text, name));
+    document().add_bookmark(shown);
+    if (files_++ == 0) first_name_ = shown;
+    return text;
 }
 
 PdfDocument& PdfWriter::document() {

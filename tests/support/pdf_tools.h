@@ -44,6 +44,16 @@ struct PdfSpan {
 };
 std::vector<PdfSpan> pdf_spans(const std::string& path);
 
+// A bookmark of a PDF's outline as qpdf reads it: its title in UTF-8 and the page it goes to,
+// from 1.
+struct PdfBookmark {
+    std::string title;
+    int page;
+    bool operator==(const PdfBookmark&) const = default;
+};
+// The outline's top level in order; nothing when qpdf is missing.
+std::optional<std::vector<PdfBookmark>> pdf_bookmarks(const std::string& pdf);
+
 // A page of a PDF with its size and its words.
 struct PdfPage {
     double width;
