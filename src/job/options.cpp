@@ -259,6 +259,13 @@ OptionOutcome apply_o_word(std::string_view word, JobSettings& settings) {
     return OptionOutcome::applied;
 }
 
+// /GB, matched whole as /PDF is; false for any other word (another /G word rejects).
+bool apply_greenbar_word(std::string_view word, JobSettings& settings) {
+    if (!equal_ignoring_case(word, kGreenbarWord)) return false;
+    settings.greenbar = true;
+    return true;
+}
+
 // A symbol-set word, matched whole; false for any other word.
 bool apply_symbol_set_word(std::string_view word, JobSettings& settings) {
     const printer::SymbolSet* row = printer::symbol_set_for_word(word);
@@ -309,6 +316,7 @@ OptionOutcome parse_option(std::string_view line, JobSettings& settings) {
     if (word.empty() || word[0] != '/') return OptionOutcome::applied;
     const char letter = word.size() > 1 ? ascii_upper(word[1]) : '\0';
     if (apply_switch_word(letter, word, settings)) return OptionOutcome::applied;
+    if (apply_greenbar_word(word, settings)) return OptionOutcome::applied;
     switch (letter) {
         case '?':
             return OptionOutcome::usage_wanted;
@@ -318,11 +326,6 @@ OptionOutcome parse_option(std::string_view line, JobSettings& settings) {
             return apply_d_word(word, settings);
         case 'E':
             return apply_e_word(word, settings);
-        case 'G':
-            // Matched whole, as /PDF is.
-            if (!equal_ignoring_case(word, kGreenbarWord)) return OptionOutcome::rejected;
-            settings.greenbar = true;
-            return OptionOutcome::applied;
         case 'H':
             return apply_number_word(word, false, settings.first_line);
         case 'I':
