@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -96,6 +97,9 @@ class PclWriter final : public PageWriter {
     };
 
     void write_turn(PageTurn turn);
+    void write_text(std::string_view text);
+    void write_banded(std::string_view text);
+    void begin_row();
     void write_emphasised(std::string_view text);
     void select(const Face& face);
 
@@ -111,6 +115,9 @@ class PclWriter final : public PageWriter {
     Face plain_face_;           // the set-up's face
     Face wanted_face_;          // for the text written next
     Face selected_face_;        // what the printer has selected
+    // With /GB: the row of the page the next text goes on, and whether text stands on it.
+    int32_t row_ = 0;
+    bool row_begun_ = false;
 };
 
 }  // namespace jetlist::printer

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "listing/paper_table.h"
 #include "pdf/pdf_file.h"
 #include "pdf/pdf_font_file.h"
 #include "pdf/pdf_fonts.h"
@@ -34,6 +35,8 @@ constexpr std::string_view kBookmarkFormat =
     "<< /Title %s /Parent %d 0 R%s%s /Dest [%d 0 R /XYZ 0 %n null] >>";
 constexpr std::string_view kPreviousFormat = " /Prev %d 0 R";
 constexpr std::string_view kNextFormat = " /Next %d 0 R";
+// A pale fill behind text, its grey kept apart from the text's colour.
+constexpr std::string_view kShadedBandFormat = "q %n g %n %n %n %n re f Q\n";
 // The date and title entries are there only when known.
 constexpr std::string_view kInfoFormat = "<< /Producer (jetlist)%s%s >>";
 constexpr std::string_view kCreationDateFormat = " /CreationDate (%s)";
@@ -556,6 +559,18 @@ void PdfDocument::set_right_margin(std::optional<int32_t> column) {
     Document& document = *document_;
     const PdfLayout& layout = document.layout;
     document.margin = column ? layout.left + (*column + 1) * layout.column : layout.right;
+}
+
+void PdfDocument::shade(int32_t row, int32_t column, const ShadedBand& band) {
+    Document& document = *document_;
+    const PdfLayout& layout = document.layout;
+    const double top =
+        layout.first_baseline + row * layout.row - band.above_baseline / kUnitsPerPoint;
+    const double height = band.height / kUnitsPerPoint;
+    append_pdf(document.content, kShadedBandFormat,
+               {1 - kBandShadePercent / kPercent, layout.left + column * layout.column,
+                layout.sheet_height - top - height, band.width / kUnitsPerPoint, height});
+    document.shown = true;
 }
 
 void PdfDocument::add_bookmark(std::string_view title) {

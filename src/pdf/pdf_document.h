@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "listing/greenbar.h"
 #include "listing/page_writer.h"
 #include "pdf/pdf_layout.h"
 #include "platform/failure.h"
@@ -54,6 +55,10 @@ class PdfDocument {
     // The right margin of the page under way: the right edge of the column of the sheet;
     // none for the right edge of the printer's logical page, where a one-up page ends.
     void set_right_margin(std::optional<int32_t> column);
+
+    // Fills the shaded band pale behind the text shown after it: its left edge at the
+    // column, its top above the row's baseline.
+    void shade(int32_t row, int32_t column, const ShadedBand& band);
 
     // A bookmark in the document's outline, after those before it: the title and the sheet
     // under way, where a part of the document begins.

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "listing/greenbar.h"
 #include "listing/page_geometry.h"
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_fonts.h"
@@ -99,19 +100,31 @@ PdfDocument& PdfWriter::document() {
 void PdfWriter::write(std::string_view text) {
     while (!text.empty()) {
         const std::size_t line_end = text.find(kLineEnd);
+        if (line_end != 0 && !row_begun_) begin_row();
         column_ =
             document().show(row_, half_start_ + column_, text.substr(0, line_end), emphasis_) -
             half_start_;
         if (line_end == std::string_view::npos) return;
         ++row_;
+        row_begun_ = false;
         column_ = 0;
         emphasis_ = {};
         text.remove_prefix(line_end + 1);
     }
 }
 
+// A shaded band is filled before the text of its first row.
+void PdfWriter::begin_row() {
+    row_begun_ = true;
+    if (!settings_.greenbar) return;
+    if (const std::optional<ShadedBand> band = shaded_band(row_, settings_, geometry_)) {
+        document().shade(row_, half_start_, *band);
+    }
+}
+
 void PdfWriter::turn_page(PageTurn turn) {
     row_ = 0;
+    row_begun_ = false;
     column_ = 0;
     if (turn == PageTurn::to_right_half) {
         half_start_ = right_half_start(geometry_.chars_per_line);

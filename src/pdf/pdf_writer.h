@@ -49,6 +49,7 @@ class PdfWriter final : public PageWriter {
   private:
     PdfDocument& document();
     void set_left_margin(PdfDocument& document) const;
+    void begin_row();
     [[nodiscard]] std::string title() const;
 
     PdfOutputs outputs_;
@@ -63,6 +64,7 @@ class PdfWriter final : public PageWriter {
     // grid, or with the proportional face where the pen stands.
     double column_ = 0;
     int32_t half_start_ = 0;  // the first column of the page under way on its sheet
+    bool row_begun_ = false;  // text stands on the row under way
     Emphasis emphasis_;       // of the text written next
     // The files listed: the first one's name as its header shows it, and how many.
     std::string first_name_;

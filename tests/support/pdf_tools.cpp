@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <regex>
+#include <sstream>
 
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
@@ -155,6 +156,30 @@ std::optional<std::string> pdf_info(const std::string& pdf) {
 
 std::optional<std::string> pdf_fonts(const std::string& pdf) {
     return run_tool("pdffonts", {}, pdf);
+}
+
+uint32_t PdfPicture::at(double x, double y) const {
+    const auto column = static_cast<std::size_t>(x);
+    const auto row = static_cast<std::size_t>(y);
+    const std::size_t offset = (row * static_cast<std::size_t>(width) + column) * 3;
+    auto byte = [&](std::size_t index) { return static_cast<unsigned char>(rgb.at(index)); };
+    return (uint32_t{byte(offset)} << 16) | (uint32_t{byte(offset + 1)} << 8) | byte(offset + 2);
+}
+
+PdfPicture drawn_first_page(const std::string& pdf) {
+    const std::optional<std::string> ppm =
+        run_tool("pdftoppm", {"-r", "72", "-f", "1", "-l", "1"}, pdf);
+    if (!ppm) return {};
+    // P6, the width and height, 255, then the pixels.
+    std::istringstream header(*ppm);
+    std::string magic;
+    int maximum = 0;
+    PdfPicture picture;
+    header >> magic >> picture.width >> picture.height >> maximum;
+    EXPECT_EQ(magic, "P6");
+    picture.rgb = ppm->substr(static_cast<std::size_t>(header.tellg()) + 1);
+    EXPECT_EQ(picture.rgb.size(), static_cast<std::size_t>(picture.width * picture.height * 3));
+    return picture;
 }
 
 namespace {
