@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,8 +14,6 @@
 #include "support/expected_bytes.h"
 #include "support/memory_channel.h"
 #include "support/pdf_tools.h"
-#include "support/run_binary.h"
-#include "support/temp_dir.h"
 
 namespace jetlist::printer {
 namespace {
