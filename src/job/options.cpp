@@ -14,6 +14,7 @@ namespace {
 
 constexpr char kQuote = '"';
 constexpr std::string_view kPdfWord = "/PDF";
+constexpr std::string_view kGreenbarWord = "/GB";
 constexpr std::size_t kLongestUtf8 = 4;  // bytes of one UTF-8 character
 
 using platform::ascii_upper;
@@ -258,6 +259,13 @@ OptionOutcome apply_o_word(std::string_view word, JobSettings& settings) {
     return OptionOutcome::applied;
 }
 
+// /GB, matched whole as /PDF is; false for any other word (another /G word rejects).
+bool apply_greenbar_word(std::string_view word, JobSettings& settings) {
+    if (!equal_ignoring_case(word, kGreenbarWord)) return false;
+    settings.greenbar = true;
+    return true;
+}
+
 // A symbol-set word, matched whole; false for any other word.
 bool apply_symbol_set_word(std::string_view word, JobSettings& settings) {
     const printer::SymbolSet* row = printer::symbol_set_for_word(word);
@@ -308,6 +316,7 @@ OptionOutcome parse_option(std::string_view line, JobSettings& settings) {
     if (word.empty() || word[0] != '/') return OptionOutcome::applied;
     const char letter = word.size() > 1 ? ascii_upper(word[1]) : '\0';
     if (apply_switch_word(letter, word, settings)) return OptionOutcome::applied;
+    if (apply_greenbar_word(word, settings)) return OptionOutcome::applied;
     switch (letter) {
         case '?':
             return OptionOutcome::usage_wanted;

@@ -84,6 +84,8 @@ struct JobSettings {
     bool double_space = false;                // an empty line after each printed line
     std::optional<std::string> comment_text;  // in each file's first header; kTextLimit at most
     std::optional<std::string> break_text;    // a new page after a line that holds it
+    // /GB: every other band of body lines shaded behind the text.
+    bool greenbar = false;
     int32_t tab_distance =
         kDefaultTabDistance;  // columns between tab stops; 0 sends TABs as they are
     TextEncoding text_encoding = TextEncoding::automatic;

@@ -258,7 +258,7 @@ ListingOutcome print_listing(const SourceFile& source, const ListingFormat& form
         kProgressFormat, {standard_output.is_terminal() ? runtime::visible_controls(source.path)
                                                         : std::string(source.path)}));
     const TextEncoding encoding = file_encoding(format.settings.text_encoding, source.stream);
-    FileText text = writer.begin_file(encoding);
+    FileText text = writer.begin_file(source.path, encoding);
 
     JobSettings settings = format.settings;
     if (!text.to_printer) {

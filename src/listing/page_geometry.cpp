@@ -10,6 +10,8 @@ namespace {
 // prefix " 1000     " is a column wider than kPrefixColumns).
 constexpr PageGeometry kTestLayout{300, 100, kPrefixColumns + 1 + 300};
 
+constexpr int32_t kUnitsPerInch = 7200;
+
 // Lines are counted at 6 per inch with a proportional font, whatever the set-up sends.
 LineSpacing counted_line_spacing(const JobSettings& settings) {
     if (settings.pitch == Pitch::proportional) return LineSpacing::lpi_6;
@@ -32,6 +34,18 @@ PageGeometry one_up_geometry(const JobSettings& settings) {
 LineSpacing sent_line_spacing(const JobSettings& settings) {
     if (!settings.lpi_8) return LineSpacing::lpi_6;
     return settings.pitch == Pitch::cpi_20 ? LineSpacing::lpi_12 : LineSpacing::lpi_8;
+}
+
+int32_t row_units(LineSpacing spacing) {
+    switch (spacing) {
+        case LineSpacing::lpi_8:
+            return kUnitsPerInch / 8;
+        case LineSpacing::lpi_12:
+            return kUnitsPerInch / 12;
+        case LineSpacing::lpi_6:
+            break;
+    }
+    return kUnitsPerInch / 6;
 }
 
 PageGeometry page_geometry(const JobSettings& settings) {

@@ -26,6 +26,9 @@ struct PageGeometry {
 enum class LineSpacing { lpi_6, lpi_8, lpi_12 };
 LineSpacing sent_line_spacing(const JobSettings& settings);
 
+// The distance from one row's baseline to the next at the spacing, in 1/7200 inch.
+int32_t row_units(LineSpacing spacing);
+
 // What fits on a page with the pitch, spacing, orientation and paper of the settings.
 PageGeometry page_geometry(const JobSettings& settings);
 

@@ -11,6 +11,8 @@ constexpr SheetSize kLetter{61200, 79200};
 constexpr SheetSize kLegal{61200, 100800};
 constexpr SheetSize kA4{59528, 84189};
 
+constexpr int32_t kTwoUpProportionalColumn = 434;
+
 constexpr SheetSize turned(SheetSize sheet) {
     return {sheet.height, sheet.width};
 }
@@ -51,6 +53,11 @@ const PaperFacts& paper_facts(const JobSettings& settings) {
 
 const PitchFacts& pitch_facts(Pitch pitch) {
     return row_for(kPitches, &PitchFacts::pitch, pitch);
+}
+
+int32_t column_units(const JobSettings& settings) {
+    if (settings.pitch == Pitch::proportional && settings.two_up) return kTwoUpProportionalColumn;
+    return pitch_facts(settings.pitch).column;
 }
 
 }  // namespace jetlist::printer

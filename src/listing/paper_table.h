@@ -63,4 +63,9 @@ struct PitchFacts {
 
 const PitchFacts& pitch_facts(Pitch pitch);
 
+// The advance of a column on a page of the settings in 1/7200 inch: the pitch's, but a
+// two-up set-up gives the proportional font a column of 7.2289/120 inch, which the printer
+// keeps in whole 1/7200 inch.
+int32_t column_units(const JobSettings& settings);
+
 }  // namespace jetlist::printer

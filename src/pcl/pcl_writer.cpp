@@ -1,5 +1,8 @@
 #include "pcl/pcl_writer.h"
 
+#include <optional>
+
+#include "listing/greenbar.h"
 #include "listing/page_geometry.h"
 #include "pcl/pcl_text.h"
 #include "pcl/symbol_sets.h"
@@ -23,6 +26,14 @@ constexpr std::string_view kItalicOn = "\x1b(s1S";
 constexpr std::string_view kItalicOff = "\x1b(s0S";
 constexpr std::string_view kUnderlineOn = "\x1b&d0D";
 constexpr std::string_view kUnderlineOff = "\x1b&d@";
+
+// A greenbar band: the cursor kept, moved up to the band's top (decipoints, relative), the
+// rectangle's width and height (decipoints), its shade (percent) and the shaded fill, and the
+// cursor back where it was, so the text stands where it would without the band.
+constexpr std::string_view kShadedBandFormat =
+    "\x1b&f0S\x1b&a-%sV\x1b*c%sH\x1b*c%sV\x1b*c%dG\x1b*c2P\x1b&f1S";
+// The band's sizes are kept in 1/7200 inch: a decipoint is ten of them.
+constexpr int32_t kUnitsPerDecipoint = 10;
 
 // The set-up escapes, in the order they are sent; ESC stands first in each.
 constexpr std::string_view kPortrait = "\x1b&l0O";
@@ -93,6 +104,21 @@ std::string sheet_setup(const JobSettings& settings, const PageGeometry& geometr
     const int32_t half_chars = geometry.chars_per_line;
     out += runtime::format(kRightMarginFormat, {int64_t{left_half_end(half_chars)}});
     return out;
+}
+
+// A length in 1/7200 inch as decipoints, a tenth written only when there is one.
+std::string decipoints(int32_t units) {
+    std::string out = runtime::format("%d", {int64_t{units / kUnitsPerDecipoint}});
+    if (units % kUnitsPerDecipoint != 0) {
+        out += runtime::format(".%d", {int64_t{units % kUnitsPerDecipoint}});
+    }
+    return out;
+}
+
+std::string shaded_band_sequence(const ShadedBand& band) {
+    return runtime::format(kShadedBandFormat,
+                           {decipoints(band.above_baseline), decipoints(band.width),
+                            decipoints(band.height), int64_t{kBandShadePercent}});
 }
 
 }  // namespace
@@ -170,6 +196,14 @@ PclWriter::PclWriter(runtime::TextStream& printer, const JobSettings& settings,
       selected_face_(plain_face_) {}
 
 void PclWriter::write(std::string_view text) {
+    if (settings_.greenbar) {
+        write_banded(text);
+        return;
+    }
+    write_text(text);
+}
+
+void PclWriter::write_text(std::string_view text) {
     // Without emphasis the text goes as it is: the listing's common case.
     if (!settings_.emphasis) {
         printer_.write(text);
@@ -179,11 +213,35 @@ void PclWriter::write(std::string_view text) {
 }
 
 void PclWriter::write_line(std::string_view prefix, std::string_view text) {
-    if (settings_.emphasis) {
+    if (settings_.emphasis || settings_.greenbar) {
         PageWriter::write_line(prefix, text);
         return;
     }
     printer_.write_line(prefix, text);
+}
+
+// Text row by row: a shaded band goes on the page before the text of its first row.
+void PclWriter::write_banded(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t line_end = text.find(kLineEnd);
+        if (line_end != 0 && !row_begun_) begin_row();
+        if (line_end == std::string_view::npos) {
+            write_text(text);
+            return;
+        }
+        write_text(text.substr(0, line_end + 1));
+        ++row_;
+        row_begun_ = false;
+        text.remove_prefix(line_end + 1);
+    }
+}
+
+// The cursor stands at the row's start, on its baseline, when its first text comes.
+void PclWriter::begin_row() {
+    row_begun_ = true;
+    if (const std::optional<ShadedBand> band = shaded_band(row_, settings_, geometry_)) {
+        printer_.write(shaded_band_sequence(*band));
+    }
 }
 
 // Each printed line begins and ends in the set-up's face, so that a cut line, a page, a half
@@ -232,7 +290,8 @@ platform::Outcome PclWriter::end_job() {
     return platform::Done{};
 }
 
-FileText PclWriter::begin_file(TextEncoding encoding) {
+// The PCL job has no place for a file's name but its headers.
+FileText PclWriter::begin_file(std::string_view /*name*/, TextEncoding encoding) {
     FileText text = open_pcl_text(encoding, settings_);
     if (settings_.manual_duplex) page_set_escape_ = text_set_escape(text.encoding, settings_);
     select_text_set(text.encoding, settings_, selected_, printer_);
@@ -256,6 +315,8 @@ std::string page_turn_sequence(PageTurn turn, const PageGeometry& geometry) {
 }
 
 void PclWriter::write_turn(PageTurn turn) {
+    row_ = 0;
+    row_begun_ = false;
     switch (turn) {
         case PageTurn::new_sheet:
             printer_.write(std::string_view(&kFormFeed, 1));

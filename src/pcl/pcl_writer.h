@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -79,7 +80,7 @@ class PclWriter final : public PageWriter {
 
     [[nodiscard]] platform::Outcome begin_job() override;
     [[nodiscard]] platform::Outcome end_job() override;
-    FileText begin_file(TextEncoding encoding) override;
+    FileText begin_file(std::string_view name, TextEncoding encoding) override;
     void write(std::string_view text) override;
     void write_line(std::string_view prefix, std::string_view text) override;
     void emphasise(const Emphasis& emphasis) override;
@@ -96,6 +97,9 @@ class PclWriter final : public PageWriter {
     };
 
     void write_turn(PageTurn turn);
+    void write_text(std::string_view text);
+    void write_banded(std::string_view text);
+    void begin_row();
     void write_emphasised(std::string_view text);
     void select(const Face& face);
 
@@ -111,6 +115,9 @@ class PclWriter final : public PageWriter {
     Face plain_face_;           // the set-up's face
     Face wanted_face_;          // for the text written next
     Face selected_face_;        // what the printer has selected
+    // With /GB: the row of the page the next text goes on, and whether text stands on it.
+    int32_t row_ = 0;
+    bool row_begun_ = false;
 };
 
 }  // namespace jetlist::printer

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "listing/paper_table.h"
 #include "pdf/pdf_file.h"
 #include "pdf/pdf_font_file.h"
 #include "pdf/pdf_fonts.h"
@@ -22,7 +23,20 @@ namespace {
 constexpr char32_t kSpace = U' ';
 constexpr double kPercent = 100.0;
 
-constexpr std::string_view kCatalogFormat = "<< /Type /Catalog /Pages %d 0 R >>";
+// The outline's entries are there only when the document has bookmarks.
+constexpr std::string_view kCatalogFormat = "<< /Type /Catalog /Pages %d 0 R%s >>";
+constexpr std::string_view kCatalogOutlineFormat = " /Outlines %d 0 R";
+// A viewer shows the outline beside the pages when it lists more than one part.
+constexpr std::string_view kShowOutline = " /PageMode /UseOutlines";
+constexpr std::string_view kOutlineFormat =
+    "<< /Type /Outlines /First %d 0 R /Last %d 0 R /Count %d >>";
+// A bookmark goes to the top of its page at the viewer's zoom.
+constexpr std::string_view kBookmarkFormat =
+    "<< /Title %s /Parent %d 0 R%s%s /Dest [%d 0 R /XYZ 0 %n null] >>";
+constexpr std::string_view kPreviousFormat = " /Prev %d 0 R";
+constexpr std::string_view kNextFormat = " /Next %d 0 R";
+// A pale fill behind text, its grey kept apart from the text's colour.
+constexpr std::string_view kShadedBandFormat = "q %n g %n %n %n %n re f Q\n";
 // The date and title entries are there only when known.
 constexpr std::string_view kInfoFormat = "<< /Producer (jetlist)%s%s >>";
 constexpr std::string_view kCreationDateFormat = " /CreationDate (%s)";
@@ -108,6 +122,12 @@ struct Face {
     std::optional<std::string> box;  // the face's missing-glyph box, once drawn
 };
 
+// A part of the document: its title and its first sheet, counted from 0.
+struct Bookmark {
+    std::string title;
+    std::size_t sheet;
+};
+
 }  // namespace
 
 struct PdfDocument::Document {
@@ -131,6 +151,10 @@ struct PdfDocument::Document {
     int32_t info = file.reserve();
     std::vector<int32_t> page_objects;
     bool finished = false;
+    // What the document says about itself, written when it ends.
+    std::string date;  // a PDF date, or empty for none
+    std::optional<std::string> title;
+    std::vector<Bookmark> bookmarks;
 
     // The sheet under way: its content stream so far; whether anything was shown on it.
     std::string content;
@@ -159,12 +183,47 @@ namespace {
 
 using Document = PdfDocument::Document;
 
-void write_head(Document& document, const PdfInfo& info) {
-    document.file.write_object(document.catalog, pdf_format(kCatalogFormat, {document.pages}));
-    const std::string date = pdf_date(info.creation_date);
-    const std::string date_entry = date.empty() ? "" : pdf_format(kCreationDateFormat, {date});
+// The outline of the bookmarks, after the objects before it; its number, or none without
+// bookmarks.
+std::optional<int32_t> write_outline(Document& document) {
+    const std::vector<Bookmark>& bookmarks = document.bookmarks;
+    if (bookmarks.empty()) return std::nullopt;
+    const int32_t outline = document.file.reserve();
+    std::vector<int32_t> items;
+    for (std::size_t index = 0; index < bookmarks.size(); ++index) {
+        items.push_back(document.file.reserve());
+    }
+    document.file.write_object(
+        outline, pdf_format(kOutlineFormat, {items.front(), items.back(), items.size()}));
+    for (std::size_t index = 0; index < bookmarks.size(); ++index) {
+        const std::string previous =
+            index == 0 ? "" : pdf_format(kPreviousFormat, {items[index - 1]});
+        const std::string next =
+            index + 1 == items.size() ? "" : pdf_format(kNextFormat, {items[index + 1]});
+        // A part begun on a sheet that never got a page goes to the last page.
+        const std::size_t sheet =
+            std::min(bookmarks[index].sheet, document.page_objects.size() - 1);
+        document.file.write_object(
+            items[index],
+            pdf_format(kBookmarkFormat,
+                       {pdf_text_string(bookmarks[index].title), outline, previous, next,
+                        document.page_objects[sheet], document.layout.sheet_height}));
+    }
+    return outline;
+}
+
+// The outline, the catalog and the information dictionary, once the pages are written.
+void write_head(Document& document) {
+    const std::optional<int32_t> outline = write_outline(document);
+    std::string outline_entries;
+    if (outline) outline_entries = pdf_format(kCatalogOutlineFormat, {*outline});
+    if (document.bookmarks.size() > 1) outline_entries += kShowOutline;
+    document.file.write_object(document.catalog,
+                               pdf_format(kCatalogFormat, {document.pages, outline_entries}));
+    const std::string date_entry =
+        document.date.empty() ? "" : pdf_format(kCreationDateFormat, {document.date});
     const std::string title_entry =
-        info.title ? pdf_format(kTitleFormat, {pdf_text_string(*info.title)}) : "";
+        document.title ? pdf_format(kTitleFormat, {pdf_text_string(*document.title)}) : "";
     document.file.write_object(document.info, pdf_format(kInfoFormat, {date_entry, title_entry}));
 }
 
@@ -461,7 +520,8 @@ PdfDocument::Opened PdfDocument::open(const PdfLayout& layout, runtime::TextStre
     platform::Expected<PdfFonts, platform::Failure> fonts = PdfFonts::open(layout);
     if (!fonts) return platform::unexpected(fonts.error());
     auto document = std::make_unique<Document>(layout, std::move(*fonts), stream);
-    write_head(*document, info);
+    document->date = pdf_date(info.creation_date);
+    if (info.title) document->title = std::string(*info.title);
     return PdfDocument(std::move(document));
 }
 
@@ -501,6 +561,27 @@ void PdfDocument::set_right_margin(std::optional<int32_t> column) {
     document.margin = column ? layout.left + (*column + 1) * layout.column : layout.right;
 }
 
+void PdfDocument::shade(int32_t row, int32_t column, const ShadedBand& band) {
+    Document& document = *document_;
+    const PdfLayout& layout = document.layout;
+    const double top =
+        layout.first_baseline + row * layout.row - band.above_baseline / kUnitsPerPoint;
+    const double height = band.height / kUnitsPerPoint;
+    append_pdf(document.content, kShadedBandFormat,
+               {1 - kBandShadePercent / kPercent, layout.left + column * layout.column,
+                layout.sheet_height - top - height, band.width / kUnitsPerPoint, height});
+    document.shown = true;
+}
+
+void PdfDocument::add_bookmark(std::string_view title) {
+    Document& document = *document_;
+    document.bookmarks.push_back({std::string(title), document.page_objects.size()});
+}
+
+void PdfDocument::set_title(std::string_view title) {
+    document_->title = std::string(title);
+}
+
 void PdfDocument::end_sheet() {
     write_sheet(*document_);
 }
@@ -511,6 +592,7 @@ platform::Outcome PdfDocument::finish() {
     if (document.shown || document.page_objects.empty()) write_sheet(document);
     write_pages(document);
     platform::Outcome fonts_written = write_fonts(document);
+    write_head(document);
     // The file's failure says more than a font's: it loses the document.
     platform::Outcome file_finished = document.file.finish(document.catalog, document.info);
     if (!file_finished) return file_finished;

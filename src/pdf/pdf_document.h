@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "listing/greenbar.h"
 #include "listing/page_writer.h"
 #include "pdf/pdf_layout.h"
 #include "platform/failure.h"
@@ -55,13 +56,24 @@ class PdfDocument {
     // none for the right edge of the printer's logical page, where a one-up page ends.
     void set_right_margin(std::optional<int32_t> column);
 
+    // Fills the shaded band pale behind the text shown after it: its left edge at the
+    // column, its top above the row's baseline.
+    void shade(int32_t row, int32_t column, const ShadedBand& band);
+
+    // A bookmark in the document's outline, after those before it: the title and the sheet
+    // under way, where a part of the document begins.
+    void add_bookmark(std::string_view title);
+
+    // The document's title, in place of the one it was opened with.
+    void set_title(std::string_view title);
+
     // The current sheet is complete: it is written out, even with nothing shown on it.
     void end_sheet();
 
-    // Ends the document: its fonts, subset to the glyphs shown, and its cross-reference
-    // table; flushes the stream. The stream's failure, else why a stream could not be
-    // deflated, else which font could not be subset. A sheet shown on and not ended is ended
-    // first; a document without a sheet gets one empty page.
+    // Ends the document: its fonts, subset to the glyphs shown, its outline, what it says
+    // about itself, and its cross-reference table; flushes the stream. The stream's failure, else
+    // why a stream could not be deflated, else which font could not be subset. A sheet shown on and
+    // not ended is ended first; a document without a sheet gets one empty page.
     [[nodiscard]] platform::Outcome finish();
 
     // Defined in the source file only.

@@ -12,22 +12,17 @@ namespace jetlist::printer {
 
 namespace {
 
-// A two-up set-up gives the proportional font a column of 7.2289/120 inch, which the printer
-// keeps in whole 1/7200 inch.
-constexpr int32_t kTwoUpProportionalColumn = 434;
-
-// In 1/7200 inch, the unit the printer keeps its cursor in (a 600-dpi dot is 12 of them).
-// The first baseline lies three quarters of a line below the half-inch top margin, on the
-// printer's 600-dpi grid (356.25 dots become 356).
+// The first baseline in 1/7200 inch, the unit the printer keeps its cursor in (a 600-dpi dot
+// is 12 of them): three quarters of a line below the half-inch top margin, on the printer's
+// 600-dpi grid (356.25 dots become 356).
 struct SpacingTable {
     LineSpacing spacing;
-    int32_t row;
     int32_t first_baseline;
 };
 constexpr std::array<SpacingTable, 3> kSpacings{{
-    {LineSpacing::lpi_6, 1200, 4500},
-    {LineSpacing::lpi_8, 900, 4272},
-    {LineSpacing::lpi_12, 600, 4056},
+    {LineSpacing::lpi_6, 4500},
+    {LineSpacing::lpi_8, 4272},
+    {LineSpacing::lpi_12, 4056},
 }};
 
 double points(int32_t units) {
@@ -39,20 +34,18 @@ double points(int32_t units) {
 PdfLayout pdf_layout(const JobSettings& settings) {
     const PaperFacts& paper = paper_facts(settings);
     const PitchFacts& pitch = pitch_facts(settings.pitch);
-    const SpacingTable& lines =
-        row_for(kSpacings, &SpacingTable::spacing, sent_line_spacing(settings));
+    const LineSpacing spacing = sent_line_spacing(settings);
+    const SpacingTable& lines = row_for(kSpacings, &SpacingTable::spacing, spacing);
     const bool proportional = settings.pitch == Pitch::proportional;
-    const int32_t column =
-        proportional && settings.two_up ? kTwoUpProportionalColumn : pitch.column;
     const int32_t left = paper.margin_dots * kUnitsPerDot;
     return {
         .sheet_width = points(paper.sheet.width),
         .sheet_height = points(paper.sheet.height),
         .left = points(left),
         .right = points(left + logical_page_dots(paper) * kUnitsPerDot),
-        .column = points(column),
+        .column = points(column_units(settings)),
         .first_baseline = points(lines.first_baseline),
-        .row = points(lines.row),
+        .row = points(row_units(spacing)),
         .bold = settings.bold,
         .italic = settings.italic,
         .proportional = proportional,

@@ -40,7 +40,7 @@ class PdfWriter final : public PageWriter {
 
     [[nodiscard]] platform::Outcome begin_job() override;
     [[nodiscard]] platform::Outcome end_job() override;
-    FileText begin_file(TextEncoding encoding) override;
+    FileText begin_file(std::string_view name, TextEncoding encoding) override;
     void write(std::string_view text) override;
     void emphasise(const Emphasis& emphasis) override { emphasis_ = emphasis; }
     void turn_page(PageTurn turn) override;
@@ -49,6 +49,8 @@ class PdfWriter final : public PageWriter {
   private:
     PdfDocument& document();
     void set_left_margin(PdfDocument& document) const;
+    void begin_row();
+    [[nodiscard]] std::string title() const;
 
     PdfOutputs outputs_;
     const JobSettings& settings_;
@@ -62,7 +64,11 @@ class PdfWriter final : public PageWriter {
     // grid, or with the proportional face where the pen stands.
     double column_ = 0;
     int32_t half_start_ = 0;  // the first column of the page under way on its sheet
+    bool row_begun_ = false;  // text stands on the row under way
     Emphasis emphasis_;       // of the text written next
+    // The files listed: the first one's name as its header shows it, and how many.
+    std::string first_name_;
+    std::size_t files_ = 0;
 };
 
 }  // namespace jetlist::printer

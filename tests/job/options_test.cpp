@@ -220,6 +220,26 @@ TEST(ParseOption, PageLanguageIsTheWholeWordPdf) {
     for (const Case& c : cases) check(c);
 }
 
+TEST(ParseOption, GreenbarIsTheWholeWordGb) {
+    const auto greenbar = [](JobSettings& s) { s.greenbar = true; };
+    const std::vector<Case> cases = {
+        {{"/GB"}, applied, greenbar},
+        {{"/gb\n"}, applied, greenbar},
+        {{"/GB", "/D"}, applied, [&](JobSettings& s) { greenbar(s), s.double_space = true; }},
+        {{"/G"}, rejected, nullptr},
+        {{"/GBX"}, rejected, nullptr},
+        {{"/GB "}, rejected, nullptr},
+        // A symbol-set word that begins with G is still that set.
+        {{"/German"},
+         applied,
+         [](JobSettings& s) {
+             s.symbol_set_escape = "\x1b(1G";
+             s.symbol_set_charset = "ISO646-DE";
+         }},
+    };
+    for (const Case& c : cases) check(c);
+}
+
 TEST(ParseOption, EmphasisWithOrWithoutALanguage) {
     const auto on = [](JobSettings& s) { s.emphasis = true; };
     const auto language = [](std::string name) {

@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,8 +14,6 @@
 #include "support/expected_bytes.h"
 #include "support/memory_channel.h"
 #include "support/pdf_tools.h"
-#include "support/run_binary.h"
-#include "support/temp_dir.h"
 
 namespace jetlist::printer {
 namespace {
@@ -74,47 +71,8 @@ double baseline(const PdfLayout& layout, const PdfWord& found) {
     return found.y_max - kDejaVuDescent * layout.font_size;
 }
 
-// A page as pdftoppm draws it, a pixel a point.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::string rgb;  // three bytes a pixel, row by row from the top
-
-    // The pixel at the point (y from the top).
-    uint32_t at(double x, double y) const {
-        const auto column = static_cast<std::size_t>(x);
-        const auto row = static_cast<std::size_t>(y);
-        const std::size_t offset = (row * static_cast<std::size_t>(width) + column) * 3;
-        auto byte = [&](std::size_t index) { return static_cast<unsigned char>(rgb.at(index)); };
-        return (uint32_t{byte(offset)} << 16) | (uint32_t{byte(offset + 1)} << 8) |
-               byte(offset + 2);
-    }
-};
-
-// The first page drawn at 72 dpi; empty when pdftoppm is missing.
-Picture drawn(const std::string& pdf) {
-    const std::string program = testing::find_program("pdftoppm");
-    if (program.empty()) return {};
-    testing::TempDir dir;
-    dir.write("in.pdf", pdf);
-    const testing::BinaryResult result = testing::run_program_copy(
-        program, dir.path(), {"-r", "72", "-f", "1", "-l", "1", dir.file("in.pdf")},
-        {{"PATH", "/usr/bin:/bin"}});
-    EXPECT_EQ(result.status, 0) << result.standard_error;
-    // P6, the width and height, 255, then the pixels.
-    std::istringstream header(result.standard_output);
-    std::string magic;
-    int maximum = 0;
-    Picture picture;
-    header >> magic >> picture.width >> picture.height >> maximum;
-    EXPECT_EQ(magic, "P6");
-    picture.rgb = result.standard_output.substr(static_cast<std::size_t>(header.tellg()) + 1);
-    EXPECT_EQ(picture.rgb.size(), static_cast<std::size_t>(picture.width * picture.height * 3));
-    return picture;
-}
-
 // The pixels of a box of the picture that pass the test.
-int count_pixels(const Picture& picture, const PdfWord& box,
+int count_pixels(const testing::PdfPicture& picture, const PdfWord& box,
                  const std::function<bool(uint32_t)>& test) {
     int count = 0;
     for (double y = box.y_min; y < box.y_max; ++y) {
@@ -353,7 +311,7 @@ TEST_F(PdfDocumentTest, AColouredStretchIsFilledInItsColourAndUnderlinedInIt) {
         pdf.show(4, 0, "under", {.underline = true});
         pdf.show(4, 10, "bold", {.bold = true, .colour = 0xC00000});
     });
-    const Picture picture = drawn(bytes);
+    const testing::PdfPicture picture = testing::drawn_first_page(bytes);
     if (picture.rgb.empty()) GTEST_SKIP() << "pdftoppm is missing (Debian package poppler-utils)";
     const std::vector<PdfWord> words = words_of(bytes);
     EXPECT_GT(count_pixels(picture, word(words, "red"), reddish), 10);

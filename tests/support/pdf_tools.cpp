@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <regex>
+#include <sstream>
 
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
@@ -155,6 +156,77 @@ std::optional<std::string> pdf_info(const std::string& pdf) {
 
 std::optional<std::string> pdf_fonts(const std::string& pdf) {
     return run_tool("pdffonts", {}, pdf);
+}
+
+uint32_t PdfPicture::at(double x, double y) const {
+    const auto column = static_cast<std::size_t>(x);
+    const auto row = static_cast<std::size_t>(y);
+    const std::size_t offset = (row * static_cast<std::size_t>(width) + column) * 3;
+    auto byte = [&](std::size_t index) { return static_cast<unsigned char>(rgb.at(index)); };
+    return (uint32_t{byte(offset)} << 16) | (uint32_t{byte(offset + 1)} << 8) | byte(offset + 2);
+}
+
+PdfPicture drawn_first_page(const std::string& pdf) {
+    const std::optional<std::string> ppm =
+        run_tool("pdftoppm", {"-r", "72", "-f", "1", "-l", "1"}, pdf);
+    if (!ppm) return {};
+    // P6, the width and height, 255, then the pixels.
+    std::istringstream header(*ppm);
+    std::string magic;
+    int maximum = 0;
+    PdfPicture picture;
+    header >> magic >> picture.width >> picture.height >> maximum;
+    EXPECT_EQ(magic, "P6");
+    picture.rgb = ppm->substr(static_cast<std::size_t>(header.tellg()) + 1);
+    EXPECT_EQ(picture.rgb.size(), static_cast<std::size_t>(picture.width * picture.height * 3));
+    return picture;
+}
+
+namespace {
+
+// A JSON string's text, its escapes undone; `at` is past its opening quote.
+std::string json_string(const std::string& json, std::size_t at) {
+    std::string text;
+    while (at < json.size() && json[at] != '"') {
+        if (json[at] != '\\') {
+            text += json[at++];
+            continue;
+        }
+        const char escaped = json.at(at + 1);
+        at += 2;
+        if (escaped != 'u') {
+            text += escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped;
+            continue;
+        }
+        auto code_point = static_cast<char32_t>(std::stoul(json.substr(at, 4), nullptr, 16));
+        at += 4;
+        if (code_point >= 0xD800 && code_point < 0xDC00 && json.compare(at, 2, "\\u") == 0) {
+            const auto low = static_cast<char32_t>(std::stoul(json.substr(at + 2, 4), nullptr, 16));
+            code_point = 0x10000 + ((code_point - 0xD800) << 10) + (low - 0xDC00);
+            at += 6;
+        }
+        text += utf8_of(code_point);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::vector<PdfBookmark>> pdf_bookmarks(const std::string& pdf) {
+    const std::optional<std::string> json =
+        run_tool("qpdf", {"--json", "--json-key=outlines"}, pdf);
+    if (!json) return std::nullopt;
+    // Each item names its page, then (its keys in order) its title.
+    std::vector<PdfBookmark> bookmarks;
+    static const std::regex page(R"re("destpageposfrom1": ([0-9]+))re");
+    const std::string title_key = "\"title\": \"";
+    for (auto it = std::sregex_iterator(json->begin(), json->end(), page);
+         it != std::sregex_iterator(); ++it) {
+        const std::size_t title = json->find(title_key, static_cast<std::size_t>(it->position()));
+        if (title == std::string::npos) break;
+        bookmarks.push_back({json_string(*json, title + title_key.size()), std::stoi((*it)[1])});
+    }
+    return bookmarks;
 }
 
 std::optional<std::string> pdf_uncompressed(const std::string& pdf) {

@@ -44,6 +44,29 @@ struct PdfSpan {
 };
 std::vector<PdfSpan> pdf_spans(const std::string& path);
 
+// A page as pdftoppm draws it, a pixel a point.
+struct PdfPicture {
+    int width = 0;
+    int height = 0;
+    std::string rgb;  // three bytes a pixel, row by row from the top
+
+    // The pixel at the point (y from the top), 0xRRGGBB.
+    uint32_t at(double x, double y) const;
+};
+
+// The first page drawn at 72 dpi; empty when pdftoppm is missing.
+PdfPicture drawn_first_page(const std::string& pdf);
+
+// A bookmark of a PDF's outline as qpdf reads it: its title in UTF-8 and the page it goes to,
+// from 1.
+struct PdfBookmark {
+    std::string title;
+    int page;
+    bool operator==(const PdfBookmark&) const = default;
+};
+// The outline's top level in order; nothing when qpdf is missing.
+std::optional<std::vector<PdfBookmark>> pdf_bookmarks(const std::string& pdf);
+
 // A page of a PDF with its size and its words.
 struct PdfPage {
     double width;
