@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "job/long_options.h"
 #include "platform/ascii.h"
 #include "platform/interruption.h"
 #include "platform/path.h"
@@ -40,6 +41,11 @@ bool read_option_line(runtime::TextStream& stream, std::string& line) {
     return true;
 }
 
+// A slash word or a long option ("--output=job.pdf"); any other line is a remark.
+bool is_option_line(std::string_view line) {
+    return line.front() == kOptionMark || is_gnu_word(option_word(line));
+}
+
 // How reading one option file ended.
 enum class FileRead {
     to_its_end,
@@ -53,7 +59,7 @@ FileRead read_option_lines(runtime::TextStream& stream, std::string_view path,
     OptionLinePlace place{path, 0};
     while (read_option_line(stream, line)) {
         ++place.number;
-        if (line.front() == kOptionMark && !apply(line, place)) return FileRead::stopped;
+        if (is_option_line(line) && !apply(line, place)) return FileRead::stopped;
     }
     return stream.failed() ? FileRead::failed : FileRead::to_its_end;
 }
