@@ -1,9 +1,11 @@
 // Long options on the built program: the help and the languages on standard output, a
 // refused word ending the run with status 2, and a PDF by long options.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "platform/ascii.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
+#include "support/terminal_child.h"
+#include "support/terminal_run.h"
 #include "support/unloadable_module.h"
 
 namespace jetlist {
@@ -41,6 +45,18 @@ TEST(LongOptionsRun, HelpGoesToStandardOutputWithNoPause) {
     EXPECT_TRUE(result.standard_output.starts_with("Usage: jetlist [OPTION]... [--] FILE...\r\n"));
     EXPECT_NE(result.standard_output.find("  /PDF           --pdf "), std::string::npos);
     EXPECT_FALSE(dir.exists("prn.out"));
+}
+
+TEST(LongOptionsRun, HelpOnATerminalWaitsForNoKey) {
+    TempDir dir;
+    testing::TerminalChild child(
+        testing::binary_on_terminal(dir.path(), {"--help"}, {dir.file("out.txt"), ""}));
+    // Nothing shows on the terminal, and the run ends with no key typed.
+    EXPECT_EQ(child.read_all(), "");
+    const std::optional<int> status = child.wait_end();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_TRUE(dir.read("out.txt").starts_with("Usage: jetlist [OPTION]..."));
 }
 
 TEST(LongOptionsRun, AnUnknownOptionSendsNothing) {
