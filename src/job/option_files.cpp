@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "job/long_options.h"
 #include "platform/ascii.h"
 #include "platform/interruption.h"
 #include "platform/path.h"
@@ -18,6 +17,7 @@ namespace {
 constexpr std::size_t kLongestOptionLine = 511;
 
 constexpr char kOptionMark = '/';
+constexpr std::string_view kLongOptionMark = "--";
 using platform::kLineFeed;
 
 // The program's directory with its final separator; nothing when the path names none.
@@ -41,9 +41,18 @@ bool read_option_line(runtime::TextStream& stream, std::string& line) {
     return true;
 }
 
-// A slash word or a long option ("--output=job.pdf"); any other line is a remark.
+bool is_letter(char c) {
+    const char upper = platform::ascii_upper(c);
+    return upper >= 'A' && upper <= 'Z';
+}
+
+// A slash word or a long option ("--output=job.pdf"); any other line is a remark. A short
+// option is no option line: a remark such as "-only for the lab printer" must not become
+// "-o" with a file name.
 bool is_option_line(std::string_view line) {
-    return line.front() == kOptionMark || is_gnu_word(option_word(line));
+    return line.front() == kOptionMark ||
+           (line.starts_with(kLongOptionMark) && line.size() > kLongOptionMark.size() &&
+            is_letter(line[kLongOptionMark.size()]));
 }
 
 // How reading one option file ended.

@@ -182,7 +182,8 @@ TEST(LongOptions, ARefusedWordEndsTheRunBeforeAnythingIsOpened) {
 
 TEST(LongOptions, OptionFilesTakeThemAndNameARefusedLine) {
     const RunResult taken = run({"t.c"}, [](MemoryRunIo& io) {
-        io.write_file("options.djp", "--landscape\n-oout.pcl\na remark\n");
+        io.write_file("options.djp",
+                      "--landscape\n--output=out.pcl\n-only a remark\n--- a remark\na remark\n");
         io.write_file("charset.djp", "--symbol-set=pc-8\n");
     });
     const RunResult slash = run({"t.c"}, [](MemoryRunIo& io) {
