@@ -1,5 +1,5 @@
-// Option words in sequence on one settings record: whatever the words, the record stays one
-// that the set-up, the geometry and the listing can work with.
+// Option words, slash words and long options, in sequence on one settings record: whatever the
+// words, the record stays one that the set-up, the geometry and the listing can work with.
 
 #include <algorithm>
 #include <cstddef>
@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "job/long_options.h"
 #include "job/options.h"
 
 namespace {
@@ -42,7 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     check(settings);
     while (!rest.empty()) {
         const std::size_t end = std::min(rest.find(kWordSeparator), rest.size());
-        jetlist::parse_option(rest.substr(0, end), settings);
+        const std::string_view word = rest.substr(0, end);
+        if (jetlist::is_gnu_word(jetlist::option_word(word))) {
+            static_cast<void>(jetlist::parse_gnu_option(word, settings));
+        } else {
+            jetlist::parse_option(word, settings);
+        }
         check(settings);
         rest.remove_prefix(std::min(end + 1, rest.size()));
     }

@@ -9,6 +9,8 @@
 #include "console/build_stamp.h"
 #include "console/usage.h"
 #include "job/diverting_run_io.h"
+#include "job/help.h"
+#include "job/long_options.h"
 #include "job/manual_duplex.h"
 #include "job/option_files.h"
 #include "job/options.h"
@@ -78,11 +80,12 @@ constexpr std::string_view kPdfDuplexFileMessage =
     "\a\n /DU with /PDF prints two documents, the odd and the even pages: it needs a printer, "
     "not a file - program aborted!\a\n";
 constexpr std::string_view kVersionFormat = "jetlist version %s\n";
-constexpr std::string_view kHelpWord = "--help";
-constexpr std::string_view kVersionWord = "--version";
+constexpr std::string_view kLanguageFormat = "%s\n";
 
 constexpr int kSuccess = 0;
 constexpr int kFailure = -1;
+// A word in GNU form that is refused ends the run as GNU tools end for a misused option.
+constexpr int kUsageError = 2;
 // An interrupted run ends as the shell reports a process that a signal ended.
 constexpr int kSignalStatusBase = 128;
 
@@ -134,9 +137,9 @@ bool is_option_word(std::string_view word) {
 }
 
 // The words of the command line split into option words and file words: "--" ends the
-// option words, and is itself neither.
+// option words, and is itself neither. A long option stands as its whole word, with its value.
 struct Words {
-    std::vector<std::string_view> options;
+    std::vector<std::string> options;
     std::vector<std::string_view> files;
 };
 
@@ -151,19 +154,39 @@ bool is_absolute_file(std::string_view word, RunIo& io) {
     return parse_option(word, scratch) == OptionOutcome::rejected;
 }
 
-Words split_words(const std::vector<std::string>& arguments, RunIo& io) {
+// A word in GNU form as its option's whole word; the next word is its value when it takes it
+// (i moves past it). Refused when no option fits, or when its value is missing or wrong, so
+// such a word ends the run before anything is opened.
+platform::Expected<std::string, OptionRefusal> long_option_word(
+    const std::vector<std::string>& arguments, std::size_t& i) {
+    const std::string* next = i + 1 < arguments.size() ? &arguments[i + 1] : nullptr;
+    platform::Expected<ResolvedWord, OptionRefusal> resolved = resolve_gnu_word(arguments[i], next);
+    if (!resolved) return platform::unexpected(resolved.error());
+    JobSettings scratch;
+    if (auto applied = parse_gnu_option(resolved->word, scratch); !applied) {
+        return platform::unexpected(applied.error());
+    }
+    if (resolved->took_next) ++i;
+    return std::move(resolved->word);
+}
+
+platform::Expected<Words, OptionRefusal> split_words(const std::vector<std::string>& arguments,
+                                                     RunIo& io) {
     Words words;
     bool options_ended = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string_view word = arguments[i];
         if (!options_ended && word == runtime::kEndOfOptions) {
             options_ended = true;
-            continue;
+        } else if (!options_ended && is_gnu_word(word)) {
+            platform::Expected<std::string, OptionRefusal> option = long_option_word(arguments, i);
+            if (!option) return platform::unexpected(option.error());
+            words.options.push_back(std::move(*option));
+        } else if (!options_ended && is_option_word(word) && !is_absolute_file(word, io)) {
+            words.options.emplace_back(word);
+        } else {
+            words.files.push_back(word);
         }
-        const bool option =
-            !options_ended && ((is_option_word(word) && !is_absolute_file(word, io)) ||
-                               word == kHelpWord || word == kVersionWord);
-        (option ? words.options : words.files).push_back(word);
     }
     return words;
 }
@@ -172,20 +195,55 @@ void show_usage(Run& run) {
     console::show_usage(run.arguments.front(), run.io.standard_output(), run.io.console());
 }
 
+void report_refusal(Run& run, OptionRefusal refusal) {
+    refusal.word = shown(run, StandardStream::error, refusal.word);
+    refusal.value = shown(run, StandardStream::error, refusal.value);
+    const std::string program = console::program_name(run.arguments.front());
+    run.io.standard_error().write(refusal_message(program, refusal));
+}
+
+// The languages of syntax emphasis, one a line; without the module, why not.
+int list_languages(Run& run) {
+    printer::SyntaxLanguages::Loaded loaded = printer::SyntaxLanguages::load();
+    if (!loaded) {
+        platform::Failure why = loaded.error();
+        why.name = shown(run, StandardStream::error, why.name);
+        why.reason = shown(run, StandardStream::error, why.reason);
+        run.io.standard_error().write(
+            runtime::format(kNoSyntaxEmphasisMessage, {runtime::failure_text(why)}));
+        return kFailure;
+    }
+    for (const std::string& name : (*loaded)->names()) {
+        run.io.standard_output().write(runtime::format(kLanguageFormat, {name}));
+    }
+    return kSuccess;
+}
+
+// A word of either form applied; a word in GNU form that is refused says so itself.
+std::optional<OptionOutcome> parse_any_option(Run& run, std::string_view word) {
+    if (!is_gnu_word(option_word(word))) return parse_option(word, run.settings);
+    platform::Expected<OptionOutcome, OptionRefusal> outcome = parse_gnu_option(word, run.settings);
+    if (outcome) return *outcome;
+    report_refusal(run, outcome.error());
+    return std::nullopt;
+}
+
 // Applies one option word; the status the run ends with when the word ends it.
 std::optional<int> apply_option(Run& run, std::string_view word) {
-    if (word == kHelpWord) {
-        show_usage(run);
-        return kSuccess;
-    }
-    if (word == kVersionWord) {
-        run.io.standard_output().write(
-            runtime::format(kVersionFormat, {console::program_version()}));
-        return kSuccess;
-    }
-    switch (parse_option(word, run.settings)) {
+    const std::optional<OptionOutcome> outcome = parse_any_option(run, word);
+    if (!outcome) return kUsageError;
+    switch (*outcome) {
         case OptionOutcome::applied:
             return std::nullopt;
+        case OptionOutcome::help_wanted:
+            run.io.standard_output().write(help_text(console::program_name(run.arguments.front())));
+            return kSuccess;
+        case OptionOutcome::version_wanted:
+            run.io.standard_output().write(
+                runtime::format(kVersionFormat, {console::program_version()}));
+            return kSuccess;
+        case OptionOutcome::languages_wanted:
+            return list_languages(run);
         case OptionOutcome::usage_wanted:
             show_usage(run);
             return kSuccess;
@@ -207,12 +265,12 @@ void report_option_place(Run& run, const OptionLinePlace& place) {
 
 // The option files first, so that the command line overrides them; the status the run ends
 // with when a word ends it.
-std::optional<int> read_options(Run& run, const std::vector<std::string_view>& option_words) {
+std::optional<int> read_options(Run& run, const std::vector<std::string>& option_words) {
     std::optional<int> ended;
     const OptionFilesRead files_read = load_option_files(
         run.arguments.front(), run.io, [&](std::string_view line, const OptionLinePlace& place) {
             ended = apply_option(run, line);
-            if (ended == kFailure) report_option_place(run, place);
+            if (ended == kFailure || ended == kUsageError) report_option_place(run, place);
             return !ended.has_value();
         });
     if (ended) return ended;
@@ -596,11 +654,15 @@ int run_words(Run& run) {
         show_usage(run);
         return kSuccess;
     }
-    const Words words = split_words(arguments, run.io);
-    if (const std::optional<int> ended = read_options(run, words.options)) return *ended;
+    const platform::Expected<Words, OptionRefusal> words = split_words(arguments, run.io);
+    if (!words) {
+        report_refusal(run, words.error());
+        return kUsageError;
+    }
+    if (const std::optional<int> ended = read_options(run, words->options)) return *ended;
     // An interruption before the job begins ends the run with nothing touched.
     if (interrupted()) return kFailure;
-    if (words.files.empty()) {
+    if (words->files.empty()) {
         console::prompt_and_wait(run.io.console(), kNothingToPrintPrompt);
         show_usage(run);
         return kFailure;
@@ -611,7 +673,7 @@ int run_words(Run& run) {
     }
     if (!take_run_time(run)) return kFailure;
     if (job_on_standard_output(run.settings)) run.io.divert_standard_output();
-    const int status = print_job(run, words.files);
+    const int status = print_job(run, words->files);
     return run.failed ? kFailure : status;
 }
 

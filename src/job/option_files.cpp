@@ -17,6 +17,7 @@ namespace {
 constexpr std::size_t kLongestOptionLine = 511;
 
 constexpr char kOptionMark = '/';
+constexpr std::string_view kLongOptionMark = "--";
 using platform::kLineFeed;
 
 // The program's directory with its final separator; nothing when the path names none.
@@ -40,6 +41,20 @@ bool read_option_line(runtime::TextStream& stream, std::string& line) {
     return true;
 }
 
+bool is_letter(char c) {
+    const char upper = platform::ascii_upper(c);
+    return upper >= 'A' && upper <= 'Z';
+}
+
+// A slash word or a long option ("--output=job.pdf"); any other line is a remark. A short
+// option is no option line: a remark such as "-only for the lab printer" must not become
+// "-o" with a file name.
+bool is_option_line(std::string_view line) {
+    return line.front() == kOptionMark ||
+           (line.starts_with(kLongOptionMark) && line.size() > kLongOptionMark.size() &&
+            is_letter(line[kLongOptionMark.size()]));
+}
+
 // How reading one option file ended.
 enum class FileRead {
     to_its_end,
@@ -53,7 +68,7 @@ FileRead read_option_lines(runtime::TextStream& stream, std::string_view path,
     OptionLinePlace place{path, 0};
     while (read_option_line(stream, line)) {
         ++place.number;
-        if (line.front() == kOptionMark && !apply(line, place)) return FileRead::stopped;
+        if (is_option_line(line) && !apply(line, place)) return FileRead::stopped;
     }
     return stream.failed() ? FileRead::failed : FileRead::to_its_end;
 }

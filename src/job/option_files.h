@@ -29,10 +29,11 @@ enum class OptionFilesRead {
 
 // Hands every option line, with its place, of "options.djp", then "charset.djp" (each looked for in
 // the current directory first, then in the program's directory) to apply, in file order; stops at
-// the first line apply answers false for. An option line begins with "/"; it is handed over with
-// its line end when it has one, and cut to its first 511 bytes when it is longer. A file that is
-// not there is left out; one that is there (a directory, a loop of links, a file without read
-// permission) but cannot be opened is reported on standard error with the system's reason.
+// the first line apply answers false for. An option line begins with "/", or with "--" and a
+// letter (a long option: "--pdf", "--output=job.pdf"); it is handed over with its line end when it
+// has one, and cut to its first 511 bytes when it is longer. A file that is not there is left
+// out; one that is there (a directory, a loop of links, a file without read permission) but
+// cannot be opened is reported on standard error with the system's reason.
 [[nodiscard]] OptionFilesRead load_option_files(const std::string& program_path, RunIo& io,
                                                 const ApplyOptionLine& apply);
 

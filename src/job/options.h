@@ -13,6 +13,10 @@ enum class OptionOutcome {
     usage_wanted,     // "/?": the usage screen, then the run ends with 0
     usage_malformed,  // "/P" without L or A: the usage screen, then the run ends with -1
     rejected,         // fits no rule: the run ends with kUnknownOptionMessage and -1
+    // Only long options end the run with these, each with status 0.
+    help_wanted,       // the whole help on standard output
+    version_wanted,    // the version on standard output
+    languages_wanted,  // the languages of syntax emphasis on standard output
 };
 
 // Written to standard error for a rejected word (its final newline removed) in place of %s.

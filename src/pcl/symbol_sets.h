@@ -23,6 +23,7 @@ struct SymbolSet {
     std::string_view option_word;  // the whole option word, matched exactly
     std::string_view escape;       // ESC and up to four characters
     std::string_view charset;
+    std::string_view long_name;  // the value of --symbol-set, as a Linux user spells it
 };
 
 // Searched in this order. The words are matched byte for byte as they stand, misspellings
@@ -37,25 +38,25 @@ struct SymbolSet {
 //   set, is what the word promises to someone converting text from a Windows editor, and
 //   is the layout that the printer's Windows Latin 1 set (19U) prints.
 inline constexpr std::array<SymbolSet, 19> symbol_sets{{
-    {"/PC-8", "\x1b(10U", "CP437"},
-    {"/HP Roman8", "\x1b(8U", "HP-ROMAN8"},
-    {"/PC-8 Danish", "\x1b(11U", "CP865"},
-    {"/PC 850", "\x1b(12U", "CP850"},
-    {"/ECMA-94", "\x1b(0N", "ISO-8859-1"},
-    {"/German", "\x1b(1G", "ISO646-DE"},
-    {"/French", "\x1b(1F", "ISO646-FR"},
-    {"/Italian", "\x1b(0I", "ISO646-IT"},
-    {"/Spanish", "\x1b(2S", "ISO646-ES"},
-    {"/Swedish", "\x1b(0S", "ISO646-SE2"},
-    {"/Norwegian1", "\x1b(0D", "ISO646-NO"},
-    {"/United Kindom", "\x1b(1E", "ISO646-GB"},
-    {"/ANSI ACSII", "\x1b(0U", "ANSI_X3.4-1968"},
-    {"/HP Legal", "\x1b(1U", "ANSI_X3.4-1968"},
-    {"/PC-8 Turkish", "\x1b(9T", "CP857"},
-    {"/PC-852", "\x1b(17U", "CP852"},
-    {"/ISO 8859/2 Latin 2", "\x1b(2N", "ISO-8859-2"},
-    {"/ISO 8859/2 Latin 5", "\x1b(5N", "ISO-8859-9"},
-    {"/Microsoft", "\x1b(6J", "CP1252"},
+    {"/PC-8", "\x1b(10U", "CP437", "pc-8"},
+    {"/HP Roman8", "\x1b(8U", "HP-ROMAN8", "roman8"},
+    {"/PC-8 Danish", "\x1b(11U", "CP865", "pc-8-danish"},
+    {"/PC 850", "\x1b(12U", "CP850", "pc-850"},
+    {"/ECMA-94", "\x1b(0N", "ISO-8859-1", "ecma-94"},
+    {"/German", "\x1b(1G", "ISO646-DE", "german"},
+    {"/French", "\x1b(1F", "ISO646-FR", "french"},
+    {"/Italian", "\x1b(0I", "ISO646-IT", "italian"},
+    {"/Spanish", "\x1b(2S", "ISO646-ES", "spanish"},
+    {"/Swedish", "\x1b(0S", "ISO646-SE2", "swedish"},
+    {"/Norwegian1", "\x1b(0D", "ISO646-NO", "norwegian"},
+    {"/United Kindom", "\x1b(1E", "ISO646-GB", "united-kingdom"},
+    {"/ANSI ACSII", "\x1b(0U", "ANSI_X3.4-1968", "ascii"},
+    {"/HP Legal", "\x1b(1U", "ANSI_X3.4-1968", "legal"},
+    {"/PC-8 Turkish", "\x1b(9T", "CP857", "pc-8-turkish"},
+    {"/PC-852", "\x1b(17U", "CP852", "pc-852"},
+    {"/ISO 8859/2 Latin 2", "\x1b(2N", "ISO-8859-2", "latin2"},
+    {"/ISO 8859/2 Latin 5", "\x1b(5N", "ISO-8859-9", "latin5"},
+    {"/Microsoft", "\x1b(6J", "CP1252", "microsoft"},
 }};
 
 // The row whose option word is the whole word; nothing for any other word.

@@ -45,7 +45,8 @@ std::string plain_manual() {
 
 // The option words in a text: a slash, a letter or "?", then letters and digits.
 std::set<std::string> option_words(const std::string& text) {
-    static const std::regex word("/[A-Za-z?][A-Za-z0-9]*");
+    // Slash words and long options.
+    static const std::regex word("/[A-Za-z?][A-Za-z0-9]*|--[a-z][a-z0-9-]*");
     std::set<std::string> words;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), word);
          it != std::sregex_iterator(); ++it) {
@@ -87,6 +88,7 @@ TEST(ManualPage, NamesEveryOptionWordOfTheUsageScreenAndEverySymbolSet) {
     for (const std::string& word : usage_words) EXPECT_TRUE(manual_words.contains(word)) << word;
     for (const printer::SymbolSet& row : printer::symbol_sets) {
         EXPECT_NE(manual.find(row.option_word), std::string::npos) << row.option_word;
+        EXPECT_NE(manual.find(row.long_name), std::string::npos) << row.long_name;
     }
 }
 

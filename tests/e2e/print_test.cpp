@@ -95,9 +95,9 @@ TEST(EndToEnd, UsageScreenForItsFourCallers) {
         int status;
         std::string console;  // what the run without a terminal writes to standard error
     } cases[] = {
-        {{}, 0, crlf(pause)},         {{"/L", "/F"}, kFailureStatus, crlf(prompt + pause)},
-        {{"/?"}, 0, crlf(pause)},     {{"/L", "/Px", "file.txt"}, kFailureStatus, crlf(pause)},
-        {{"--help"}, 0, crlf(pause)}, {{"/L", "--"}, kFailureStatus, crlf(prompt + pause)},
+        {{}, 0, crlf(pause)},          {{"/L", "/F"}, kFailureStatus, crlf(prompt + pause)},
+        {{"/?"}, 0, crlf(pause)},      {{"/L", "/Px", "file.txt"}, kFailureStatus, crlf(pause)},
+        {{"--usage"}, 0, crlf(pause)}, {{"/L", "--"}, kFailureStatus, crlf(prompt + pause)},
     };
     for (const auto& c : cases) {
         TempDir dir;
