@@ -159,6 +159,8 @@ constexpr std::array kLongOptions = std::to_array<LongOption>({
      "8 lines per inch; with --cpi=20 12 lines and a 6 point font"},
     {"double-space", '\0', none, "", "/D", {}, apply_switch, page, "/D",
      "an empty line after every line"},
+    {"greenbar", '\0', none, "", "/GB", {}, apply_switch, page, "/GB",
+     "every other band of three lines shaded pale behind the text"},
     {"no-numbers", '\0', none, "", "/N", {}, apply_switch, page, "/N",
      "no line numbers"},
     {"first-page", '\0', required, "N", "/I", {}, apply_number, page, "/Ixx",

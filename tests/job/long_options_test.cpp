@@ -89,6 +89,8 @@ const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>>
     {{"--paper=a4", "--paper=letter"}, {}},
     {{"--pdf", "--pcl"}, {}},
     {{"--double-space", "--no-numbers"}, {"/D", "/N"}},
+    {{"--greenbar"}, {"/GB"}},
+    {{"--greenbar", "--pdf"}, {"/GB", "/PDF"}},
     {{"--first-page=7", "--from-line=2", "--to-line", "3"}, {"/I7", "/H2", "/T3"}},
     {{"--comment=Pat \"Q\" Quillon"}, {"/C\"Pat \"Q\" Quillon\""}},
     {{"--comment", "COLOR"}, {"/CCOLOR"}},  // a comment, not the colour cartridge
