@@ -9,6 +9,7 @@
 #include "console/build_stamp.h"
 #include "console/usage.h"
 #include "job/diverting_run_io.h"
+#include "job/implied_settings.h"
 #include "job/manual_duplex.h"
 #include "job/option_files.h"
 #include "job/options.h"
@@ -580,6 +581,19 @@ bool take_run_time(Run& run) {
     return true;
 }
 
+// Prints the job once every word is read and its settings are settled.
+int print_settled_job(Run& run, const std::vector<std::string_view>& files) {
+    settle_implied_settings(run.settings, run.io);
+    if (pdf_duplex_into_file(run)) {
+        run.io.standard_error().write(kPdfDuplexFileMessage);
+        return kFailure;
+    }
+    if (!take_run_time(run)) return kFailure;
+    if (job_on_standard_output(run.settings)) run.io.divert_standard_output();
+    const int status = print_job(run, files);
+    return run.failed ? kFailure : status;
+}
+
 int run_words(Run& run) {
     const std::vector<std::string>& arguments = run.arguments;
     if (arguments.size() <= 1) {
@@ -595,14 +609,7 @@ int run_words(Run& run) {
         show_usage(run);
         return kFailure;
     }
-    if (pdf_duplex_into_file(run)) {
-        run.io.standard_error().write(kPdfDuplexFileMessage);
-        return kFailure;
-    }
-    if (!take_run_time(run)) return kFailure;
-    if (job_on_standard_output(run.settings)) run.io.divert_standard_output();
-    const int status = print_job(run, words.files);
-    return run.failed ? kFailure : status;
+    return print_settled_job(run, words.files);
 }
 
 }  // namespace
