@@ -581,6 +581,14 @@ bool take_run_time(Run& run) {
     return true;
 }
 
+// With no file word, data on standard input (a pipe, a file) is what to list, as other
+// listing tools take it; a terminal or /dev/null there leaves the usage screen.
+std::vector<std::string_view> files_to_list(Run& run, const Words& words) {
+    if (!words.files.empty()) return words.files;
+    if (run.io.standard_input_is_data()) return {kStandardInputWord};
+    return {};
+}
+
 // Prints the job once every word is read and its settings are settled.
 int print_settled_job(Run& run, const std::vector<std::string_view>& files) {
     settle_implied_settings(run.settings, run.io);
@@ -596,7 +604,7 @@ int print_settled_job(Run& run, const std::vector<std::string_view>& files) {
 
 int run_words(Run& run) {
     const std::vector<std::string>& arguments = run.arguments;
-    if (arguments.size() <= 1) {
+    if (arguments.size() <= 1 && !run.io.standard_input_is_data()) {
         show_usage(run);
         return kSuccess;
     }
@@ -604,12 +612,13 @@ int run_words(Run& run) {
     if (const std::optional<int> ended = read_options(run, words.options)) return *ended;
     // An interruption before the job begins ends the run with nothing touched.
     if (interrupted()) return kFailure;
-    if (words.files.empty()) {
+    const std::vector<std::string_view> files = files_to_list(run, words);
+    if (files.empty()) {
         console::prompt_and_wait(run.io.console(), kNothingToPrintPrompt);
         show_usage(run);
         return kFailure;
     }
-    return print_settled_job(run, words.files);
+    return print_settled_job(run, files);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// What a run does when the words leave it open: a PDF for an output file named so, and the
-// system's paper for a PDF.
+// What a run does when the words leave it open: standard input listed when no file word is
+// given, a PDF for an output file named so, and the system's paper for a PDF.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -17,9 +17,84 @@ namespace {
 using testing::BinaryResult;
 using testing::crlf;
 using testing::run_binary;
+using testing::run_binary_reading;
 using testing::TempDir;
 
 constexpr std::string_view kText = "alpha\n\tbeta\n";
+
+// The whole of a run: its status, both streams and every file it may write.
+struct RunOutputs {
+    BinaryResult result;
+    std::string printer;
+    std::string test_file;
+
+    bool operator==(const RunOutputs& other) const {
+        return result.status == other.result.status &&
+               result.standard_output == other.result.standard_output &&
+               result.standard_error == other.result.standard_error && printer == other.printer &&
+               test_file == other.test_file;
+    }
+};
+
+RunOutputs outputs_of(const TempDir& dir, BinaryResult result) {
+    return {std::move(result), dir.exists("prn.out") ? dir.read("prn.out") : "",
+            dir.exists("testPRN") ? dir.read("testPRN") : ""};
+}
+
+std::ostream& operator<<(std::ostream& out, const RunOutputs& run) {
+    return out << "status " << run.result.status << "\nout: " << run.result.standard_output
+               << "\nerr: " << run.result.standard_error << "\nprinter: " << run.printer.size()
+               << " bytes, testPRN: " << run.test_file.size() << " bytes";
+}
+
+TEST(Defaults, DataOnStandardInputIsListedWhenNoFileWordIsGiven) {
+    const struct {
+        std::vector<std::string> words;
+        std::vector<std::string> same_as;
+    } cases[] = {
+        {{}, {"-"}},
+        {{"/F"}, {"/F", "-"}},
+        {{"/L", "--"}, {"/L", "--", "-"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.words));
+        TempDir dir;
+        dir.write("input.txt", std::string(kText));
+        const RunOutputs implied =
+            outputs_of(dir, run_binary_reading(dir.path(), c.words, dir.file("input.txt")));
+        TempDir explicit_dir;
+        explicit_dir.write("input.txt", std::string(kText));
+        const RunOutputs named = outputs_of(
+            explicit_dir,
+            run_binary_reading(explicit_dir.path(), c.same_as, explicit_dir.file("input.txt")));
+        EXPECT_EQ(implied.result.status, 0) << implied;
+        EXPECT_EQ(implied, named);
+    }
+}
+
+TEST(Defaults, APipeOnStandardInputIsListedAndNullOrNothingShowsTheUsage) {
+    TempDir dir;
+    std::map<std::string, std::string> environment = testing::fixed_environment(dir.path());
+    const BinaryResult piped = testing::run_program_copy(
+        "/bin/sh", dir.path(), {"-c", "printf 'alpha\\n' | " + testing::binary_path() + " /F"},
+        environment);
+    EXPECT_EQ(piped.status, 0) << piped.standard_error;
+    EXPECT_EQ(piped.standard_output, "\r\nNow printing file stdin");
+    EXPECT_EQ(dir.read("testPRN"),
+              crlf(std::string(testing::kPortraitSetup) + testing::header("stdin", 1) +
+                   testing::numbered(1, "alpha\n") + "\f\x1b" + "E"));
+
+    const std::string usage = testing::usage_before_pause() + testing::usage_after_pause();
+    for (const std::string& input : {std::string("/dev/null"), std::string()}) {
+        SCOPED_TRACE(input.empty() ? "no standard input" : input);
+        TempDir empty;
+        const BinaryResult result = input.empty() ? run_binary(empty.path(), {})
+                                                  : run_binary_reading(empty.path(), {}, input);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.standard_output, usage);
+        EXPECT_FALSE(empty.exists("prn.out"));
+    }
+}
 
 // The output file after a run of those words on a.txt.
 std::string output_file_of(const std::vector<std::string>& words, const std::string& file,
