@@ -165,8 +165,11 @@ Words split_words(const std::vector<std::string>& arguments, RunIo& io) {
     return words;
 }
 
+// The pause between the usage screen's halves is for a reader at a terminal; a pager or a
+// file behind standard output would otherwise wait for a key that it reads itself.
 void show_usage(Run& run) {
-    console::show_usage(run.arguments.front(), run.io.standard_output(), run.io.console());
+    console::show_usage(run.arguments.front(), run.io.standard_output(), run.io.console(),
+                        run.io.on_terminal(StandardStream::output));
 }
 
 // Applies one option word; the status the run ends with when the word ends it.

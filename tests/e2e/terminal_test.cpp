@@ -126,18 +126,30 @@ TEST(TerminalEndToEnd, NothingToPrintPromptAndUsagePauseEachWaitForAKey) {
     }
 }
 
-TEST(TerminalEndToEnd, UsageScreenToAFileWhileThePauseWaitsOnTheTerminal) {
-    TempDir dir;
-    TerminalChild child(binary_on_terminal(dir.path(), {"/L"}, {dir.file("out.txt"), ""}));
-    EXPECT_EQ(child.read_until(kNothingToPrintShown), kNothingToPrintShown);
-    ASSERT_TRUE(waits_for_a_key(child));
-    child.type("x");
-    EXPECT_EQ(child.read_until(kPauseShown), kPauseShown);
-    ASSERT_TRUE(waits_for_a_key(child));
-    child.type("y");
-    EXPECT_EQ(child.read_all(), kConsoleLineEnd);
-    EXPECT_EQ(exit_code(child.wait_end()), kFailureStatus);
-    EXPECT_EQ(dir.read("out.txt"), usage_before_pause() + usage_after_pause());
+TEST(TerminalEndToEnd, UsageScreenToAFileOrAPagerDoesNotPause) {
+    // A pager behind standard output would read the key the pause waits for.
+    const struct {
+        std::vector<std::string> words;
+        int status;
+        bool prompt;  // nothing to print: that prompt still waits on the terminal
+    } cases[] = {
+        {{"/?"}, 0, false},
+        {{"/L"}, kFailureStatus, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.words));
+        TempDir dir;
+        TerminalChild child(binary_on_terminal(dir.path(), c.words, {dir.file("out.txt"), ""}));
+        if (c.prompt) {
+            EXPECT_EQ(child.read_until(kNothingToPrintShown), kNothingToPrintShown);
+            ASSERT_TRUE(waits_for_a_key(child));
+            child.type("x");
+        }
+        EXPECT_EQ(exit_code(child.wait_end()), c.status);
+        EXPECT_EQ(child.read_all(), c.prompt ? kConsoleLineEnd : "");
+        EXPECT_EQ(dir.read("out.txt"), usage_before_pause() + usage_after_pause());
+        EXPECT_TRUE(same_mode(child.initial_mode(), child.mode()));
+    }
 }
 
 // A job of two pages: the first is odd, the second even.
