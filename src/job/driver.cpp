@@ -74,6 +74,10 @@ constexpr std::string_view kUnknownLanguageMessage =
 constexpr std::string_view kPdfDuplexFileMessage =
     "\a\n /DU with /PDF prints two documents, the odd and the even pages: it needs a printer, "
     "not a file - program aborted!\a\n";
+// A job shown on a terminal would fill the screen with its bytes.
+constexpr std::string_view kTerminalOutputMessage =
+    "\a\n %s is a terminal, and a print job is not written to one: redirect standard output "
+    "to a file or a command, or name a file with -o FILE - program aborted!\a\n";
 constexpr std::string_view kVersionFormat = "jetlist version %s\n";
 constexpr std::string_view kHelpWord = "--help";
 constexpr std::string_view kVersionWord = "--version";
@@ -584,6 +588,17 @@ bool take_run_time(Run& run) {
     return true;
 }
 
+// A job for a terminal is refused before anything is opened: its bytes would fill the
+// screen. A printer's variable may name a terminal device on purpose (a serial-line printer).
+bool refuse_terminal_output(Run& run) {
+    const std::optional<std::string>& file = run.settings.output_file;
+    if (!file) return false;
+    const std::string name = output_file_destination(*file);
+    if (!run.io.leads_to_terminal(name)) return false;
+    report_error(run, kTerminalOutputMessage, shown_destination(name));
+    return true;
+}
+
 // With no file word, data on standard input (a pipe, a file) is what to list, as other
 // listing tools take it; a terminal or /dev/null there leaves the usage screen.
 std::vector<std::string_view> files_to_list(Run& run, const Words& words) {
@@ -599,7 +614,7 @@ int print_settled_job(Run& run, const std::vector<std::string_view>& files) {
         run.io.standard_error().write(kPdfDuplexFileMessage);
         return kFailure;
     }
-    if (!take_run_time(run)) return kFailure;
+    if (refuse_terminal_output(run) || !take_run_time(run)) return kFailure;
     if (job_on_standard_output(run.settings)) run.io.divert_standard_output();
     const int status = print_job(run, files);
     return run.failed ? kFailure : status;

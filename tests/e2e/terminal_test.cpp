@@ -6,11 +6,13 @@
 
 #include <csignal>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "support/expected_bytes.h"
+#include "support/run_binary.h"
 #include "support/temp_dir.h"
 #include "support/terminal_child.h"
 #include "support/terminal_run.h"
@@ -150,6 +152,40 @@ TEST(TerminalEndToEnd, UsageScreenToAFileOrAPagerDoesNotPause) {
         EXPECT_EQ(dir.read("out.txt"), usage_before_pause() + usage_after_pause());
         EXPECT_TRUE(same_mode(child.initial_mode(), child.mode()));
     }
+}
+
+TEST(TerminalEndToEnd, AJobIsNeverWrittenToATerminal) {
+    const std::string advice =
+        " is a terminal, and a print job is not written to one: redirect standard output to a "
+        "file or a command, or name a file with -o FILE - program aborted!\a\n";
+    const struct {
+        std::vector<std::string> words;
+        std::string named;
+    } cases[] = {
+        {{"/O-", "a.txt"}, "stdout"},
+        {{"/PDF", "/O-", "a.txt"}, "stdout"},
+        {{"/O/dev/tty", "a.txt"}, "/dev/tty"},
+        {{"/DU", "/O-", "a.txt"}, "stdout"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.words));
+        TempDir dir;
+        dir.write("a.txt", "alpha\n");
+        TerminalChild child(binary_on_terminal(dir.path(), c.words));
+        EXPECT_EQ(exit_code(child.wait_end()), kFailureStatus);
+        EXPECT_EQ(child.read_all(), on_terminal(crlf("\a\n " + c.named + advice)));
+        EXPECT_FALSE(dir.exists("prn.out"));
+        EXPECT_FALSE(dir.exists("testPRN"));
+    }
+    // A pager is a command, not a terminal: the job goes to it.
+    TempDir dir;
+    dir.write("a.txt", "alpha\n");
+    std::map<std::string, std::string> environment = testing::fixed_environment(dir.path());
+    environment["JETLIST_PRN"] = "|cat > job.out";
+    TerminalChild child(
+        binary_on_terminal(dir.path(), {"a.txt"}, {dir.file("out.txt"), ""}, environment));
+    EXPECT_EQ(exit_code(child.wait_end()), 0);
+    EXPECT_EQ(dir.read("job.out"), testing::test_file_listing("a.txt", "alpha\n"));
 }
 
 // A job of two pages: the first is odd, the second even.
