@@ -503,6 +503,14 @@ bool pdf_fonts_found(Run& run, PdfModule& pdf) {
     return true;
 }
 
+// What the console shows once the job's destination is open. The spooler writes its own
+// messages (no default printer, say) straight to standard error: they begin a row of their own.
+void report_job_start(Run& run, const printer::PageGeometry& geometry, const std::string& name) {
+    printer::report_page_geometry(run.settings, geometry, run.io.console());
+    if (goes_to_spooler(name, run.io)) run.io.console().write(kSpoolerRowEnd);
+    run.writing = name;
+}
+
 // Opens the destination, lists the files on pages of the geometry and ends the job.
 int print_listings(Run& run, const std::vector<std::string_view>& files,
                    const printer::PageGeometry& geometry) {
@@ -520,8 +528,7 @@ int print_listings(Run& run, const std::vector<std::string_view>& files,
     std::vector<JobOutput> outputs = open_job_outputs(run);
     if (outputs.empty()) return kFailure;
     note_outputs(run);
-    printer::report_page_geometry(settings, geometry, run.io.console());
-    run.writing = outputs.front().name;
+    report_job_start(run, geometry, outputs.front().name);
 
     const std::unique_ptr<printer::PageWriter> writer =
         job_writer(run, outputs, geometry, pdf ? &*pdf : nullptr);

@@ -1,7 +1,10 @@
 // What a run does when the words leave it open: standard input listed when no file word is
-// given, a PDF for an output file named so, and the system's paper for a PDF.
+// given, a PDF for an output file named so, the system's paper for a PDF, and what a failed
+// spooler tells a user with no printer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -163,6 +166,52 @@ TEST(Defaults, APdfWithoutAPaperWordTakesTheSystemsPaperAndPclKeepsItsBytes) {
 
     EXPECT_EQ(output_file_of({"/Oout.pcl"}, "out.pcl", {{"PAPERSIZE", "a4"}}),
               testing::test_file_listing("a.txt", std::string(kText)));
+}
+
+// A spooler that has no printer: lp reads the job and says so on standard error, status 1.
+constexpr std::string_view kFakeSpooler =
+    "#!/bin/sh\n"
+    "/bin/cat >/dev/null\n"
+    "echo 'lp: Error - No default destination.' >&2\n"
+    "exit 1\n";
+
+TEST(Defaults, AFailedSpoolerSaysHowToLookAtTheListingOrNameAPrinter) {
+    const std::string hint = crlf(
+        " No printer is set up to take the job, or the spooler refused it.\n"
+        " To look at the listing instead:  jetlist --pdf -o listing.pdf FILE\n"
+        " To name a printer:  JETLIST_PRN='|lp -d QUEUE', or make a queue the default with "
+        "lpoptions -d QUEUE\n");
+    const std::string report(testing::kDefaultGeometryReport);
+    const struct {
+        const char* name;
+        bool spooler_there;
+        std::string standard_output;
+        std::string standard_error;
+    } cases[] = {
+        // The spooler's own message begins a line of its own, under the geometry report.
+        {"lp fails", true, "\r\nNow printing file a.txt",
+         report + "\r\n\rlp: Error - No default destination.\n" +
+             crlf("\a\n Printing to PRN failed\a\n") + hint},
+        {"no lp", false, crlf("\n\r Could not open \"PRN\" - no printer is reachable there\n"),
+         crlf("\n (lp -s -o raw: lp not found)\n") + hint},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("a.txt", std::string(kText));
+        std::filesystem::create_directory(dir.file("bin"));
+        if (c.spooler_there) {
+            dir.write("bin/lp", std::string(kFakeSpooler));
+            ASSERT_EQ(::chmod(dir.file("bin/lp").c_str(), 0755), 0);
+        }
+        std::map<std::string, std::string> environment = testing::fixed_environment(dir.path());
+        environment.erase("JETLIST_PRN");
+        environment["PATH"] = dir.file("bin");
+        const BinaryResult result = run_binary(dir.path(), {"a.txt"}, environment);
+        EXPECT_EQ(result.status, testing::kFailureStatus);
+        EXPECT_EQ(result.standard_output, c.standard_output);
+        EXPECT_EQ(result.standard_error, c.standard_error);
+    }
 }
 
 }  // namespace
