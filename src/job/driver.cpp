@@ -15,6 +15,7 @@
 #include "job/options.h"
 #include "job/output_channel.h"
 #include "job/pdf_module.h"
+#include "job/sheet_counter.h"
 #include "listing/geometry_report.h"
 #include "listing/listing.h"
 #include "listing/page_geometry.h"
@@ -22,6 +23,7 @@
 #include "pcl/symbol_sets.h"
 #include "platform/broken_pipe.h"
 #include "platform/clock.h"
+#include "platform/destination.h"
 #include "platform/interruption.h"
 #include "platform/standard_descriptors.h"
 #include "runtime/arguments.h"
@@ -78,6 +80,13 @@ constexpr std::string_view kPdfDuplexFileMessage =
 constexpr std::string_view kTerminalOutputMessage =
     "\a\n %s is a terminal, and a print job is not written to one: redirect standard output "
     "to a file or a command, or name a file with -o FILE - program aborted!\a\n";
+// On a terminal, a job's end says how much went where: pages, or with /M2 the sheets.
+constexpr std::string_view kOnePageSummary = "1 page to %s\n";
+constexpr std::string_view kPagesSummary = "%d pages to %s\n";
+constexpr std::string_view kOneSheetSummary = "1 sheet to %s\n";
+constexpr std::string_view kSheetsSummary = "%d sheets to %s\n";
+constexpr std::string_view kStandardOutputSummaryName = "standard output";
+constexpr std::string_view kSpoolerSummaryName = "the default printer";
 constexpr std::string_view kVersionFormat = "jetlist version %s\n";
 constexpr std::string_view kHelpWord = "--help";
 constexpr std::string_view kVersionWord = "--version";
@@ -112,6 +121,8 @@ struct Run {
     std::string document_date;
     // Standard input once it has been looked at.
     std::optional<StandardInput> standard_input;
+    // The sheets the job filled.
+    int64_t sheets = 0;
 };
 
 // A word or name as a message repeats it: where the message shows on a terminal, control
@@ -530,14 +541,15 @@ int print_listings(Run& run, const std::vector<std::string_view>& files,
     note_outputs(run);
     report_job_start(run, geometry, outputs.front().name);
 
-    const std::unique_ptr<printer::PageWriter> writer =
+    const std::unique_ptr<printer::PageWriter> job_pages =
         job_writer(run, outputs, geometry, pdf ? &*pdf : nullptr);
-    if (!writer->begin_job()) {
+    SheetCounter writer(*job_pages);
+    if (!writer.begin_job()) {
         run.io.standard_error().write(kDocumentNotBegunMessage);
         return kFailure;
     }
     const std::unique_ptr<printer::SyntaxLanguages> languages = syntax_languages(run);
-    print_files(run, files, {settings, geometry, run.timestamp, languages.get()}, *writer);
+    print_files(run, files, {settings, geometry, run.timestamp, languages.get()}, writer);
 
     if (interrupted()) {
         for (JobOutput& output : outputs) output.stream.abort();
@@ -545,7 +557,8 @@ int print_listings(Run& run, const std::vector<std::string_view>& files,
     }
     // Its failure is the destination's, reported when the destination closes, or the
     // document's own, reported as a failed printing.
-    const bool ended = writer->end_job().has_value();
+    const bool ended = writer.end_job().has_value();
+    run.sheets = writer.sheets();
     return close_outputs(run, outputs, ended) ? kSuccess : kFailure;
 }
 
@@ -606,6 +619,29 @@ bool refuse_terminal_output(Run& run) {
     return true;
 }
 
+// Where the job went, as the summary names it.
+std::string summary_destination(Run& run) {
+    const JobSettings& settings = run.settings;
+    std::string name =
+        settings.manual_duplex ? duplex_destination_name(settings) : destination_name(settings);
+    if (name == platform::kStandardOutputName) return std::string(kStandardOutputSummaryName);
+    if (!platform::is_printer_name(name)) return name;
+    return run.io.printer_target(name).value_or(std::string(kSpoolerSummaryName));
+}
+
+// On a terminal, a finished job says how many pages went where; a file or a pipe behind
+// standard error keeps its bytes as they were.
+void report_job_summary(Run& run) {
+    if (!run.io.on_terminal(StandardStream::error)) return;
+    const bool one = run.sheets == 1;
+    const std::string_view format = run.settings.two_up ? (one ? kOneSheetSummary : kSheetsSummary)
+                                                        : (one ? kOnePageSummary : kPagesSummary);
+    const std::string destination = shown(run, StandardStream::error, summary_destination(run));
+    run.io.end_open_line();
+    run.io.standard_error().write(one ? runtime::format(format, {destination})
+                                      : runtime::format(format, {run.sheets, destination}));
+}
+
 // With no file word, data on standard input (a pipe, a file) is what to list, as other
 // listing tools take it; a terminal or /dev/null there leaves the usage screen.
 std::vector<std::string_view> files_to_list(Run& run, const Words& words) {
@@ -624,7 +660,9 @@ int print_settled_job(Run& run, const std::vector<std::string_view>& files) {
     if (refuse_terminal_output(run) || !take_run_time(run)) return kFailure;
     if (job_on_standard_output(run.settings)) run.io.divert_standard_output();
     const int status = print_job(run, files);
-    return run.failed ? kFailure : status;
+    if (status != kSuccess || run.failed) return kFailure;
+    report_job_summary(run);
+    return kSuccess;
 }
 
 int run_words(Run& run) {

@@ -188,6 +188,54 @@ TEST(TerminalEndToEnd, AJobIsNeverWrittenToATerminal) {
     EXPECT_EQ(dir.read("job.out"), testing::test_file_listing("a.txt", "alpha\n"));
 }
 
+TEST(TerminalEndToEnd, AFinishedRunSaysHowManyPagesWentWhere) {
+    std::string three_pages;
+    for (int i = 1; i <= 120; ++i) three_pages += "line " + std::to_string(i) + "\n";
+    const std::string report(kGeometryReport);
+    const std::string two_up_report = " source characters per line 69, source lines per page 42 ";
+    // The run ends the console's line (or with /O- the line of the progress that standard
+    // error takes), and says where its pages went: the pages, with /M2 the sheets.
+    const std::string console_end = report + std::string(kConsoleLineEnd);
+    const struct {
+        std::vector<std::string> words;
+        std::string text;
+        std::string before;  // what the terminal shows before it
+        std::string summary;
+    } cases[] = {
+        {{"a.txt"}, "alpha\n", console_end, "1 page to PRN_PATH"},
+        {{"/F", "a.txt"}, three_pages, console_end, "3 pages to testPRN"},
+        {{"/Oout.pdf", "a.txt"}, three_pages, console_end, "3 pages to out.pdf"},
+        {{"/O-", "a.txt"},
+         "alpha\n",
+         report + on_terminal(crlf("\nNow printing file a.txt\n")),
+         "1 page to standard output"},
+        {{"/M2", "/F", "a.txt"},
+         three_pages,
+         two_up_report + std::string(kConsoleLineEnd),
+         "2 sheets to testPRN"},
+        {{"/M2", "/F", "a.txt", "a.txt"},
+         "alpha\n",
+         two_up_report + std::string(kConsoleLineEnd),
+         "2 sheets to testPRN"},
+        {{"/M2", "/F", "a.txt"},
+         "alpha\n",
+         two_up_report + std::string(kConsoleLineEnd),
+         "1 sheet to testPRN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.words));
+        TempDir dir;
+        dir.write("a.txt", c.text);
+        std::string summary = c.summary;
+        if (const std::size_t at = summary.find("PRN_PATH"); at != std::string::npos) {
+            summary.replace(at, 8, dir.file("prn.out"));
+        }
+        TerminalChild child(binary_on_terminal(dir.path(), c.words, {dir.file("out.txt"), ""}));
+        EXPECT_EQ(exit_code(child.wait_end()), 0);
+        EXPECT_EQ(child.read_all(), c.before + on_terminal(crlf(summary + "\n")));
+    }
+}
+
 // A job of two pages: the first is odd, the second even.
 struct TwoPageJob {
     std::string source;
@@ -226,7 +274,9 @@ TEST(TerminalEndToEnd, ManualDuplexWaitsForTheReloadBetweenOddAndEvenPages) {
         }
         child.type("x");
         EXPECT_EQ(exit_code(child.wait_end()), 0);
-        EXPECT_EQ(child.read_all(), to_file ? kConsoleLineEnd : kOutputLineEnd);
+        // The run ends its line and says where its pages went.
+        EXPECT_EQ(child.read_all(), std::string(to_file ? kConsoleLineEnd : kOutputLineEnd) +
+                                        on_terminal(crlf("2 pages to testPRN2\n")));
         EXPECT_EQ(
             dir.read("testPRN2"),
             crlf(job.odd_pages + "\f" + std::string(kPortraitSetup) + job.even_pages.substr(1) +
@@ -246,9 +296,10 @@ TEST(TerminalEndToEnd, ManualDuplexToAnOutputFileOrStandardOutputWaitsForTheRelo
         std::string word;
         std::string file;  // that receives both passes
         bool on_standard_output;
+        std::string summary;
     } cases[] = {
-        {"/Oout.pcl", "out.pcl", false},
-        {"/O-", "out.txt", true},
+        {"/Oout.pcl", "out.pcl", false, "2 pages to out.pcl\n"},
+        {"/O-", "out.txt", true, "2 pages to standard output\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
@@ -262,7 +313,7 @@ TEST(TerminalEndToEnd, ManualDuplexToAnOutputFileOrStandardOutputWaitsForTheRelo
         EXPECT_EQ(dir.read(c.file), crlf(job.odd_pages + "\f"));
         child.type("x");
         EXPECT_EQ(exit_code(child.wait_end()), 0);
-        EXPECT_EQ(child.read_all(), kOutputLineEnd);
+        EXPECT_EQ(child.read_all(), std::string(kOutputLineEnd) + on_terminal(crlf(c.summary)));
         EXPECT_EQ(
             dir.read(c.file),
             crlf(job.odd_pages + "\f" + std::string(kPortraitSetup) + job.even_pages.substr(1) +
