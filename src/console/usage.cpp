@@ -62,13 +62,14 @@ std::string program_name(std::string_view program_path) {
 }
 
 void show_usage(std::string_view program_path, runtime::TextStream& standard_output,
-                Console& console) {
+                Console& console, bool pause) {
     standard_output.write(runtime::format(kCommandLineFormat, {program_name(program_path)}));
     for (std::string_view text : kFirstHalf) standard_output.write(text);
-    // The pause shows on the terminal even when standard output goes to a file; what was
-    // written so far must be out before the wait. A failure stays on the stream.
-    static_cast<void>(standard_output.flush());
-    prompt_and_wait(console, kUsagePause);
+    if (pause) {
+        // What was written so far must be out before the wait. A failure stays on the stream.
+        static_cast<void>(standard_output.flush());
+        prompt_and_wait(console, kUsagePause);
+    }
     for (std::string_view text : kSecondHalf) standard_output.write(text);
     standard_output.write(
         runtime::format(kVersionFormat, {program_version(), build_date(), build_time()}));

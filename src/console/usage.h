@@ -15,8 +15,8 @@ inline constexpr std::string_view kVersionFormat = "\n version %s compiled on %s
 // four-character extension that begins with a dot.
 std::string program_name(std::string_view program_path);
 
-// The help text on standard output, with a pause on the console after its first half.
+// The help text on standard output; with pause, a pause on the console after its first half.
 void show_usage(std::string_view program_path, runtime::TextStream& standard_output,
-                Console& console);
+                Console& console, bool pause);
 
 }  // namespace jetlist::console

@@ -69,7 +69,7 @@ std::optional<std::string> unlistable(runtime::TextStream& document) {
 
 FilterWords job_words(std::span<char*> arguments) {
     const std::string content_type =
-        platform::environment_variable(std::string(kContentTypeVariable)).value_or("");
+        platform::environment_value(std::string(kContentTypeVariable)).value_or("");
     return filter_words({arguments[kTitleArgument], arguments[kOptionsArgument], content_type});
 }
 

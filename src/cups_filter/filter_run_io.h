@@ -40,6 +40,18 @@ class FilterRunIo final : public RunIo {
     bool on_terminal(StandardStream /*stream*/) override { return false; }
     runtime::TextStream open_standard_input() override { return std::move(document_); }
     std::string standard_input_name() const override { return title_; }
+    bool standard_input_is_data() override { return true; }
+    bool leads_to_terminal(const std::string& name) override {
+        return system_.leads_to_terminal(name);
+    }
+    std::optional<std::string> printer_target(const std::string& name) override {
+        return system_.printer_target(name);
+    }
+    std::optional<std::string> environment_value(const std::string& name) override {
+        return system_.environment_value(name);
+    }
+    // Its messages are the scheduler's lines, never a terminal's.
+    void end_open_line() override {}
     platform::Expected<int64_t, platform::Failure> run_time() override {
         return system_.run_time();
     }

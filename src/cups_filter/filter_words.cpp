@@ -44,15 +44,15 @@ constexpr std::array<Pair, 4> kPitches = {{
     {"20", "/CPI20"},
 }};
 
-// A media name, by its common and its PWG name, and the paper word; Letter is the run's own
-// paper and needs none.
+// A media name, by its common and its PWG name, and the paper word; Letter is named too, since
+// a PDF without a paper word takes the system's paper.
 constexpr std::array<Pair, 6> kPapers = {{
     {"a4", "/PA"},
     {"iso_a4_210x297mm", "/PA"},
     {"legal", "/PL"},
     {"na_legal_8.5x14in", "/PL"},
-    {"letter", ""},
-    {"na_letter_8.5x11in", ""},
+    {"letter", "--paper=letter"},
+    {"na_letter_8.5x11in", "--paper=letter"},
 }};
 
 // The languages that the scheduler's own types name; for any other text the title decides.

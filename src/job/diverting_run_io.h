@@ -38,6 +38,15 @@ class DivertingRunIo final : public RunIo {
     bool on_terminal(StandardStream stream) override;
     runtime::TextStream open_standard_input() override { return io_.open_standard_input(); }
     std::string standard_input_name() const override { return io_.standard_input_name(); }
+    bool standard_input_is_data() override { return io_.standard_input_is_data(); }
+    bool leads_to_terminal(const std::string& name) override { return io_.leads_to_terminal(name); }
+    std::optional<std::string> printer_target(const std::string& name) override {
+        return io_.printer_target(name);
+    }
+    std::optional<std::string> environment_value(const std::string& name) override {
+        return io_.environment_value(name);
+    }
+    void end_open_line() override { io_.end_open_line(); }
     platform::Expected<int64_t, platform::Failure> run_time() override { return io_.run_time(); }
 
   private:

@@ -10,12 +10,14 @@
 #include "console/usage.h"
 #include "job/diverting_run_io.h"
 #include "job/help.h"
+#include "job/implied_settings.h"
 #include "job/long_options.h"
 #include "job/manual_duplex.h"
 #include "job/option_files.h"
 #include "job/options.h"
 #include "job/output_channel.h"
 #include "job/pdf_module.h"
+#include "job/sheet_counter.h"
 #include "listing/geometry_report.h"
 #include "listing/listing.h"
 #include "listing/page_geometry.h"
@@ -23,6 +25,7 @@
 #include "pcl/symbol_sets.h"
 #include "platform/broken_pipe.h"
 #include "platform/clock.h"
+#include "platform/destination.h"
 #include "platform/interruption.h"
 #include "platform/standard_descriptors.h"
 #include "runtime/arguments.h"
@@ -79,6 +82,17 @@ constexpr std::string_view kUnknownLanguageMessage =
 constexpr std::string_view kPdfDuplexFileMessage =
     "\a\n /DU with /PDF prints two documents, the odd and the even pages: it needs a printer, "
     "not a file - program aborted!\a\n";
+// A job shown on a terminal would fill the screen with its bytes.
+constexpr std::string_view kTerminalOutputMessage =
+    "\a\n %s is a terminal, and a print job is not written to one: redirect standard output "
+    "to a file or a command, or name a file with -o FILE - program aborted!\a\n";
+// On a terminal, a job's end says how much went where: pages, or with /M2 the sheets.
+constexpr std::string_view kOnePageSummary = "1 page to %s\n";
+constexpr std::string_view kPagesSummary = "%d pages to %s\n";
+constexpr std::string_view kOneSheetSummary = "1 sheet to %s\n";
+constexpr std::string_view kSheetsSummary = "%d sheets to %s\n";
+constexpr std::string_view kStandardOutputSummaryName = "standard output";
+constexpr std::string_view kSpoolerSummaryName = "the default printer";
 constexpr std::string_view kVersionFormat = "jetlist version %s\n";
 constexpr std::string_view kLanguageFormat = "%s\n";
 
@@ -114,6 +128,8 @@ struct Run {
     std::string document_date;
     // Standard input once it has been looked at.
     std::optional<StandardInput> standard_input;
+    // The sheets the job filled.
+    int64_t sheets = 0;
 };
 
 // A word or name as a message repeats it: where the message shows on a terminal, control
@@ -191,8 +207,11 @@ platform::Expected<Words, OptionRefusal> split_words(const std::vector<std::stri
     return words;
 }
 
+// The pause between the usage screen's halves is for a reader at a terminal; a pager or a
+// file behind standard output would otherwise wait for a key that it reads itself.
 void show_usage(Run& run) {
-    console::show_usage(run.arguments.front(), run.io.standard_output(), run.io.console());
+    console::show_usage(run.arguments.front(), run.io.standard_output(), run.io.console(),
+                        run.io.on_terminal(StandardStream::output));
 }
 
 void report_refusal(Run& run, OptionRefusal refusal) {
@@ -563,6 +582,14 @@ bool pdf_fonts_found(Run& run, PdfModule& pdf) {
     return true;
 }
 
+// What the console shows once the job's destination is open. The spooler writes its own
+// messages (no default printer, say) straight to standard error: they begin a row of their own.
+void report_job_start(Run& run, const printer::PageGeometry& geometry, const std::string& name) {
+    printer::report_page_geometry(run.settings, geometry, run.io.console());
+    if (goes_to_spooler(name, run.io)) run.io.console().write(kSpoolerRowEnd);
+    run.writing = name;
+}
+
 // Opens the destination, lists the files on pages of the geometry and ends the job.
 int print_listings(Run& run, const std::vector<std::string_view>& files,
                    const printer::PageGeometry& geometry) {
@@ -580,17 +607,19 @@ int print_listings(Run& run, const std::vector<std::string_view>& files,
     std::vector<JobOutput> outputs = open_job_outputs(run);
     if (outputs.empty()) return kFailure;
     note_outputs(run);
-    printer::report_page_geometry(settings, geometry, run.io.console());
-    run.writing = outputs.front().name;
+    report_job_start(run, geometry, outputs.front().name);
 
-    const std::unique_ptr<printer::PageWriter> writer =
+    const std::unique_ptr<printer::PageWriter> job_pages =
         job_writer(run, outputs, geometry, pdf ? &*pdf : nullptr);
-    if (!writer->begin_job()) {
+    std::optional<SheetCounter> counter;
+    if (run.io.on_terminal(StandardStream::error)) counter.emplace(*job_pages);
+    printer::PageWriter& writer = counter ? *counter : *job_pages;
+    if (!writer.begin_job()) {
         run.io.standard_error().write(kDocumentNotBegunMessage);
         return kFailure;
     }
     const std::unique_ptr<printer::SyntaxLanguages> languages = syntax_languages(run);
-    print_files(run, files, {settings, geometry, run.timestamp, languages.get()}, *writer);
+    print_files(run, files, {settings, geometry, run.timestamp, languages.get()}, writer);
 
     if (interrupted()) {
         for (JobOutput& output : outputs) output.stream.abort();
@@ -598,7 +627,8 @@ int print_listings(Run& run, const std::vector<std::string_view>& files,
     }
     // Its failure is the destination's, reported when the destination closes, or the
     // document's own, reported as a failed printing.
-    const bool ended = writer->end_job().has_value();
+    const bool ended = writer.end_job().has_value();
+    if (counter) run.sheets = counter->sheets();
     return close_outputs(run, outputs, ended) ? kSuccess : kFailure;
 }
 
@@ -648,9 +678,66 @@ bool take_run_time(Run& run) {
     return true;
 }
 
+// A job for a terminal is refused before anything is opened: its bytes would fill the
+// screen. A printer's variable may name a terminal device on purpose (a serial-line printer).
+bool refuse_terminal_output(Run& run) {
+    const std::optional<std::string>& file = run.settings.output_file;
+    if (!file) return false;
+    const std::string name = output_file_destination(*file);
+    if (!run.io.leads_to_terminal(name)) return false;
+    report_error(run, kTerminalOutputMessage, shown_destination(name));
+    return true;
+}
+
+// Where the job went, as the summary names it.
+std::string summary_destination(Run& run) {
+    const JobSettings& settings = run.settings;
+    std::string name =
+        settings.manual_duplex ? duplex_destination_name(settings) : destination_name(settings);
+    if (name == platform::kStandardOutputName) return std::string(kStandardOutputSummaryName);
+    if (!platform::is_printer_name(name)) return name;
+    return run.io.printer_target(name).value_or(std::string(kSpoolerSummaryName));
+}
+
+// On a terminal, a finished job says how many pages went where; a file or a pipe behind
+// standard error keeps its bytes as they were.
+void report_job_summary(Run& run) {
+    if (!run.io.on_terminal(StandardStream::error)) return;
+    const bool one = run.sheets == 1;
+    const std::string_view format = run.settings.two_up ? (one ? kOneSheetSummary : kSheetsSummary)
+                                                        : (one ? kOnePageSummary : kPagesSummary);
+    const std::string destination = shown(run, StandardStream::error, summary_destination(run));
+    run.io.end_open_line();
+    run.io.standard_error().write(one ? runtime::format(format, {destination})
+                                      : runtime::format(format, {run.sheets, destination}));
+}
+
+// With no file word, data on standard input (a pipe, a file) is what to list, as other
+// listing tools take it; a terminal or /dev/null there leaves the usage screen.
+std::vector<std::string_view> files_to_list(Run& run, const Words& words) {
+    if (!words.files.empty()) return words.files;
+    if (run.io.standard_input_is_data()) return {kStandardInputWord};
+    return {};
+}
+
+// Prints the job once every word is read and its settings are settled.
+int print_settled_job(Run& run, const std::vector<std::string_view>& files) {
+    settle_implied_settings(run.settings, run.io);
+    if (pdf_duplex_into_file(run)) {
+        run.io.standard_error().write(kPdfDuplexFileMessage);
+        return kFailure;
+    }
+    if (refuse_terminal_output(run) || !take_run_time(run)) return kFailure;
+    if (job_on_standard_output(run.settings)) run.io.divert_standard_output();
+    const int status = print_job(run, files);
+    if (status != kSuccess || run.failed) return kFailure;
+    report_job_summary(run);
+    return kSuccess;
+}
+
 int run_words(Run& run) {
     const std::vector<std::string>& arguments = run.arguments;
-    if (arguments.size() <= 1) {
+    if (arguments.size() <= 1 && !run.io.standard_input_is_data()) {
         show_usage(run);
         return kSuccess;
     }
@@ -662,19 +749,13 @@ int run_words(Run& run) {
     if (const std::optional<int> ended = read_options(run, words->options)) return *ended;
     // An interruption before the job begins ends the run with nothing touched.
     if (interrupted()) return kFailure;
-    if (words->files.empty()) {
+    const std::vector<std::string_view> files = files_to_list(run, *words);
+    if (files.empty()) {
         console::prompt_and_wait(run.io.console(), kNothingToPrintPrompt);
         show_usage(run);
         return kFailure;
     }
-    if (pdf_duplex_into_file(run)) {
-        run.io.standard_error().write(kPdfDuplexFileMessage);
-        return kFailure;
-    }
-    if (!take_run_time(run)) return kFailure;
-    if (job_on_standard_output(run.settings)) run.io.divert_standard_output();
-    const int status = print_job(run, words->files);
-    return run.failed ? kFailure : status;
+    return print_settled_job(run, files);
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ OptionOutcome apply_paper(const LongOption& option, std::optional<std::string_vi
     const OptionChoice* choice = choice_for(option, value);
     if (choice != nullptr && choice->word.empty()) {
         settings.paper = Paper::letter;
+        settings.paper_chosen = true;
         return OptionOutcome::applied;
     }
     return apply_choice(option, value, settings);
@@ -84,6 +85,7 @@ OptionOutcome apply_paper(const LongOption& option, std::optional<std::string_vi
 OptionOutcome apply_pcl(const LongOption& /*option*/, std::optional<std::string_view> /*value*/,
                         JobSettings& settings) {
     settings.page_language = PageLanguage::pcl;
+    settings.page_language_chosen = true;
     return OptionOutcome::applied;
 }
 

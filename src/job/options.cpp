@@ -182,6 +182,7 @@ OptionOutcome apply_p_word(std::string_view word, JobSettings& settings) {
     // Matched whole: any other word whose third letter is D stays a malformed /P word.
     if (equal_ignoring_case(word, kPdfWord)) {
         settings.page_language = PageLanguage::pdf;
+        settings.page_language_chosen = true;
         return OptionOutcome::applied;
     }
     const char paper = word.size() > 2 ? ascii_upper(word[2]) : '\0';
@@ -192,6 +193,7 @@ OptionOutcome apply_p_word(std::string_view word, JobSettings& settings) {
     } else {
         return OptionOutcome::usage_malformed;
     }
+    settings.paper_chosen = true;
     return OptionOutcome::applied;
 }
 

@@ -21,6 +21,10 @@ std::string port_name(int32_t port_number) {
 
 }  // namespace
 
+bool goes_to_spooler(const std::string& name, RunIo& io) {
+    return platform::is_printer_name(name) && !io.printer_target(name);
+}
+
 void report_open_failure(const std::string& name, const platform::Failure& why, RunIo& io) {
     if (name == kTestFileName) {
         io.standard_output().write(kTestFileFailedMessage);
@@ -30,6 +34,7 @@ void report_open_failure(const std::string& name, const platform::Failure& why, 
         platform::is_printer_name(name) ? kUnreachableMessage : kOutputFileFailedMessage;
     io.standard_output().write(runtime::format(message, {shown_destination(name)}));
     io.standard_error().write(runtime::format(kOpenFailureDetail, {why.name, why.reason}));
+    if (goes_to_spooler(name, io)) io.standard_error().write(kNoPrinterHint);
 }
 
 std::string destination_name(const JobSettings& settings) {
@@ -86,6 +91,7 @@ bool close_output(runtime::TextStream& output, std::string_view name, RunIo& io)
     // A close that an interruption cut short is a cancelled job: the run says so itself.
     if (platform::interrupted_signal() != 0) return false;
     io.standard_error().write(runtime::format(kPrintingFailedMessage, {shown_destination(name)}));
+    if (goes_to_spooler(std::string(name), io)) io.standard_error().write(kNoPrinterHint);
     return false;
 }
 

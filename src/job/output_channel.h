@@ -23,6 +23,17 @@ inline constexpr std::string_view kOutputFileFailedMessage =
 // Under the unreachable message, on standard error: what was tried and the system's reason.
 inline constexpr std::string_view kOpenFailureDetail = "\n (%s: %s)\n";
 inline constexpr std::string_view kPrintingFailedMessage = "\a\n Printing to %s failed\a\n";
+// After a failure of the spooler, whose own message says why: what to do instead.
+inline constexpr std::string_view kNoPrinterHint =
+    " No printer is set up to take the job, or the spooler refused it.\n"
+    " To look at the listing instead:  jetlist --pdf -o listing.pdf FILE\n"
+    " To name a printer:  JETLIST_PRN='|lp -d QUEUE', or make a queue the default with"
+    " lpoptions -d QUEUE\n";
+// Ends the console's row before the spooler may write on it.
+inline constexpr std::string_view kSpoolerRowEnd = "\n\r";
+
+// Whether the name hands the job to the system spooler: PRN with its variable unset.
+bool goes_to_spooler(const std::string& name, RunIo& io);
 
 // Where the job goes: "testPRN" with /F or /DU, else the /O file, else the chosen port,
 // else "PRN".

@@ -1,6 +1,7 @@
 #include "job/run_io.h"
 
 #include "platform/clock.h"
+#include "platform/environment.h"
 #include "platform/locked_file.h"
 #include "runtime/format.h"
 
@@ -69,6 +70,14 @@ bool SystemRunIo::on_terminal(StandardStream stream) {
 
 runtime::TextStream SystemRunIo::open_standard_input() {
     return {platform::standard_channel(StandardStream::input), platform::OpenMode::read};
+}
+
+bool SystemRunIo::standard_input_is_data() {
+    return platform::is_data_stream(StandardStream::input);
+}
+
+std::optional<std::string> SystemRunIo::environment_value(const std::string& name) {
+    return platform::environment_value(name);
 }
 
 platform::Expected<int64_t, platform::Failure> SystemRunIo::run_time() {

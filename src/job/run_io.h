@@ -68,6 +68,19 @@ class RunIo {
     virtual runtime::TextStream open_standard_input() = 0;
     // The name standard input shows as: a spooler's job is named by its title.
     virtual std::string standard_input_name() const { return std::string(kStandardInputName); }
+    // Whether standard input brings data (a pipe, a socket or a file) rather than being a
+    // terminal or a device such as /dev/null.
+    virtual bool standard_input_is_data() = 0;
+    // Whether a destination name writes to a terminal (standard output on one, /dev/tty).
+    virtual bool leads_to_terminal(const std::string& name) = 0;
+    // What a printer name leads to: its variable's value or its default device; nothing for
+    // the spooler or a name that is no printer name.
+    virtual std::optional<std::string> printer_target(const std::string& name) = 0;
+    // An environment variable's value; nothing when it is unset or empty.
+    virtual std::optional<std::string> environment_value(const std::string& name) = 0;
+    // Ends the line the run left open on its terminal, so that what follows starts on a line
+    // of its own; a file or a pipe keeps its bytes as they are.
+    virtual void end_open_line() = 0;
     // The time the page headers show, in seconds since the epoch; SOURCE_DATE_EPOCH's value
     // when it holds no such time.
     virtual platform::Expected<int64_t, platform::Failure> run_time() = 0;
@@ -97,11 +110,16 @@ class SystemRunIo final : public RunIo {
                                      const std::function<void()>& on_busy) override;
     bool on_terminal(StandardStream stream) override;
     runtime::TextStream open_standard_input() override;
+    bool standard_input_is_data() override;
+    bool leads_to_terminal(const std::string& name) override {
+        return platform::leads_to_terminal(name);
+    }
+    std::optional<std::string> printer_target(const std::string& name) override {
+        return platform::printer_target(name);
+    }
+    std::optional<std::string> environment_value(const std::string& name) override;
     platform::Expected<int64_t, platform::Failure> run_time() override;
-
-    // Ends the line the run left open on its terminal, so that the shell's prompt starts on a
-    // line of its own; a file or a pipe keeps its bytes as they are.
-    void end_open_line();
+    void end_open_line() override;
 
   private:
     // Where the run left its terminal's cursor; before the streams that note on it.

@@ -60,6 +60,8 @@ struct JobSettings {
     // or with kStandardOutputFile to standard output; never empty.
     std::optional<std::string> output_file;
     PageLanguage page_language = PageLanguage::pcl;  // /PDF: the job is a PDF document
+    // A page-language word was given: an /O name ending in ".pdf" does not choose PDF then.
+    bool page_language_chosen = false;
 
     // Printer set-up.
     Orientation orientation = Orientation::portrait;
@@ -70,6 +72,8 @@ struct JobSettings {
     bool bold = false;
     bool color_cartridge = false;  // print with the colour cartridge
     Paper paper = Paper::letter;
+    // /PA or /PL was given: a PDF takes the system's paper only without one.
+    bool paper_chosen = false;
     bool two_up = false;            // /M2: two listing pages side by side on a landscape sheet
     std::string symbol_set_escape;  // the whole escape, ESC included; empty sends nothing
     // The iconv name of the character set that prints right under that symbol set (a static

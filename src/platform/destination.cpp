@@ -1,6 +1,8 @@
 #include "platform/destination.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -142,6 +144,26 @@ bool leads_to_file(const std::string& name) {
     if (printer != nullptr && (value == nullptr || *value == '\0')) return false;
     const std::optional<std::string> path = destination_path(name);
     return path && (is_ordinary_file(*path) || !identity_of_path(*path));
+}
+
+std::optional<std::string> printer_target(const std::string& name) {
+    const Printer* printer = find_printer(name);
+    if (printer == nullptr) return std::nullopt;
+    const char* value = variable_value(*printer);
+    if (value != nullptr && *value != '\0') return std::string(value);
+    if (printer->default_device == nullptr) return std::nullopt;
+    return std::string(printer->default_device);
+}
+
+bool leads_to_terminal(const std::string& name) {
+    const std::optional<std::string> path = destination_path(name);
+    struct stat status {};
+    if (!path || ::stat(path->c_str(), &status) != 0 || !S_ISCHR(status.st_mode)) return false;
+    const int fd = ::open(path->c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool terminal = is_terminal(fd);
+    ::close(fd);
+    return terminal;
 }
 
 OpenResult try_open_channel(const std::string& name, OpenMode mode, OpenedDestinations& opened,

@@ -54,6 +54,15 @@ std::optional<std::string> destination_path(const std::string& name);
 // another; a file would hold them run together.
 bool leads_to_file(const std::string& name);
 
+// What a printer name leads to as its user set it up: its variable's value (a path,
+// "|command" or "socket://host[:port]") or its default device; nothing for the spooler, and
+// nothing for a name that is no printer name.
+std::optional<std::string> printer_target(const std::string& name);
+
+// Whether a name writes to a terminal: standard output on one, or a path to one. Only a
+// character device is opened to find out, without becoming the run's controlling terminal.
+bool leads_to_terminal(const std::string& name);
+
 // Opens a file, standard output (kStandardOutputName), or for a printer name the destination
 // that its variable (JETLIST_PRN, JETLIST_LPT1..3) names: a path, "|command" or
 // "socket://host[:port]"; unset or empty means the spooler for PRN ("lp -s -o raw" for a

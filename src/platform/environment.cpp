@@ -4,9 +4,9 @@
 
 namespace jetlist::platform {
 
-std::optional<std::string> environment_variable(const std::string& name) {
+std::optional<std::string> environment_value(const std::string& name) {
     const char* value = std::getenv(name.c_str());
-    if (value == nullptr) return std::nullopt;
+    if (value == nullptr || *value == '\0') return std::nullopt;
     return std::string(value);
 }
 

@@ -5,7 +5,8 @@
 
 namespace jetlist::platform {
 
-// The value of a variable of the process's environment; nothing when it is unset.
-std::optional<std::string> environment_variable(const std::string& name);
+// The value of an environment variable; nothing when it is unset or empty (an empty value
+// counts as unset, as the shell's ${NAME:-...} takes it).
+std::optional<std::string> environment_value(const std::string& name);
 
 }  // namespace jetlist::platform

@@ -1,6 +1,7 @@
 #include "platform/standard_descriptors.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,6 +39,12 @@ ChannelPtr standard_channel(StandardStream stream) {
 
 bool is_terminal(StandardStream stream) {
     return is_terminal(descriptor_of(stream));
+}
+
+bool is_data_stream(StandardStream stream) {
+    struct stat status {};
+    if (::fstat(descriptor_of(stream), &status) != 0) return false;
+    return S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode) || S_ISREG(status.st_mode);
 }
 
 ClosedStreams ensure_standard_descriptors() {

@@ -18,6 +18,10 @@ ChannelPtr standard_channel(StandardStream stream);
 // Whether a standard stream is a terminal.
 bool is_terminal(StandardStream stream);
 
+// Whether a standard stream is a pipe, a socket or an ordinary file: data given to the run,
+// where a terminal or a device such as /dev/null is not.
+bool is_data_stream(StandardStream stream);
+
 // The standard streams the run was started without, now open on /dev/null.
 struct ClosedStreams {
     std::optional<Failure> failure;  // one of them could not be opened on /dev/null

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "job/output_channel.h"
 #include "platform/loopback_listener.h"
 #include "support/cups_server.h"
+#include "support/expected_bytes.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -161,6 +163,26 @@ TEST(Spooler, PdfJobIsConvertedByTheSpoolerAndPrintedOnTheSidesAsked) {
                 << job.standard_output;
         }
     }
+}
+
+TEST(Spooler, WithNoPrinterSetUpTheSpoolersMessageIsFollowedByWhatToDo) {
+    CupsServer server;
+    if (!server.unavailable().empty())
+        GTEST_SKIP() << "CUPS cannot run here: " << server.unavailable();
+    TempDir dir;
+    dir.write("job.txt", "alpha\n");
+    // A scheduler with no queue at all: lp has no default destination.
+    std::map<std::string, std::string> environment = testing::fixed_environment(dir.path());
+    environment.erase("JETLIST_PRN");
+    environment.merge(server.client_environment());
+    const BinaryResult result = testing::run_binary(dir.path(), {"job.txt"}, environment);
+    EXPECT_EQ(result.status, testing::kFailureStatus);
+    EXPECT_EQ(result.standard_output, "\r\nNow printing file job.txt");
+    // lp's message begins a line of its own under the geometry report.
+    EXPECT_EQ(result.standard_error,
+              std::string(testing::kDefaultGeometryReport) +
+                  "\r\n\rlp: Error - No default destination.\n" +
+                  testing::crlf("\a\n Printing to PRN failed\a\n" + std::string(kNoPrinterHint)));
 }
 
 }  // namespace

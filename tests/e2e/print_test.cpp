@@ -87,7 +87,7 @@ TEST(EndToEnd, ARejectedOptionEndsTheRunBeforeAnyPrinting) {
 }
 
 TEST(EndToEnd, UsageScreenForItsFourCallers) {
-    const std::string pause = "\n\r press any key";
+    // Standard output is no terminal here: the usage screen does not pause between its halves.
     const std::string prompt =
         "\n\r \a I thought you wanted to print something?\a\n Press a key to continue";
     const struct {
@@ -95,9 +95,9 @@ TEST(EndToEnd, UsageScreenForItsFourCallers) {
         int status;
         std::string console;  // what the run without a terminal writes to standard error
     } cases[] = {
-        {{}, 0, crlf(pause)},          {{"/L", "/F"}, kFailureStatus, crlf(prompt + pause)},
-        {{"/?"}, 0, crlf(pause)},      {{"/L", "/Px", "file.txt"}, kFailureStatus, crlf(pause)},
-        {{"--usage"}, 0, crlf(pause)}, {{"/L", "--"}, kFailureStatus, crlf(prompt + pause)},
+        {{}, 0, ""},          {{"/L", "/F"}, kFailureStatus, crlf(prompt)},
+        {{"/?"}, 0, ""},      {{"/L", "/Px", "file.txt"}, kFailureStatus, ""},
+        {{"--usage"}, 0, ""}, {{"/L", "--"}, kFailureStatus, crlf(prompt)},
     };
     for (const auto& c : cases) {
         TempDir dir;

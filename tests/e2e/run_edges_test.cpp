@@ -228,7 +228,8 @@ TEST(RunEdges, TheProgressLineShowsANamesControlBytesOnATerminalOnly) {
     dir.write(name, "alpha\n");
     TerminalChild child(testing::binary_on_terminal(dir.path(), {"/F", name}));
     EXPECT_EQ(child.read_all(), std::string(testing::kDefaultGeometryReport) +
-                                    on_terminal("\nNow printing file bad^[]0;title^G.txt\n"));
+                                    on_terminal("\nNow printing file bad^[]0;title^G.txt\n"
+                                                "1 page to testPRN\n"));
     EXPECT_EQ(exit_code(child.wait_end()), 0);
     const BinaryResult to_file = run_binary(dir.path(), {"/F", name});
     EXPECT_EQ(to_file.standard_output, "\r\nNow printing file " + name);
@@ -242,15 +243,17 @@ TEST(RunEdges, TheRunEndsTheLineItLeavesOpenOnATerminal) {
     const std::string console_line_end =
         "\r\x1b"
         "D";
+    // A finished run then says where its pages went.
+    const std::string summary = on_terminal("1 page to " + dir.file("prn.out") + "\n");
     {  // the progress line on standard output
         TerminalChild child(testing::binary_on_terminal(dir.path(), {"a.txt"}));
-        EXPECT_EQ(child.read_all(), report + on_terminal("\nNow printing file a.txt\n"));
+        EXPECT_EQ(child.read_all(), report + on_terminal("\nNow printing file a.txt\n") + summary);
         EXPECT_EQ(exit_code(child.wait_end()), 0);
     }
     {  // the console's report, standard output going to a file that keeps its bytes
         TerminalChild child(
             testing::binary_on_terminal(dir.path(), {"a.txt"}, {dir.file("out.txt"), ""}));
-        EXPECT_EQ(child.read_all(), report + console_line_end);
+        EXPECT_EQ(child.read_all(), report + console_line_end + summary);
         EXPECT_EQ(exit_code(child.wait_end()), 0);
         EXPECT_EQ(dir.read("out.txt"), "\r\nNow printing file a.txt");
     }

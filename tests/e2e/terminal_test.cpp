@@ -6,11 +6,13 @@
 
 #include <csignal>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "support/expected_bytes.h"
+#include "support/run_binary.h"
 #include "support/temp_dir.h"
 #include "support/terminal_child.h"
 #include "support/terminal_run.h"
@@ -126,18 +128,112 @@ TEST(TerminalEndToEnd, NothingToPrintPromptAndUsagePauseEachWaitForAKey) {
     }
 }
 
-TEST(TerminalEndToEnd, UsageScreenToAFileWhileThePauseWaitsOnTheTerminal) {
+TEST(TerminalEndToEnd, UsageScreenToAFileOrAPagerDoesNotPause) {
+    // A pager behind standard output would read the key the pause waits for.
+    const struct {
+        std::vector<std::string> words;
+        int status;
+        bool prompt;  // nothing to print: that prompt still waits on the terminal
+    } cases[] = {
+        {{"/?"}, 0, false},
+        {{"/L"}, kFailureStatus, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.words));
+        TempDir dir;
+        TerminalChild child(binary_on_terminal(dir.path(), c.words, {dir.file("out.txt"), ""}));
+        if (c.prompt) {
+            EXPECT_EQ(child.read_until(kNothingToPrintShown), kNothingToPrintShown);
+            ASSERT_TRUE(waits_for_a_key(child));
+            child.type("x");
+        }
+        EXPECT_EQ(exit_code(child.wait_end()), c.status);
+        EXPECT_EQ(child.read_all(), c.prompt ? kConsoleLineEnd : "");
+        EXPECT_EQ(dir.read("out.txt"), usage_before_pause() + usage_after_pause());
+        EXPECT_TRUE(same_mode(child.initial_mode(), child.mode()));
+    }
+}
+
+TEST(TerminalEndToEnd, AJobIsNeverWrittenToATerminal) {
+    const std::string advice =
+        " is a terminal, and a print job is not written to one: redirect standard output to a "
+        "file or a command, or name a file with -o FILE - program aborted!\a\n";
+    const struct {
+        std::vector<std::string> words;
+        std::string named;
+    } cases[] = {
+        {{"/O-", "a.txt"}, "stdout"},
+        {{"/PDF", "/O-", "a.txt"}, "stdout"},
+        {{"/O/dev/tty", "a.txt"}, "/dev/tty"},
+        {{"/DU", "/O-", "a.txt"}, "stdout"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.words));
+        TempDir dir;
+        dir.write("a.txt", "alpha\n");
+        TerminalChild child(binary_on_terminal(dir.path(), c.words));
+        EXPECT_EQ(exit_code(child.wait_end()), kFailureStatus);
+        EXPECT_EQ(child.read_all(), on_terminal(crlf("\a\n " + c.named + advice)));
+        EXPECT_FALSE(dir.exists("prn.out"));
+        EXPECT_FALSE(dir.exists("testPRN"));
+    }
+    // A pager is a command, not a terminal: the job goes to it.
     TempDir dir;
-    TerminalChild child(binary_on_terminal(dir.path(), {"/L"}, {dir.file("out.txt"), ""}));
-    EXPECT_EQ(child.read_until(kNothingToPrintShown), kNothingToPrintShown);
-    ASSERT_TRUE(waits_for_a_key(child));
-    child.type("x");
-    EXPECT_EQ(child.read_until(kPauseShown), kPauseShown);
-    ASSERT_TRUE(waits_for_a_key(child));
-    child.type("y");
-    EXPECT_EQ(child.read_all(), kConsoleLineEnd);
-    EXPECT_EQ(exit_code(child.wait_end()), kFailureStatus);
-    EXPECT_EQ(dir.read("out.txt"), usage_before_pause() + usage_after_pause());
+    dir.write("a.txt", "alpha\n");
+    std::map<std::string, std::string> environment = testing::fixed_environment(dir.path());
+    environment["JETLIST_PRN"] = "|cat > job.out";
+    TerminalChild child(
+        binary_on_terminal(dir.path(), {"a.txt"}, {dir.file("out.txt"), ""}, environment));
+    EXPECT_EQ(exit_code(child.wait_end()), 0);
+    EXPECT_EQ(dir.read("job.out"), testing::test_file_listing("a.txt", "alpha\n"));
+}
+
+TEST(TerminalEndToEnd, AFinishedRunSaysHowManyPagesWentWhere) {
+    std::string three_pages;
+    for (int i = 1; i <= 120; ++i) three_pages += "line " + std::to_string(i) + "\n";
+    const std::string report(kGeometryReport);
+    const std::string two_up_report = " source characters per line 69, source lines per page 42 ";
+    // The run ends the console's line (or with /O- the line of the progress that standard
+    // error takes), and says where its pages went: the pages, with /M2 the sheets.
+    const std::string console_end = report + std::string(kConsoleLineEnd);
+    const struct {
+        std::vector<std::string> words;
+        std::string text;
+        std::string before;  // what the terminal shows before it
+        std::string summary;
+    } cases[] = {
+        {{"a.txt"}, "alpha\n", console_end, "1 page to PRN_PATH"},
+        {{"/F", "a.txt"}, three_pages, console_end, "3 pages to testPRN"},
+        {{"/Oout.pdf", "a.txt"}, three_pages, console_end, "3 pages to out.pdf"},
+        {{"/O-", "a.txt"},
+         "alpha\n",
+         report + on_terminal(crlf("\nNow printing file a.txt\n")),
+         "1 page to standard output"},
+        {{"/M2", "/F", "a.txt"},
+         three_pages,
+         two_up_report + std::string(kConsoleLineEnd),
+         "2 sheets to testPRN"},
+        {{"/M2", "/F", "a.txt", "a.txt"},
+         "alpha\n",
+         two_up_report + std::string(kConsoleLineEnd),
+         "2 sheets to testPRN"},
+        {{"/M2", "/F", "a.txt"},
+         "alpha\n",
+         two_up_report + std::string(kConsoleLineEnd),
+         "1 sheet to testPRN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.words));
+        TempDir dir;
+        dir.write("a.txt", c.text);
+        std::string summary = c.summary;
+        if (const std::size_t at = summary.find("PRN_PATH"); at != std::string::npos) {
+            summary.replace(at, 8, dir.file("prn.out"));
+        }
+        TerminalChild child(binary_on_terminal(dir.path(), c.words, {dir.file("out.txt"), ""}));
+        EXPECT_EQ(exit_code(child.wait_end()), 0);
+        EXPECT_EQ(child.read_all(), c.before + on_terminal(crlf(summary + "\n")));
+    }
 }
 
 // A job of two pages: the first is odd, the second even.
@@ -178,7 +274,9 @@ TEST(TerminalEndToEnd, ManualDuplexWaitsForTheReloadBetweenOddAndEvenPages) {
         }
         child.type("x");
         EXPECT_EQ(exit_code(child.wait_end()), 0);
-        EXPECT_EQ(child.read_all(), to_file ? kConsoleLineEnd : kOutputLineEnd);
+        // The run ends its line and says where its pages went.
+        EXPECT_EQ(child.read_all(), std::string(to_file ? kConsoleLineEnd : kOutputLineEnd) +
+                                        on_terminal(crlf("2 pages to testPRN2\n")));
         EXPECT_EQ(
             dir.read("testPRN2"),
             crlf(job.odd_pages + "\f" + std::string(kPortraitSetup) + job.even_pages.substr(1) +
@@ -198,9 +296,10 @@ TEST(TerminalEndToEnd, ManualDuplexToAnOutputFileOrStandardOutputWaitsForTheRelo
         std::string word;
         std::string file;  // that receives both passes
         bool on_standard_output;
+        std::string summary;
     } cases[] = {
-        {"/Oout.pcl", "out.pcl", false},
-        {"/O-", "out.txt", true},
+        {"/Oout.pcl", "out.pcl", false, "2 pages to out.pcl\n"},
+        {"/O-", "out.txt", true, "2 pages to standard output\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
@@ -214,7 +313,7 @@ TEST(TerminalEndToEnd, ManualDuplexToAnOutputFileOrStandardOutputWaitsForTheRelo
         EXPECT_EQ(dir.read(c.file), crlf(job.odd_pages + "\f"));
         child.type("x");
         EXPECT_EQ(exit_code(child.wait_end()), 0);
-        EXPECT_EQ(child.read_all(), kOutputLineEnd);
+        EXPECT_EQ(child.read_all(), std::string(kOutputLineEnd) + on_terminal(crlf(c.summary)));
         EXPECT_EQ(
             dir.read(c.file),
             crlf(job.odd_pages + "\f" + std::string(kPortraitSetup) + job.even_pages.substr(1) +

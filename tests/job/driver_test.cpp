@@ -169,10 +169,10 @@ TEST(RunJob, ConsoleShowsTheGeometryAndThePrompts) {
 
     MemoryRunIo nothing;
     EXPECT_EQ(run_job({std::string(kProgram), "/L"}, nothing), kFailure);
+    // Standard output is no terminal: the usage screen after the prompt does not pause.
     EXPECT_EQ(nothing.recorded_console().shown,
-              "\n\r \a I thought you wanted to print something?\a\n Press a key to continue"
-              "\n\r press any key");
-    EXPECT_EQ(nothing.recorded_console().keys_read, 2);
+              "\n\r \a I thought you wanted to print something?\a\n Press a key to continue");
+    EXPECT_EQ(nothing.recorded_console().keys_read, 1);
 }
 
 TEST(RunJob, ManualDuplexSendsOddPagesWaitsThenEvenPages) {

@@ -102,8 +102,8 @@ TEST(ParseOption, LetterBranches) {
         {{"/M3"}, rejected, nullptr},
         {{"/M02"}, rejected, nullptr},
         {{"/M2 "}, rejected, nullptr},
-        {{"/PL"}, applied, [](JobSettings& s) { s.paper = Paper::legal; }},
-        {{"/pa4"}, applied, [](JobSettings& s) { s.paper = Paper::a4; }},
+        {{"/PL"}, applied, [](JobSettings& s) { s.paper = Paper::legal, s.paper_chosen = true; }},
+        {{"/pa4"}, applied, [](JobSettings& s) { s.paper = Paper::a4, s.paper_chosen = true; }},
         {{"/P"}, OptionOutcome::usage_malformed, nullptr},
         {{"/PC-8 "}, OptionOutcome::usage_malformed, nullptr},
     };
@@ -206,12 +206,21 @@ TEST(ParseOption, PitchColourAndCommentChain) {
 }
 
 TEST(ParseOption, PageLanguageIsTheWholeWordPdf) {
-    const auto pdf = [](JobSettings& s) { s.page_language = PageLanguage::pdf; };
+    const auto pdf = [](JobSettings& s) {
+        s.page_language = PageLanguage::pdf;
+        s.page_language_chosen = true;
+    };
     const std::vector<Case> cases = {
         {{"/PDF"}, applied, pdf},
         {{"/pdf"}, applied, pdf},
         {{"/Pdf\n"}, applied, pdf},
-        {{"/PDF", "/PL"}, applied, [&](JobSettings& s) { pdf(s), s.paper = Paper::legal; }},
+        {{"/PDF", "/PL"},
+         applied,
+         [&](JobSettings& s) {
+             pdf(s);
+             s.paper = Paper::legal;
+             s.paper_chosen = true;
+         }},
         // Any other word whose third letter is D stays a malformed /P word.
         {{"/PDFx"}, OptionOutcome::usage_malformed, nullptr},
         {{"/PDF "}, OptionOutcome::usage_malformed, nullptr},

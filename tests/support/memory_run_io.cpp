@@ -34,6 +34,12 @@ runtime::TextStream MemoryRunIo::open_standard_input() {
     return stream ? std::move(*stream) : runtime::TextStream();
 }
 
+std::optional<std::string> MemoryRunIo::environment_value(const std::string& name) {
+    const auto found = environment_.find(name);
+    if (found == environment_.end() || found->second.empty()) return std::nullopt;
+    return found->second;
+}
+
 std::optional<runtime::TextStream> MemoryRunIo::open_stored(const std::string& name,
                                                             platform::OpenMode mode) {
     const bool printer = platform::is_printer_name(name);

@@ -60,6 +60,23 @@ class MemoryRunIo : public RunIo {
     bool on_terminal(StandardStream /*stream*/) override { return false; }
     // The file named kStandardInputFile.
     runtime::TextStream open_standard_input() override;
+    // Standard input brings data when the file kStandardInputFile is there.
+    bool standard_input_is_data() override {
+        return files_.contains(std::string(kStandardInputFile));
+    }
+    // No terminal here.
+    bool leads_to_terminal(const std::string& /*name*/) override { return false; }
+    // A printer name stands for a file of its own name here.
+    std::optional<std::string> printer_target(const std::string& name) override {
+        if (!platform::is_printer_name(name)) return std::nullopt;
+        return name;
+    }
+    // The variables set_environment set; no other.
+    std::optional<std::string> environment_value(const std::string& name) override;
+    void set_environment(const std::string& name, const std::string& value) {
+        environment_[name] = value;
+    }
+    void end_open_line() override {}
     platform::Expected<int64_t, platform::Failure> run_time() override { return kFixedTime; }
 
     // The names the run has held locks on.
@@ -103,6 +120,7 @@ class MemoryRunIo : public RunIo {
     std::set<std::string> printers_opened_;
     std::set<std::string> locks_;
     platform::SpoolerJob spooler_job_;
+    std::map<std::string, std::string> environment_;
 };
 
 }  // namespace jetlist::testing

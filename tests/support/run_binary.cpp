@@ -32,6 +32,8 @@ std::map<std::string, std::string> fixed_environment(const std::string& director
         {"TZ", "UTC"},
         {"PATH", "/usr/local/bin:/usr/bin:/bin"},
         {"JETLIST_PRN", directory + "/prn.out"},
+        // A PDF without a paper word takes the system's paper, not the machine's /etc/papersize.
+        {"PAPERSIZE", "letter"},
     };
 }
 

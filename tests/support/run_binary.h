@@ -12,8 +12,8 @@ struct BinaryResult {
     std::string standard_error;
 };
 
-// The environment every end-to-end run starts from: a fixed clock and time zone, and PRN
-// pointed at the file "prn.out" in the run's directory.
+// The environment every end-to-end run starts from: a fixed clock and time zone, PRN pointed
+// at the file "prn.out" in the run's directory, and Letter as the system's paper.
 std::map<std::string, std::string> fixed_environment(const std::string& directory);
 
 // Runs the built jetlist in directory with the given words and environment (nothing else
