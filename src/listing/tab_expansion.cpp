@@ -28,16 +28,21 @@ std::size_t expand_tabs(std::string_view piece, std::size_t column, TabStops sto
         return column + count_columns(piece, unit);
     }
     for (;;) {
-        // Indentation is the common case: a TAB right behind the last one needs no search.
-        const std::size_t tab = !piece.empty() && piece.front() == kTab ? 0 : piece.find(kTab);
+        // Indentation is the common case: a run of TABs becomes one run of blanks, with no
+        // search.
+        const std::size_t tabs = std::min(piece.find_first_not_of(kTab), piece.size());
+        if (tabs != 0) {
+            const std::size_t blanks = tab_stop - column % tab_stop + (tabs - 1) * tab_stop;
+            out.append(blanks, kBlank);
+            column += blanks;
+            piece.remove_prefix(tabs);
+        }
+        const std::size_t tab = piece.find(kTab);
         const std::string_view text = piece.substr(0, tab);
         out.append(text);
         column += count_columns(text, unit);
         if (tab == std::string_view::npos) return column;
-        const std::size_t blanks = tab_stop - column % tab_stop;
-        out.append(blanks, kBlank);
-        column += blanks;
-        piece.remove_prefix(tab + 1);
+        piece.remove_prefix(tab);
     }
 }
 
