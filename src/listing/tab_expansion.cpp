@@ -74,12 +74,8 @@ ColumnSpan take_cells(std::string_view text, std::size_t width) {
 
 }  // namespace
 
-ColumnSpan take_columns(std::string_view text, std::size_t width, ColumnUnit unit) {
+ColumnSpan take_character_columns(std::string_view text, std::size_t width, ColumnUnit unit) {
     if (unit == ColumnUnit::cell) return take_cells(text, width);
-    if (unit == ColumnUnit::byte) {
-        const std::size_t bytes = std::min(text.size(), width);
-        return {bytes, bytes};
-    }
     std::size_t pos = 0;
     std::size_t columns = 0;
     while (pos < text.size()) {
