@@ -276,7 +276,12 @@ std::size_t Utf8Transcoder::append_short_forms(std::string_view piece, std::stri
         if (!c) break;
         const Entry& entry = basic_plane_[c->code_point];
         if (!entry.known || entry.length > c->length) break;
-        std::memcpy(put, pool_.data() + entry.offset, entry.length);
+        // Most characters become one byte: a store is cheaper than a copy.
+        if (entry.length == 1) {
+            *put = pool_[entry.offset];
+        } else {
+            std::memcpy(put, pool_.data() + entry.offset, entry.length);
+        }
         put += entry.length;
         pos += c->length;
     }
