@@ -77,20 +77,19 @@ void for_each_block(std::string_view text, Visit visit) {
 }
 
 // What a block of text holds, accumulated into the masks of the scan, each byte classed once:
-// a byte plus one, as a signed byte, is below the first printable byte plus one exactly for the
-// controls, DEL and the bytes from 80 on; of those, the ones without the high bit set are
-// controls.
+// a byte plus one, as a signed byte, is above a blank exactly for the printable bytes, so a
+// byte that is printable, a TAB or from 80 on has its high bit set in `allowed`; a control
+// byte clears it for good.
 struct BlockMasks {
     ByteBlock tab{};
-    ByteBlock control{};  // the high bit of a byte is set for a control byte other than TAB
+    ByteBlock allowed = ~ByteBlock{};
     ByteBlock high{};
 
     void add(ByteBlock block) {
         const auto tabs = reinterpret_cast<ByteBlock>(block == kTabByte);
         const auto shifted = reinterpret_cast<SignedBlock>(block + 1);
         tab |= tabs;
-        control |=
-            reinterpret_cast<ByteBlock>(shifted < runtime::kFirstPrintable + 1) & ~tabs & ~block;
+        allowed &= reinterpret_cast<ByteBlock>(shifted > runtime::kFirstPrintable) | tabs | block;
         high |= block;
     }
 };
@@ -100,7 +99,7 @@ struct BlockMasks {
 TextScan scan_text(std::string_view text) {
     BlockMasks masks;
     for_each_block(text, [&](ByteBlock block) { masks.add(block); });
-    return {any_byte(masks.tab), any_byte(masks.control & kHighBit),
+    return {any_byte(masks.tab), any_byte(~masks.allowed & kHighBit),
             any_byte(masks.high & kHighBit)};
 }
 
