@@ -52,21 +52,6 @@ bool any_byte(ByteBlock block) {
     return (halves[0] | halves[1]) != 0;
 }
 
-// What a block of text holds, accumulated into the masks of the scan.
-struct BlockMasks {
-    ByteBlock tab{};
-    ByteBlock control{};
-    ByteBlock high{};
-
-    void add(ByteBlock block) {
-        tab |= reinterpret_cast<ByteBlock>(block == kTabByte);
-        control |=
-            reinterpret_cast<ByteBlock>((block < runtime::kFirstPrintable) & (block != kTabByte));
-        control |= reinterpret_cast<ByteBlock>(block == runtime::kDelete);
-        high |= block;
-    }
-};
-
 ByteBlock load_block(const char* bytes) {
     ByteBlock block;
     std::memcpy(&block, bytes, sizeof block);
@@ -91,31 +76,31 @@ void for_each_block(std::string_view text, Visit visit) {
     if (at < text.size()) visit(load_block(text.data() + text.size() - kBlock));
 }
 
-// TABs and any other byte that is not printable ASCII, in one pass: a byte plus one, as a
-// signed byte, is below the first printable byte plus one exactly for the controls, DEL and
-// the bytes from 80 on. Most lines hold nothing but printable ASCII and TABs, and need only
-// this pass.
-struct QuickMasks {
+// What a block of text holds, accumulated into the masks of the scan, each byte classed once:
+// a byte plus one, as a signed byte, is above a blank exactly for the printable bytes, so a
+// byte that is printable, a TAB or from 80 on has its high bit set in `allowed`; a control
+// byte clears it for good.
+struct BlockMasks {
     ByteBlock tab{};
-    ByteBlock other{};  // any byte that is neither printable ASCII nor a TAB
+    ByteBlock allowed = ~ByteBlock{};
+    ByteBlock high{};
 
     void add(ByteBlock block) {
         const auto tabs = reinterpret_cast<ByteBlock>(block == kTabByte);
         const auto shifted = reinterpret_cast<SignedBlock>(block + 1);
         tab |= tabs;
-        other |= reinterpret_cast<ByteBlock>(shifted < runtime::kFirstPrintable + 1) & ~tabs;
+        allowed &= reinterpret_cast<ByteBlock>(shifted > runtime::kFirstPrintable) | tabs | block;
+        high |= block;
     }
 };
 
 }  // namespace
 
 TextScan scan_text(std::string_view text) {
-    QuickMasks quick;
-    for_each_block(text, [&](ByteBlock block) { quick.add(block); });
-    if (!any_byte(quick.other)) return {any_byte(quick.tab), false, false};
     BlockMasks masks;
     for_each_block(text, [&](ByteBlock block) { masks.add(block); });
-    return {any_byte(masks.tab), any_byte(masks.control), any_byte(masks.high & kHighBit)};
+    return {any_byte(masks.tab), any_byte(~masks.allowed & kHighBit),
+            any_byte(masks.high & kHighBit)};
 }
 
 void ControlFilter::filter(std::string_view piece, std::string& out) {

@@ -145,8 +145,8 @@ void break_after_line(Listing& listing) {
 }
 
 // Ends a printed line, then, after a source line's last piece, its break, then double
-// spacing.
-void end_printed_line(Listing& listing, bool source_line_ends) {
+// spacing. Every printed line ends here: inline.
+inline void end_printed_line(Listing& listing, bool source_line_ends) {
     PageState& page = listing.page;
     LineState& line = listing.line;
     if (!line.end_written) listing.writer.write(kLineEnd);

@@ -33,11 +33,11 @@ bool count_up(std::string& text) {
 
 }  // namespace
 
-bool NumberedPrefix::move_to(int64_t line_number) {
-    if (line_number_ == line_number) return false;
+bool NumberedPrefix::move_on(int64_t line_number) {
     const bool counted = line_number_ + 1 == line_number && count_up(text_);
     line_number_ = line_number;
-    continuation_.clear();
+    // The continuation's digits are the first prefix's: they count up alike.
+    if (!counted || !count_up(continuation_)) continuation_.clear();
     if (counted) return false;
     const std::size_t width = text_.size();
     runtime::format_into(text_, kNumberedPrefixFormat, {line_number});

@@ -25,8 +25,11 @@ static_assert(kBlankContinuationPrefix.size() == kBlankPrefix.size());
 // it needs another column: the listing writes one for every printed line.
 class NumberedPrefix {
   public:
-    // Brings the prefixes to the line's number; true when their width changed.
-    bool move_to(int64_t line_number);
+    // Brings the prefixes to the line's number; true when their width changed. Every printed
+    // piece asks, most of them on the line asked for last.
+    bool move_to(int64_t line_number) {
+        return line_number != line_number_ && move_on(line_number);
+    }
 
     // The prefix of the line's first piece.
     [[nodiscard]] const std::string& first() const { return text_; }
@@ -35,6 +38,8 @@ class NumberedPrefix {
     const std::string& continuation();
 
   private:
+    bool move_on(int64_t line_number);
+
     int64_t line_number_ = -1;
     std::string text_;
     std::string continuation_;  // made when first needed

@@ -222,8 +222,8 @@ bool SourceText::read_more() {
 }
 
 // Most lines need no stage of the pipeline but the TABs' expansion: read whole, with no control
-// byte, no emphasis to find, and text that the conversion keeps as it is.
-bool SourceText::prints_as_read(const TextScan& scan) const {
+// byte, no emphasis to find, and text that the conversion keeps as it is. Asked for every line.
+inline bool SourceText::prints_as_read(const TextScan& scan) const {
     const runtime::TextConversion* conversion = text_.conversion.get();
     return whole_line_ && !budget_ && !filter_.pending() && !filter_.has_graphic_renditions() &&
            !filter_.has_caret_forms() &&

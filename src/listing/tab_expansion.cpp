@@ -28,16 +28,21 @@ std::size_t expand_tabs(std::string_view piece, std::size_t column, TabStops sto
         return column + count_columns(piece, unit);
     }
     for (;;) {
-        // Indentation is the common case: a TAB right behind the last one needs no search.
-        const std::size_t tab = !piece.empty() && piece.front() == kTab ? 0 : piece.find(kTab);
+        // Indentation is the common case: a run of TABs becomes one run of blanks, with no
+        // search.
+        const std::size_t tabs = std::min(piece.find_first_not_of(kTab), piece.size());
+        if (tabs != 0) {
+            const std::size_t blanks = tab_stop - column % tab_stop + (tabs - 1) * tab_stop;
+            out.append(blanks, kBlank);
+            column += blanks;
+            piece.remove_prefix(tabs);
+        }
+        const std::size_t tab = piece.find(kTab);
         const std::string_view text = piece.substr(0, tab);
         out.append(text);
         column += count_columns(text, unit);
         if (tab == std::string_view::npos) return column;
-        const std::size_t blanks = tab_stop - column % tab_stop;
-        out.append(blanks, kBlank);
-        column += blanks;
-        piece.remove_prefix(tab + 1);
+        piece.remove_prefix(tab);
     }
 }
 
@@ -69,12 +74,8 @@ ColumnSpan take_cells(std::string_view text, std::size_t width) {
 
 }  // namespace
 
-ColumnSpan take_columns(std::string_view text, std::size_t width, ColumnUnit unit) {
+ColumnSpan take_character_columns(std::string_view text, std::size_t width, ColumnUnit unit) {
     if (unit == ColumnUnit::cell) return take_cells(text, width);
-    if (unit == ColumnUnit::byte) {
-        const std::size_t bytes = std::min(text.size(), width);
-        return {bytes, bytes};
-    }
     std::size_t pos = 0;
     std::size_t columns = 0;
     while (pos < text.size()) {

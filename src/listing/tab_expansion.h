@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -34,9 +35,17 @@ struct ColumnSpan {
     std::size_t columns;  // what those bytes fill: less than width only when the text ends
 };
 
+// take_columns() for the units in which a character may take more than a byte.
+ColumnSpan take_character_columns(std::string_view text, std::size_t width, ColumnUnit unit);
+
 // The longest start of a text that fills no more than `width` columns: where a printed
 // line of that width is cut. The continuation bytes after the last character belong to it.
-ColumnSpan take_columns(std::string_view text, std::size_t width, ColumnUnit unit);
+// Every printed piece is cut here: the byte unit, the most common, needs no call.
+inline ColumnSpan take_columns(std::string_view text, std::size_t width, ColumnUnit unit) {
+    if (unit != ColumnUnit::byte) return take_character_columns(text, width, unit);
+    const std::size_t bytes = std::min(text.size(), width);
+    return {bytes, bytes};
+}
 
 // The columns that a text without TABs fills.
 std::size_t count_columns(std::string_view text, ColumnUnit unit);

@@ -298,19 +298,20 @@ void TextStream::write_line(std::string_view start, std::string_view rest) {
 
 // A listing's printed line, its prefix and its text, goes into the buffer in two copies and a
 // CR LF when nothing in it needs translating and nothing makes the stream hand it over;
-// false, and nothing put, otherwise.
+// false, and nothing put, otherwise. The copies are searched for a LF at once: a listing's line
+// never holds one, and one search is cheaper than two.
 bool TextStream::put_line(std::string_view start, std::string_view rest) {
     const std::size_t size = start.size() + rest.size() + 2;
-    if (!is_open() || binary_ || buffering_ != Buffering::full || size > buffer_.size() / 2 ||
-        start.find(kLineFeed) != std::string_view::npos ||
-        rest.find(kLineFeed) != std::string_view::npos) {
+    if (!is_open() || binary_ || buffering_ != Buffering::full || size > buffer_.size() / 2) {
         return false;
     }
     if (buffer_.size() - count_ < size) hand_over();
     // An empty view may have no data: copy() takes it where memcpy may not.
-    char* out = buffer_.data() + count_;
+    char* const line = buffer_.data() + count_;
+    char* out = line;
     out += start.copy(out, start.size());
     out += rest.copy(out, rest.size());
+    if (std::memchr(line, kLineFeed, size - 2) != nullptr) return false;
     *out++ = kCarriageReturn;
     *out = kLineFeed;
     count_ += size;

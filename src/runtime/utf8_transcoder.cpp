@@ -1,6 +1,8 @@
 #include "runtime/utf8_transcoder.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -29,6 +31,68 @@ std::optional<char32_t> two_byte_character(std::string_view text) {
         return std::nullopt;
     }
     return static_cast<char32_t>(((lead & 0x1FU) << 6U) | (next & 0x3FU));
+}
+
+// The lead bytes of the well-formed three-byte characters, U+0800 to U+FFFF, and the second
+// bytes that keep out overlong forms (after E0) and surrogates (after ED).
+constexpr unsigned char kFirstThreeByteLead = 0xE0;
+constexpr unsigned char kLastThreeByteLead = 0xEF;
+constexpr unsigned char kSurrogateLead = 0xED;
+constexpr unsigned char kLowestSecondAfterE0 = 0xA0;
+constexpr unsigned char kHighestSecondAfterED = 0x9F;
+
+// The code point of a well-formed three-byte character at the start of the text (a dash, a
+// quote, a currency sign), decoded in place.
+std::optional<char32_t> three_byte_character(std::string_view text) {
+    if (text.size() < 3) return std::nullopt;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const auto second = static_cast<unsigned char>(text[1]);
+    const auto third = static_cast<unsigned char>(text[2]);
+    if (lead < kFirstThreeByteLead || lead > kLastThreeByteLead || !is_continuation(second) ||
+        !is_continuation(third) || (lead == kFirstThreeByteLead && second < kLowestSecondAfterE0) ||
+        (lead == kSurrogateLead && second > kHighestSecondAfterED)) {
+        return std::nullopt;
+    }
+    return static_cast<char32_t>(((lead & 0x0FU) << 12U) | ((second & 0x3FU) << 6U) |
+                                 (third & 0x3FU));
+}
+
+// A well-formed character of the basic plane at the start of the text, two or three bytes long.
+struct BasicCharacter {
+    char32_t code_point;
+    std::size_t length;
+};
+std::optional<BasicCharacter> basic_plane_character(std::string_view text) {
+    if (const std::optional<char32_t> code_point = two_byte_character(text)) {
+        return BasicCharacter{*code_point, 2};
+    }
+    if (const std::optional<char32_t> code_point = three_byte_character(text)) {
+        return BasicCharacter{*code_point, 3};
+    }
+    return std::nullopt;
+}
+
+// Copies the ASCII bytes at the start of a text to `out`, which has room for the whole text,
+// eight at a time, and returns how many there are. The bytes after them in `out` are left
+// changed: they are written over next.
+std::size_t copy_ascii_prefix(std::string_view text, char* out) {
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+    std::size_t pos = 0;
+    for (; pos + sizeof(uint64_t) <= text.size(); pos += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + pos, sizeof word);
+        std::memcpy(out + pos, &word, sizeof word);
+        const uint64_t high = word & kHighBits;
+        if (high == 0) continue;
+        // The first byte of the text is the lowest of the word on a little-endian machine.
+        const int skipped = std::endian::native == std::endian::little ? std::countr_zero(high)
+                                                                       : std::countl_zero(high);
+        return pos + static_cast<std::size_t>(skipped) / 8;
+    }
+    for (; pos < text.size() && static_cast<unsigned char>(text[pos]) < kFirstNonAsciiByte; ++pos) {
+        out[pos] = text[pos];
+    }
+    return pos;
 }
 
 }  // namespace
@@ -194,26 +258,32 @@ void Utf8Transcoder::append_ascii(std::string_view run, std::string& out) {
     }
 }
 
-// The text up to the first character that is not ASCII or a known two-byte character that
-// becomes one byte (most of a Western text: its letters and their accents) is written straight
-// into room made for it, a byte for each character: it never grows. Returns how much it took.
-std::size_t Utf8Transcoder::append_one_byte_forms(std::string_view piece, std::string& out) {
+// The text up to the first character that is neither ASCII nor a known character of the basic
+// plane whose form is no longer than itself (most of a Western text: its letters, their accents,
+// its dashes and quotes) is written straight into room made for it: it never grows. Returns how
+// much it took.
+std::size_t Utf8Transcoder::append_short_forms(std::string_view piece, std::string& out) {
     const std::size_t start = out.size();
     out.resize(start + piece.size());
     char* put = out.data() + start;
     std::size_t pos = 0;
     for (;;) {
-        const std::size_t run = ascii_prefix_length(piece.substr(pos));
-        std::memcpy(put, piece.data() + pos, run);
+        const std::size_t run = copy_ascii_prefix(piece.substr(pos), put);
         put += run;
         pos += run;
         if (pos == piece.size()) break;
-        const std::optional<char32_t> code_point = two_byte_character(piece.substr(pos));
-        if (!code_point) break;
-        const Entry& entry = basic_plane_[*code_point];
-        if (!entry.known || entry.length != 1) break;
-        *put++ = pool_[entry.offset];
-        pos += 2;
+        const std::optional<BasicCharacter> c = basic_plane_character(piece.substr(pos));
+        if (!c) break;
+        const Entry& entry = basic_plane_[c->code_point];
+        if (!entry.known || entry.length > c->length) break;
+        // Most characters become one byte: a store is cheaper than a copy.
+        if (entry.length == 1) {
+            *put = pool_[entry.offset];
+        } else {
+            std::memcpy(put, pool_.data() + entry.offset, entry.length);
+        }
+        put += entry.length;
+        pos += c->length;
     }
     out.resize(static_cast<std::size_t>(put - out.data()));
     return pos;
@@ -223,7 +293,7 @@ void Utf8Transcoder::convert_complete(std::string_view piece, std::string& out) 
     out.reserve(out.size() + piece.size());
     while (!piece.empty()) {
         if (converters_ && ascii_form_ == AsciiForm::unchanged) {
-            piece.remove_prefix(append_one_byte_forms(piece, out));
+            piece.remove_prefix(append_short_forms(piece, out));
         } else if (converters_) {
             const std::size_t run = ascii_prefix_length(piece);
             append_ascii(piece.substr(0, run), out);

@@ -73,7 +73,7 @@ class Utf8Transcoder final : public TextConversion {
     void fill_ascii_table();
     void convert_complete(std::string_view piece, std::string& out);
     void append_ascii(std::string_view run, std::string& out);
-    [[nodiscard]] std::size_t append_one_byte_forms(std::string_view piece, std::string& out);
+    [[nodiscard]] std::size_t append_short_forms(std::string_view piece, std::string& out);
     void append_character(std::string_view bytes, char32_t code_point, std::string& out);
     Entry& entry_for(char32_t code_point);
     void learn(Entry& entry, std::string_view bytes, char32_t code_point);

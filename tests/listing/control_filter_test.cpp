@@ -40,6 +40,35 @@ TEST(ScanText, FindsEachKindOfByteWhereverItStands) {
     EXPECT_FALSE(empty.tab || empty.control || empty.non_ascii);
 }
 
+// A text with bytes of two kinds shows both, in one block or apart: a byte from 80 on hides
+// no control byte, a TAB none either.
+TEST(ScanText, FindsTwoKindsOfByteTogether) {
+    const struct {
+        char first;
+        char second;
+        TextScan expected;
+    } pairs[] = {
+        {'\xc3', '\x1b', {false, true, true}},  {'\xff', '\x7f', {false, true, true}},
+        {'\x80', '\t', {true, false, true}},    {'\t', '\f', {true, true, false}},
+        {'\xe9', '\xa9', {false, false, true}},
+    };
+    for (const auto& pair : pairs) {
+        for (std::size_t apart : {1U, 5U, 16U, 30U}) {
+            std::string text(40, 'x');
+            text[3] = pair.first;
+            text[3 + apart] = pair.second;
+            SCOPED_TRACE(testing::Message()
+                         << "bytes " << int(static_cast<unsigned char>(pair.first)) << " and "
+                         << int(static_cast<unsigned char>(pair.second)) << ", " << apart
+                         << " apart");
+            const TextScan scan = scan_text(text);
+            EXPECT_EQ(scan.tab, pair.expected.tab);
+            EXPECT_EQ(scan.control, pair.expected.control);
+            EXPECT_EQ(scan.non_ascii, pair.expected.non_ascii);
+        }
+    }
+}
+
 std::string filtered(std::initializer_list<std::string> pieces) {
     ControlFilter filter;
     std::string out;

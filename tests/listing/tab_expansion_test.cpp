@@ -25,6 +25,10 @@ TEST(TabExpansion, BlanksUpToTheNextStop) {
         {"\tx", 3, 8, ColumnUnit::byte, "     x", 9},  // a later piece of a cut line
         {"\tx", 8, 8, ColumnUnit::byte, "        x", 17},
         {"\t", 0, 1, ColumnUnit::byte, " ", 1},
+        // A run of TABs: the first goes to the next stop, each other a whole stop on.
+        {"ab\t\t\tc", 0, 4, ColumnUnit::byte, "ab          c", 13},
+        {"\t\t", 5, 8, ColumnUnit::byte, std::string(11, ' '), 16},
+        {"\xC3\xA9\t\t", 0, 4, ColumnUnit::character, "\xC3\xA9       ", 8},
         {"no tabs", 5, 8, ColumnUnit::byte, "no tabs", 12},
         {"", 5, 8, ColumnUnit::byte, "", 5},
         // In an 8-bit set every byte is a column, é in Latin 1 as well.

@@ -90,6 +90,11 @@ const Case kCases[] = {
     {"CP437", "\xED\xA0\x80", "???"},
     {"CP437", "\x80\xC3\xA9", "?\x82"},
     {"CP437", "end\xE2\x82", "end??"},  // left incomplete by the end of the text
+    // A character met again comes from the table, whatever the length of its form; an overlong
+    // form of an ASCII letter is invalid bytes every time.
+    {"ANSI_X3.4-1968", "\xC2\xBD\xC2\xBD\xE2\x82\xAC\xE2\x82\xAC\xE2\x80\xA6\xE2\x80\xA6",
+     " 1/2  1/2 EUREUR......"},
+    {"CP437", "\xE0\x81\x81 \xE0\x81\x81\xED\x9F\xBF\xED\xA0\x80", "??? ???????"},
     // Kept as UTF-8: only invalid bytes change.
     {"UTF-8", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
      "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
