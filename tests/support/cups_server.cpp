@@ -67,6 +67,10 @@ std::string files_configuration(const std::string& root, CupsServer::Filters fil
 
 namespace fs = std::filesystem;
 
+// The filter program and the modules it loads, found beside it.
+constexpr const char* kFilterFiles[] = {"jetlist-cups-filter", "jetlist-pdf.so",
+                                        "jetlist-syntax.so"};
+
 // A directory of links to every entry of a system directory but the one named, which is
 // made a directory of its own of links to that one's entries, with one entry more.
 void link_directory(const fs::path& system, const fs::path& made, const std::string& amended,
@@ -180,6 +184,7 @@ bool CupsServer::start(const std::string& cupsd) {
     const std::string output = root_.file("log/cupsd.out");
     const std::string server_file = root_.file("conf/cupsd.conf");
     const std::string files_file = root_.file("conf/cups-files.conf");
+    const std::string directory = root_.path();
     const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child < 0) return false;
@@ -189,7 +194,9 @@ bool CupsServer::start(const std::string& cupsd) {
         if (::getppid() != parent) ::_exit(127);
         const int in = ::open("/dev/null", O_RDONLY);
         const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        if (in < 0 || out < 0) ::_exit(127);
+        // Its filters start where it stands, as the scheduler's user: in the root, as a
+        // system's scheduler stands in /, not in a test's directory that user may not read.
+        if (in < 0 || out < 0 || ::chdir(directory.c_str()) != 0) ::_exit(127);
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(out, 2);
@@ -232,8 +239,17 @@ bool CupsServer::link_jetlist_filter() {
     if (filters_ == Filters::system) return true;
     const fs::path root = root_.path();
     try {
+        // The filter runs as the scheduler's user, who may not reach the build tree (a
+        // checkout in a private directory): a copy of it and of the modules it loads from
+        // beside itself goes below the root.
+        const fs::path program(JETLIST_CUPS_FILTER_BINARY);
+        const fs::path copies = root / "jetlist";
+        fs::create_directories(copies);
+        for (const char* name : kFilterFiles) {
+            fs::copy_file(program.parent_path() / name, copies / name);
+        }
         link_directory(kSystemServerBin, root / "serverbin", "filter", "jetlist",
-                       JETLIST_CUPS_FILTER_BINARY);
+                       copies / program.filename());
         link_directory(kSystemDataDir, root / "data", "mime", "jetlist.convs",
                        fs::path(JETLIST_SOURCE_DIR) / "cups" / "jetlist.convs");
     } catch (const fs::filesystem_error& error) {
