@@ -39,6 +39,7 @@ class FilterRunIo final : public RunIo {
     }
     bool on_terminal(StandardStream /*stream*/) override { return false; }
     runtime::TextStream open_standard_input() override { return std::move(document_); }
+    OpenedStream open_scratch_file() override { return system_.open_scratch_file(); }
     std::string standard_input_name() const override { return title_; }
     bool standard_input_is_data() override { return true; }
     bool leads_to_terminal(const std::string& name) override {

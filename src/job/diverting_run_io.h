@@ -37,6 +37,7 @@ class DivertingRunIo final : public RunIo {
     }
     bool on_terminal(StandardStream stream) override;
     runtime::TextStream open_standard_input() override { return io_.open_standard_input(); }
+    OpenedStream open_scratch_file() override { return io_.open_scratch_file(); }
     std::string standard_input_name() const override { return io_.standard_input_name(); }
     bool standard_input_is_data() override { return io_.standard_input_is_data(); }
     bool leads_to_terminal(const std::string& name) override { return io_.leads_to_terminal(name); }

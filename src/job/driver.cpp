@@ -32,6 +32,7 @@
 #include "runtime/failure_text.h"
 #include "runtime/format.h"
 #include "runtime/read_error.h"
+#include "runtime/stream_copy.h"
 #include "runtime/timestamp.h"
 #include "runtime/visible.h"
 
@@ -76,6 +77,10 @@ constexpr std::string_view kSyntaxNotInstalledMessage =
 // takes longer prints on plainly, and the job is complete all the same.
 constexpr std::string_view kHighlightingCutMessage =
     "\a\n Syntax emphasis of %s took too long: the rest of the file prints without it\a\n";
+// A page count (/TOTAL) needs a second reading of what comes only once (standard input, a
+// pipe): it is kept in a file of the run's own, and without one the file prints uncounted.
+constexpr std::string_view kUncountedMessage =
+    "\a\n The pages of %s could not be counted: %s - it prints without its page count\a\n";
 constexpr std::string_view kUnknownLanguageMessage =
     "\a\n No language is known as %s: its files print without syntax emphasis\a\n";
 // Manual duplex of a PDF sends two documents, which one file cannot hold.
@@ -407,6 +412,60 @@ bool any_file_listable(Run& run, const std::vector<std::string_view>& files) {
            is_standard_input_listable(run);
 }
 
+// A source's page count (/TOTAL), and whether reading it failed on the way.
+struct PageCount {
+    std::optional<int64_t> total;
+    bool read_failed = false;
+};
+
+// A file that prints without its page count: the run did not do all it was asked.
+void report_uncounted(Run& run, std::string_view name, const platform::Failure& why) {
+    run.io.standard_error().write(runtime::format(
+        kUncountedMessage, {shown(run, StandardStream::error, name),
+                            shown(run, StandardStream::error, runtime::failure_text(why))}));
+    run.failed = true;
+}
+
+// What can be read only once (standard input, a pipe, a device) is copied into a file of the
+// run's own, which the source then is, read from its start; false when no such file could be
+// had (reported). Whether reading the source failed on the way.
+bool keep_for_second_reading(Run& run, runtime::TextStream& source, std::string_view name,
+                             PageCount& count) {
+    OpenedStream kept = run.io.open_scratch_file();
+    if (!kept) {
+        report_uncounted(run, name, kept.error());
+        return false;
+    }
+    // The source's bytes as it reads them (its CRs dropped already) are kept as they are.
+    kept->set_binary();
+    count.read_failed = !runtime::copy_stream(source, *kept);
+    source = std::move(*kept);
+    if (const platform::Outcome rewound = source.rewind(); !rewound) {
+        report_uncounted(run, name, rewound.error());
+        return false;
+    }
+    return true;
+}
+
+// Counts the pages of a source's listing on a first reading, then sets it back to its start
+// for the listing.
+PageCount count_pages(Run& run, const printer::SourceFile& source,
+                      const printer::ListingFormat& format, const printer::PageWriter& writer) {
+    PageCount count;
+    runtime::TextStream& stream = source.stream;
+    if (!stream.is_ordinary_file() && !keep_for_second_reading(run, stream, source.path, count)) {
+        return count;
+    }
+    const int64_t total = printer::count_listing_pages(source, format, writer);
+    count.read_failed = count.read_failed || stream.failed();
+    if (const platform::Outcome rewound = stream.rewind(); !rewound) {
+        report_uncounted(run, source.path, rewound.error());
+        return count;
+    }
+    count.total = total;
+    return count;
+}
+
 // Lists every file word; one that cannot be opened or read is reported and the run goes on.
 void print_files(Run& run, const std::vector<std::string_view>& files,
                  const printer::ListingFormat& format, printer::PageWriter& writer) {
@@ -416,11 +475,16 @@ void print_files(Run& run, const std::vector<std::string_view>& files,
         if (!source) continue;
         const std::string input_name = run.io.standard_input_name();
         const std::string_view name = file == kStandardInputWord ? input_name : file;
-        const printer::ListingOutcome listed =
-            printer::print_listing({name, *source}, format, writer, run.io.standard_output());
+        PageCount count;
+        if (run.settings.total_pages) {
+            count = count_pages(run, {name, *source}, format, writer);
+            if (interrupted()) return;
+        }
+        const printer::ListingOutcome listed = printer::print_listing(
+            {name, *source, count.total}, format, writer, run.io.standard_output());
         if (listed.highlighting_cut) report_error(run, kHighlightingCutMessage, name);
         // A read cut short by an interruption is no read error: the job is cancelled.
-        if (listed.read_failure && !interrupted()) {
+        if ((listed.read_failure || count.read_failed) && !interrupted()) {
             report_error(run, runtime::kReadErrorMessage, name);
             run.failed = true;
         }

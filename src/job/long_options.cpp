@@ -165,6 +165,8 @@ constexpr std::array kLongOptions = std::to_array<LongOption>({
      "every other band of three lines shaded pale behind the text"},
     {"no-numbers", '\0', none, "", "/N", {}, apply_switch, page, "/N",
      "no line numbers"},
+    {"total-pages", '\0', none, "", "/TOTAL", {}, apply_switch, page, "/TOTAL",
+     "each header shows its file's page count too (Page:003 of 012)"},
     {"first-page", '\0', required, "N", "/I", {}, apply_number, page, "/Ixx",
      "the number of the first page (1)"},
     {"comment", '\0', required, "TEXT", "/C", {}, apply_text, page, "/Ctext",

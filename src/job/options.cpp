@@ -14,7 +14,17 @@ namespace {
 
 constexpr char kQuote = '"';
 constexpr std::string_view kPdfWord = "/PDF";
-constexpr std::string_view kGreenbarWord = "/GB";
+// Switches whose word is matched whole, so that the letter that begins them keeps its own
+// words (/TOTAL and /TOC are no /T number).
+struct WholeWordSwitch {
+    std::string_view word;
+    bool JobSettings::*field;
+};
+constexpr WholeWordSwitch kWholeWordSwitches[] = {
+    {"/GB", &JobSettings::greenbar},
+    {"/TOTAL", &JobSettings::total_pages},
+    {"/TOC", &JobSettings::contents},
+};
 constexpr std::size_t kLongestUtf8 = 4;  // bytes of one UTF-8 character
 
 using platform::ascii_upper;
@@ -261,11 +271,15 @@ OptionOutcome apply_o_word(std::string_view word, JobSettings& settings) {
     return OptionOutcome::applied;
 }
 
-// /GB, matched whole as /PDF is; false for any other word (another /G word rejects).
-bool apply_greenbar_word(std::string_view word, JobSettings& settings) {
-    if (!equal_ignoring_case(word, kGreenbarWord)) return false;
-    settings.greenbar = true;
-    return true;
+// /GB, /TOTAL and /TOC, matched whole as /PDF is; false for any other word (another /G word
+// rejects, another /T word is a number).
+bool apply_whole_word_switch(std::string_view word, JobSettings& settings) {
+    for (const WholeWordSwitch& row : kWholeWordSwitches) {
+        if (!equal_ignoring_case(word, row.word)) continue;
+        settings.*row.field = true;
+        return true;
+    }
+    return false;
 }
 
 // A symbol-set word, matched whole; false for any other word.
@@ -318,7 +332,7 @@ OptionOutcome parse_option(std::string_view line, JobSettings& settings) {
     if (word.empty() || word[0] != '/') return OptionOutcome::applied;
     const char letter = word.size() > 1 ? ascii_upper(word[1]) : '\0';
     if (apply_switch_word(letter, word, settings)) return OptionOutcome::applied;
-    if (apply_greenbar_word(word, settings)) return OptionOutcome::applied;
+    if (apply_whole_word_switch(word, settings)) return OptionOutcome::applied;
     switch (letter) {
         case '?':
             return OptionOutcome::usage_wanted;

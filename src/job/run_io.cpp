@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/locked_file.h"
+#include "platform/scratch_file.h"
 #include "runtime/format.h"
 
 namespace jetlist {
@@ -70,6 +71,13 @@ bool SystemRunIo::on_terminal(StandardStream stream) {
 
 runtime::TextStream SystemRunIo::open_standard_input() {
     return {platform::standard_channel(StandardStream::input), platform::OpenMode::read};
+}
+
+OpenedStream SystemRunIo::open_scratch_file() {
+    platform::OpenResult channel = platform::open_scratch_file();
+    if (!channel) return platform::unexpected(channel.error());
+    return runtime::TextStream(std::move(*channel), platform::OpenMode::write,
+                               std::string(kScratchFileName));
 }
 
 bool SystemRunIo::standard_input_is_data() {

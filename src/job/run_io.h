@@ -26,6 +26,9 @@ using runtime::OpenedStream;
 // name it otherwise.
 inline constexpr std::string_view kStandardInputName = "stdin";
 
+// What the run's own unnamed file is called where a failure of it is told.
+inline constexpr std::string_view kScratchFileName = "a temporary file";
+
 // A lock held, or why the file could not be opened to hold it.
 using HeldLock = platform::Outcome;
 
@@ -66,6 +69,10 @@ class RunIo {
     virtual bool on_terminal(StandardStream stream) = 0;
     // The run's standard input, for reading.
     virtual runtime::TextStream open_standard_input() = 0;
+    // A file of the run's own that no name reaches, for writing and then, after a rewind,
+    // reading: it is gone when the run ends, however it ends. The directory and the system's
+    // reason when none can be made.
+    virtual OpenedStream open_scratch_file() = 0;
     // The name standard input shows as: a spooler's job is named by its title.
     virtual std::string standard_input_name() const { return std::string(kStandardInputName); }
     // Whether standard input brings data (a pipe, a socket or a file) rather than being a
@@ -110,6 +117,7 @@ class SystemRunIo final : public RunIo {
                                      const std::function<void()>& on_busy) override;
     bool on_terminal(StandardStream stream) override;
     runtime::TextStream open_standard_input() override;
+    OpenedStream open_scratch_file() override;
     bool standard_input_is_data() override;
     bool leads_to_terminal(const std::string& name) override {
         return platform::leads_to_terminal(name);

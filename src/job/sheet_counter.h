@@ -19,6 +19,9 @@ class SheetCounter final : public printer::PageWriter {
     printer::FileText begin_file(std::string_view name, TextEncoding encoding) override {
         return writer_.begin_file(name, encoding);
     }
+    [[nodiscard]] printer::FileText text_form(TextEncoding encoding) const override {
+        return writer_.text_form(encoding);
+    }
     void write(std::string_view text) override { writer_.write(text); }
     void write_line(std::string_view prefix, std::string_view text) override {
         writer_.write_line(prefix, text);

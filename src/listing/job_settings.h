@@ -90,6 +90,10 @@ struct JobSettings {
     std::optional<std::string> break_text;    // a new page after a line that holds it
     // /GB: every other band of body lines shaded behind the text.
     bool greenbar = false;
+    // /TOTAL: every header shows its file's page count beside the page number.
+    bool total_pages = false;
+    // /TOC: a contents sheet before the listings, each file with the page it begins on.
+    bool contents = false;
     int32_t tab_distance =
         kDefaultTabDistance;  // columns between tab stops; 0 sends TABs as they are
     TextEncoding text_encoding = TextEncoding::automatic;

@@ -37,7 +37,10 @@ struct LineState {
 };
 
 struct Listing {
+    // The pages are only counted: no header or prefix is made for them.
+    bool counting;
     std::string_view path;
+    std::optional<int64_t> total_pages;  // /TOTAL: shown in every header
     const ListingFormat& format;
     PageWriter& writer;
     SourceText& text;
@@ -60,6 +63,7 @@ enum class PageStart {
 };
 
 void write_header(Listing& listing, PageStart start) {
+    if (listing.counting) return;
     const JobSettings& settings = listing.format.settings;
     const bool with_comment =
         start == PageStart::first_of_file && settings.comment_text.has_value();
@@ -70,7 +74,7 @@ void write_header(Listing& listing, PageStart start) {
     const HeaderFields fields{
         listing.path, listing.format.timestamp,
         with_comment ? std::optional<std::string_view>(*settings.comment_text) : std::nullopt,
-        listing.page.number};
+        listing.page.number, listing.total_pages};
     listing.writer.write(fitted_header(fields, listing.sheet.header_width()));
 }
 
@@ -106,18 +110,21 @@ std::size_t text_width(const ListingFormat& format, const SheetLayout& sheet,
 
 // The columns a piece of the current source line fills at most; the numbered prefix moves
 // to the line's number.
+// Counting pages needs only the prefix's width.
+template <bool kCounting>
 std::size_t line_width(Listing& listing) {
     if (listing.format.settings.no_line_numbers) return listing.blank_width;
-    if (listing.prefix.move_to(listing.text.line_number())) {
-        listing.numbered_width =
-            text_width(listing.format, listing.sheet, listing.prefix.first().size());
+    NumberedPrefix& prefix = listing.prefix;
+    const int64_t line_number = listing.text.line_number();
+    if (kCounting ? prefix.move_width_to(line_number) : prefix.move_to(line_number)) {
+        const std::size_t width = kCounting ? prefix.width() : prefix.first().size();
+        listing.numbered_width = text_width(listing.format, listing.sheet, width);
     }
     return listing.numbered_width;
 }
 
 // The prefix of the printed line that opens: a continuation's after the source line's first.
-std::string_view line_prefix(Listing& listing) {
-    const bool continuation = listing.line.printed;
+std::string_view line_prefix(Listing& listing, bool continuation) {
     if (listing.format.settings.no_line_numbers) {
         return continuation ? kBlankContinuationPrefix : kBlankPrefix;
     }
@@ -160,38 +167,71 @@ inline void end_printed_line(Listing& listing, bool source_line_ends) {
     }
 }
 
+// A printed line opens behind its prefix, on a new page first when the page is full or the
+// text asked for one. A printed line of one plain piece goes at once, its line end too.
+// Counting pages writes nothing.
+template <bool kCounting>
+void open_printed_line(Listing& listing, std::string_view text, bool whole) {
+    PageState& page = listing.page;
+    LineState& line = listing.line;
+    if (page.form_feed_pending || page.lines >= page.capacity) {
+        turn_page(listing, PageStart::page_full);
+    }
+    ++page.lines;
+    page.has_body = true;
+    const bool continuation = line.printed;
+    line.open = true;
+    line.printed = true;
+    line.end_written = whole;
+    if (kCounting) return;
+    const std::string_view prefix = line_prefix(listing, continuation);
+    if (whole) {
+        listing.writer.write_line(prefix, text);
+    } else {
+        listing.writer.write(prefix);
+    }
+}
+
+// A source line that prints as it was read, cut into printed lines as its pieces would be.
+template <bool kCounting>
+void print_whole_line(Listing& listing, std::string_view whole) {
+    const std::optional<std::string>& break_text = listing.format.settings.break_text;
+    listing.line.breaks = break_text && whole.find(*break_text) != std::string_view::npos;
+    const std::size_t width = line_width<kCounting>(listing);
+    do {
+        const std::string_view piece = whole.substr(0, width);
+        whole.remove_prefix(piece.size());
+        open_printed_line<kCounting>(listing, piece, true);
+        end_printed_line(listing, whole.empty());
+    } while (!whole.empty());
+    listing.line = {};
+}
+
 // How a file becomes pages: each piece of printed text goes on the printed line under way;
 // a printed line opens behind its prefix, on a new page first when the page is full or the
 // text asked for one; what ended the piece ends the printed line, the source line or the
-// page.
+// page. Most source lines print as they were read, and go whole.
+template <bool kCounting>
 // NOLINTNEXTLINE(readability-function-size): the page loop reads best whole, top to bottom
 void print_pages(Listing& listing) {
     SourceText& text = listing.text;
     PageState& page = listing.page;
     LineState& line = listing.line;
     const JobSettings& settings = listing.format.settings;
-    while (text.ready()) {
-        const std::size_t width = line_width(listing);
+    for (;;) {
+        if (const std::optional<std::string_view> whole = text.take_plain_line()) {
+            print_whole_line<kCounting>(listing, *whole);
+            continue;
+        }
+        if (!text.ready()) break;
+        const std::size_t width = line_width<kCounting>(listing);
         const TextPiece piece = text.take(width - std::min(line.filled, width), line.filled == 0);
         // A source line that ends having printed nothing and held no form feed prints empty.
         const bool prints = !piece.text.empty() ||
                             (piece.end == TextEnd::line_end && !line.printed && !line.form_feed);
         if (prints && !line.open) {
-            if (page.form_feed_pending || page.lines >= page.capacity) {
-                turn_page(listing, PageStart::page_full);
-            }
-            ++page.lines;
-            page.has_body = true;
-            const std::string_view prefix = line_prefix(listing);
-            line.open = true;
-            line.printed = true;
-            // Most printed lines are one plain piece: prefix, text and line end go at once.
-            line.end_written = piece.end != TextEnd::more && !settings.emphasis;
-            if (line.end_written) {
-                listing.writer.write_line(prefix, piece.text);
-            } else {
-                listing.writer.write(prefix);
-            }
+            open_printed_line<kCounting>(listing, piece.text,
+                                         piece.end != TextEnd::more && !settings.emphasis);
         }
         if (!piece.text.empty()) {
             if (!line.end_written) {
@@ -250,13 +290,39 @@ std::unique_ptr<SyntaxHighlighter> file_highlighter(const SourceFile& source,
     return format.languages->for_file(std::nullopt, source.path, start.substr(0, start.find('\n')));
 }
 
-}  // namespace
+// A listing's pages counted, and nothing written: the text takes the form the job's pages
+// give it.
+class NoPages final : public PageWriter {
+  public:
+    explicit NoPages(const PageWriter& pages) : pages_(pages) {}
 
-ListingOutcome print_listing(const SourceFile& source, const ListingFormat& format,
-                             PageWriter& writer, runtime::TextStream& standard_output) {
-    standard_output.write(runtime::format(
-        kProgressFormat, {standard_output.is_terminal() ? runtime::visible_controls(source.path)
-                                                        : std::string(source.path)}));
+    [[nodiscard]] platform::Outcome begin_job() override { return platform::Done{}; }
+    [[nodiscard]] platform::Outcome end_job() override { return platform::Done{}; }
+    FileText begin_file(std::string_view /*name*/, TextEncoding encoding) override {
+        return text_form(encoding);
+    }
+    [[nodiscard]] FileText text_form(TextEncoding encoding) const override {
+        return pages_.text_form(encoding);
+    }
+    void write(std::string_view /*text*/) override {}
+    void write_line(std::string_view /*prefix*/, std::string_view /*text*/) override {}
+    void emphasise(const Emphasis& /*emphasis*/) override {}
+    void turn_page(PageTurn /*turn*/) override {}
+    void end_file(PageTurn /*turn*/) override {}
+
+  private:
+    const PageWriter& pages_;
+};
+
+// How the pages of a file went, and how many it filled.
+struct FileListing {
+    ListingOutcome outcome;
+    int64_t pages;
+};
+
+// The listing of one file on the writer's pages, its texts converted as they print.
+FileListing list_file(const SourceFile& source, const ListingFormat& format, PageWriter& writer,
+                      bool counting) {
     const TextEncoding encoding = file_encoding(format.settings.text_encoding, source.stream);
     FileText text = writer.begin_file(source.path, encoding);
 
@@ -276,16 +342,39 @@ ListingOutcome print_listing(const SourceFile& source, const ListingFormat& form
     const std::unique_ptr<SyntaxHighlighter> highlighter = file_highlighter(source, format);
     SourceText source_text(source.stream, settings, text, highlighter.get());
     const SheetLayout sheet(settings.two_up, format.geometry);
-    Listing listing{
-        path, file_format, writer, source_text, sheet,
-        {},   {},          {},     1,           text_width(file_format, sheet, kBlankPrefix.size()),
-        {}};
+    Listing listing{counting,    path,   source.total_pages,
+                    file_format, writer, source_text,
+                    sheet,       {},     {},
+                    {},          1,      text_width(file_format, sheet, kBlankPrefix.size()),
+                    {}};
     listing.page.number = settings.first_page;
     begin_page(listing, PageStart::first_of_file);
-    print_pages(listing);
+    if (counting) {
+        print_pages<true>(listing);
+    } else {
+        print_pages<false>(listing);
+    }
     // The file's last page ends, and with it its sheet: the next file begins on a new one.
     writer.end_file(listing.sheet.end_of_file());
-    return {source.stream.failure(), source_text.highlighting_cut()};
+    return {{source.stream.failure(), source_text.highlighting_cut()},
+            listing.page.number - settings.first_page};
+}
+
+}  // namespace
+
+ListingOutcome print_listing(const SourceFile& source, const ListingFormat& format,
+                             PageWriter& writer, runtime::TextStream& standard_output) {
+    standard_output.write(runtime::format(
+        kProgressFormat, {standard_output.is_terminal() ? runtime::visible_controls(source.path)
+                                                        : std::string(source.path)}));
+    return list_file(source, format, writer, false).outcome;
+}
+
+int64_t count_listing_pages(const SourceFile& source, const ListingFormat& format,
+                            const PageWriter& writer) {
+    NoPages pages(writer);
+    const ListingFormat plain{format.settings, format.geometry, format.timestamp, nullptr};
+    return list_file(source, plain, pages, true).pages;
 }
 
 }  // namespace jetlist::printer

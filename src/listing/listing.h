@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -20,6 +21,8 @@ inline constexpr std::string_view kProgressFormat = "\nNow printing file %s";
 struct SourceFile {
     std::string_view path;
     runtime::TextStream& stream;
+    // With /TOTAL: the pages its listing fills (count_listing_pages), shown in every header.
+    std::optional<int64_t> total_pages = std::nullopt;
 };
 
 // What the listings of one run share.
@@ -44,5 +47,11 @@ struct ListingOutcome {
 [[nodiscard]] ListingOutcome print_listing(const SourceFile& source, const ListingFormat& format,
                                            PageWriter& writer,
                                            runtime::TextStream& standard_output);
+
+// The pages that print_listing fills with the source on the writer's pages, found by listing
+// it to no page at all: the source is read as far as the listing would read it, and nothing
+// is written. The highlighter takes no part: emphasis never moves a column.
+[[nodiscard]] int64_t count_listing_pages(const SourceFile& source, const ListingFormat& format,
+                                          const PageWriter& writer);
 
 }  // namespace jetlist::printer

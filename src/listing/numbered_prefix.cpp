@@ -44,6 +44,25 @@ bool NumberedPrefix::move_on(int64_t line_number) {
     return text_.size() != width;
 }
 
+bool NumberedPrefix::settle_width(int64_t line_number) {
+    // Up to three digits the number fills the format's four columns; each further digit is a
+    // column more.
+    constexpr int64_t kDecimal = 10;
+    constexpr int64_t kNarrowestUntil = 1000;
+    int64_t from = 0;
+    int64_t until = kNarrowestUntil;
+    while (line_number >= until) {
+        from = until;
+        until *= kDecimal;
+    }
+    same_width_from_ = from;
+    same_width_until_ = until;
+    const std::size_t width = runtime::format(kNumberedPrefixFormat, {line_number}).size();
+    const bool changed = width != width_;
+    width_ = width;
+    return changed;
+}
+
 const std::string& NumberedPrefix::continuation() {
     if (continuation_.empty()) {
         continuation_ = text_;

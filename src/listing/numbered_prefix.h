@@ -31,6 +31,16 @@ class NumberedPrefix {
         return line_number != line_number_ && move_on(line_number);
     }
 
+    // Brings only the prefixes' width to the line's number, as move_to would: counting pages
+    // needs no text. True when the width changed.
+    bool move_width_to(int64_t line_number) {
+        if (line_number >= same_width_from_ && line_number < same_width_until_) return false;
+        return settle_width(line_number);
+    }
+
+    // The columns of either prefix.
+    [[nodiscard]] std::size_t width() const { return width_; }
+
     // The prefix of the line's first piece.
     [[nodiscard]] const std::string& first() const { return text_; }
 
@@ -39,10 +49,15 @@ class NumberedPrefix {
 
   private:
     bool move_on(int64_t line_number);
+    bool settle_width(int64_t line_number);
 
     int64_t line_number_ = -1;
     std::string text_;
     std::string continuation_;  // made when first needed
+    // The numbers whose prefixes are as wide as the line's, with move_width_to.
+    int64_t same_width_from_ = 0;
+    int64_t same_width_until_ = 0;
+    std::size_t width_ = 0;
 };
 
 }  // namespace jetlist::printer

@@ -48,6 +48,8 @@ class PageWriter {
     // A file's pages begin, the file named as it was opened ("stdin" for standard input); the
     // text of its pages must be converted as the result says.
     virtual FileText begin_file(std::string_view name, TextEncoding encoding) = 0;
+    // The text form that begin_file gives a file of the encoding, without beginning one.
+    [[nodiscard]] virtual FileText text_form(TextEncoding encoding) const = 0;
     // Text of the current page, converted: header and body lines, each ended by a line end.
     // Columns and rows count from the page's top left; a line end begins the next row.
     virtual void write(std::string_view text) = 0;

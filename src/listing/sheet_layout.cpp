@@ -17,6 +17,7 @@ constexpr std::string_view kHeaderFileLabel = "File: ";
 constexpr std::string_view kHeaderTimestampSeparator = "  ";
 constexpr std::string_view kHeaderCommentSeparator = "   ";
 constexpr std::string_view kHeaderPageFormat = "  Page:%03d";
+constexpr std::string_view kHeaderTotalFormat = " of %03d";
 constexpr std::string_view kCutMark = "...";
 
 // What a header line keeps of its fields, in the form it is shown.
@@ -40,6 +41,7 @@ std::string compose(const HeaderFields& fields, const HeaderForm& form) {
         out += *form.comment;
     }
     out += runtime::format(kHeaderPageFormat, {fields.page_number});
+    if (fields.total_pages) out += runtime::format(kHeaderTotalFormat, {*fields.total_pages});
     out += kBlankHeader;
     return out;
 }

@@ -54,6 +54,7 @@ struct HeaderFields {
     std::string_view timestamp;
     std::optional<std::string_view> comment;  // a file's first page only
     int64_t page_number;
+    std::optional<int64_t> total_pages = std::nullopt;  // /TOTAL: the file's pages
 };
 
 // A page's header line in a width, with the empty line after it. Control bytes of the path
@@ -61,7 +62,8 @@ struct HeaderFields {
 // longer header gives up, in this order, until it fits: the comment from its end (its three
 // blanks with its last character); the path from its left, marked "...", down to the file's
 // own name; the timestamp and its two blanks; the eight leading blanks; the file's own name
-// from its left. "  Page:" and the number are never cut, nor a character or a caret form.
+// from its left. "  Page:" and the number (with /TOTAL " of " and the total) are never cut,
+// nor a character or a caret form.
 std::string fitted_header(const HeaderFields& fields, std::size_t width);
 
 }  // namespace jetlist::printer

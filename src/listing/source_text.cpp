@@ -16,6 +16,10 @@ namespace {
 // A source line is read in pieces of at most this many bytes.
 constexpr std::size_t kReadLimit = 4096 + 1;
 
+// Where plain lines are rare (text in another script), a line is read as plain only after
+// this many in a row: a try that fails costs a look at the line's start.
+constexpr int kPlainLinesBeforeATry = 2;
+
 // What is known of text that was not scanned: it may hold anything.
 constexpr TextScan kUnscanned{true, true, true};
 
@@ -79,8 +83,9 @@ SourceText::SourceText(runtime::TextStream& source, const JobSettings& settings,
       text_(text),
       last_line_(settings.last_line ? int64_t{*settings.last_line}
                                     : std::numeric_limits<int64_t>::max()),
-      budget_(highlighter != nullptr ? std::optional<HighlightBudget>(*highlighter)
-                                     : std::nullopt) {
+      budget_(highlighter != nullptr ? std::optional<HighlightBudget>(*highlighter) : std::nullopt),
+      plain_lines_(!settings.emphasis && !budget_ &&
+                   (text.conversion == nullptr || text.conversion->keeps_ascii())) {
     if (settings.emphasis) filter_.note_graphic_renditions();
 }
 
@@ -90,6 +95,45 @@ bool SourceText::ready() {
         if (!read_more()) return false;
     }
     return true;
+}
+
+std::optional<std::string_view> SourceText::take_next_plain_line() {
+    // Only a line taken plain ends with no bytes read: it changed nothing but the line number,
+    // which moves past its end.
+    if (end_taken_ && pending_end_ == TextEnd::line_end && !has_bytes_) {
+        end_taken_ = false;
+        pending_end_ = TextEnd::more;
+        ++line_number_;
+        if (line_number_ > last_line_) return std::nullopt;
+    } else {
+        if (!plain_lines_) return std::nullopt;
+        move_past_end();
+        if (has_bytes_ || line_end_read_ || !pending_.empty() || pending_end_ != TextEnd::more ||
+            line_number_ < settings_.first_line || line_number_ > last_line_ || filter_.pending() ||
+            filter_.has_caret_forms() || (text_.conversion && text_.conversion->has_pending())) {
+            return std::nullopt;
+        }
+    }
+    std::string_view line;
+    bool tab = false;
+    const auto distance = static_cast<std::size_t>(settings_.tab_distance);
+    // A line that the pipeline would read in pieces goes through it.
+    if (!source_.read_printable_line(line, tab, kReadLimit - 1, distance != 0)) {
+        // Plain lines come in stretches: after one that is not, the pipeline reads on until
+        // it meets a few plain ones again.
+        try_plain_ = false;
+        plain_in_a_row_ = 0;
+        return std::nullopt;
+    }
+    if (tab) {
+        expanded_.clear();
+        expand_tabs(line, 0, {distance, text_.unit}, expanded_);
+        line = expanded_;
+    }
+    // Its end is handed out: the next read moves on to the next line.
+    end_taken_ = true;
+    pending_end_ = TextEnd::line_end;
+    return line;
 }
 
 TextPiece SourceText::take(std::size_t room, bool line_empty) {
@@ -209,6 +253,9 @@ bool SourceText::read_more() {
     // One look at the piece tells what it needs.
     const std::string_view text(piece_.data(), piece_.size() - (line_ends ? 1 : 0));
     const TextScan scan = scan_text(text);
+    // Plain lines come in stretches: the next line is tried as one after a few in a row.
+    plain_in_a_row_ = !scan.control && !scan.non_ascii ? plain_in_a_row_ + 1 : 0;
+    try_plain_ = plain_in_a_row_ >= kPlainLinesBeforeATry;
     whole_line_ = !has_bytes_ && line_ends && !scan.control;
     has_bytes_ = true;
     line_end_read_ = line_ends;

@@ -55,6 +55,16 @@ class SourceText {
     // its words.
     [[nodiscard]] bool highlighting_cut() const { return budget_ && budget_->spent(); }
 
+    // Between source lines: the next line of the range whole, when it prints as it was read
+    // but for its TABs (printable ASCII, one column a byte, no emphasis, nothing the conversion
+    // changes), TABs expanded, as ready() and take() would hand it out; its line end is taken
+    // too. Nothing, and nothing read, for any other line.
+    [[nodiscard]] std::optional<std::string_view> take_plain_line() {
+        // Asked before every piece: text that is not plain says so at once.
+        if (!try_plain_) return std::nullopt;
+        return take_next_plain_line();
+    }
+
     // The piece at hand, of at most `room` columns: an empty printed line takes a wide
     // character that its room cannot hold all the same. Valid until the next ready().
     TextPiece take(std::size_t room, bool line_empty);
@@ -72,6 +82,7 @@ class SourceText {
         std::size_t end;
     };
 
+    [[nodiscard]] std::optional<std::string_view> take_next_plain_line();
     void move_past_end();
     [[nodiscard]] bool read_more();
     void follow_unprinted(std::string_view text, bool line_ends);
@@ -135,6 +146,11 @@ class SourceText {
     std::string held_;             // the shown text of a line not highlighted yet
     bool highlighted_ = false;     // the line's start was highlighted: the rest of it prints plain
     std::vector<KindSpan> spans_;  // of the text highlighted last
+
+    // Printable ASCII prints as it was read: no emphasis, and a conversion that keeps it.
+    bool plain_lines_;
+    bool try_plain_ = true;   // plain lines came last, or none was read yet
+    int plain_in_a_row_ = 0;  // of the lines read through the pipeline
 };
 
 }  // namespace jetlist::printer

@@ -292,10 +292,14 @@ platform::Outcome PclWriter::end_job() {
 
 // The PCL job has no place for a file's name but its headers.
 FileText PclWriter::begin_file(std::string_view /*name*/, TextEncoding encoding) {
-    FileText text = open_pcl_text(encoding, settings_);
+    FileText text = text_form(encoding);
     if (settings_.manual_duplex) page_set_escape_ = text_set_escape(text.encoding, settings_);
     select_text_set(text.encoding, settings_, selected_, printer_);
     return text;
+}
+
+FileText PclWriter::text_form(TextEncoding encoding) const {
+    return open_pcl_text(encoding, settings_);
 }
 
 std::string page_turn_sequence(PageTurn turn, const PageGeometry& geometry) {

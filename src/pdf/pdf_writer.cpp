@@ -86,11 +86,15 @@ platform::Outcome PdfWriter::end_job() {
 // A file begins on a sheet of its own: the bookmark to it goes to that sheet's document,
 // named as the header names the file.
 FileText PdfWriter::begin_file(std::string_view name, TextEncoding encoding) {
-    FileText text = open_pdf_text(encoding, settings_);
+    FileText text = text_form(encoding);
     const std::string shown = runtime::visible_controls(header_text(text, name));
     document().add_bookmark(shown);
     if (files_++ == 0) first_name_ = shown;
     return text;
+}
+
+FileText PdfWriter::text_form(TextEncoding encoding) const {
+    return open_pdf_text(encoding, settings_);
 }
 
 PdfDocument& PdfWriter::document() {

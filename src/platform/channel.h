@@ -3,11 +3,17 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/failure.h"
 #include "platform/file_identity.h"
 
 namespace jetlist::platform {
+
+// Why data that comes once (a pipe, a terminal, a connection) cannot be read from its start
+// again.
+inline constexpr std::string_view kNotRereadable = "its data cannot be read a second time";
 
 // How a name is opened: "rt" reads, "wt" creates or empties, "at" creates or appends.
 enum class OpenMode { read, write, append };
@@ -30,6 +36,9 @@ class Channel {
     virtual bool is_terminal() const { return false; }
     // Releases the channel; fails when the close, or the command behind it, failed.
     virtual Outcome close() = 0;
+    // The next read begins again at the data's start: an ordinary file can be read twice; a
+    // pipe, a terminal or a connection cannot.
+    virtual Outcome rewind() { return failure(Action::read, {}, std::string(kNotRereadable)); }
     // Cancels what was sent: the receiver must not take a cut job for a whole one. A spooler
     // command is ended before it sees the end of its input, a network connection is reset; a
     // channel with nothing to cancel is only released, and a partial file stays.

@@ -104,6 +104,12 @@ Outcome FdChannel::close() {
     return Done{};
 }
 
+Outcome FdChannel::rewind() {
+    if (!ordinary_) return failure(Action::read, {}, std::string(kNotRereadable));
+    if (::lseek(fd_, 0, SEEK_SET) != 0) return system_failure(Action::read, {}, errno);
+    return Done{};
+}
+
 Outcome write_all(int fd, const char* data, std::size_t size) {
     return write_every_byte(fd, data, size, true);
 }

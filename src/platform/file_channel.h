@@ -22,6 +22,7 @@ class FdChannel : public Channel {
     bool is_ordinary_file() const override { return ordinary_; }
     bool is_terminal() const override;
     Outcome close() override;
+    Outcome rewind() override;
     std::optional<FileIdentity> identity() const override { return identity_; }
 
   private:

@@ -6,6 +6,7 @@
 
 #include "platform/ascii.h"
 #include "platform/interruption.h"
+#include "runtime/utf8.h"
 
 namespace jetlist::runtime {
 
@@ -41,7 +42,9 @@ TextStream::TextStream(TextStream&& other) noexcept
       end_of_file_(other.end_of_file_),
       failure_(std::move(other.failure_)),
       marker_held_(other.marker_held_),
-      data_ended_(other.data_ended_) {
+      data_ended_(other.data_ended_),
+      received_(other.received_),
+      limit_(other.limit_) {
     other.buffer_.clear();
 }
 
@@ -61,6 +64,8 @@ TextStream& TextStream::operator=(TextStream&& other) noexcept {
         failure_ = std::move(other.failure_);
         marker_held_ = other.marker_held_;
         data_ended_ = other.data_ended_;
+        received_ = other.received_;
+        limit_ = other.limit_;
     }
     return *this;
 }
@@ -159,12 +164,17 @@ bool TextStream::read_more() {
         if (platform::interrupted_signal() != 0) return false;
         std::size_t at = count_;
         if (marker_held_) buffer_[at++] = kEndMarker;
+        std::size_t room = buffer_.size() - at;
+        if (limit_)
+            room = static_cast<std::size_t>(std::min<std::uint64_t>(room, *limit_ - received_));
         const platform::Expected<std::size_t, platform::Failure> got =
-            channel_->read(buffer_.data() + at, buffer_.size() - at);
+            room == 0 ? platform::Expected<std::size_t, platform::Failure>(std::size_t{0})
+                      : channel_->read(buffer_.data() + at, room);
         if (!got) {
             latch(got.error());
             return false;
         }
+        received_ += *got;
         if (*got == 0) {
             marker_held_ = false;
             data_ended_ = true;
@@ -316,6 +326,31 @@ bool TextStream::put_line(std::string_view start, std::string_view rest) {
     *out = kLineFeed;
     count_ += size;
     return true;
+}
+
+platform::Outcome TextStream::rewind() {
+    if (!is_open())
+        return platform::failure(platform::Action::read, name_, std::string(kClosedReason));
+    // A stream that wrote reads back what it wrote.
+    if (!reading_) {
+        hand_over();
+        if (failure_) return platform::unexpected(*failure_);
+        reading_ = true;
+    }
+    if (const platform::Outcome rewound = channel_->rewind(); !rewound) {
+        return platform::failure(platform::Action::read, name_, rewound.error().reason);
+    }
+    // A read that failed ended the first reading's data: the second ends there too, and the
+    // failure was the first reading's to tell.
+    if (data_ended_ || failure_) limit_ = received_;
+    failure_.reset();
+    received_ = 0;
+    position_ = 0;
+    count_ = 0;
+    end_of_file_ = false;
+    marker_held_ = false;
+    data_ended_ = false;
+    return platform::Done{};
 }
 
 bool TextStream::flush() {

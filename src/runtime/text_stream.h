@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "platform/destination.h"
 #include "platform/standard_descriptors.h"
 #include "platform/terminal_line.h"
+#include "runtime/utf8.h"
 
 namespace jetlist::runtime {
 
@@ -74,6 +77,8 @@ class TextStream {
     // A read needed a byte and the data had ended.
     bool at_end_of_file() const { return end_of_file_; }
     bool is_device() const;
+    // An ordinary file: its data can be read again from its start (rewind).
+    bool is_ordinary_file() const { return is_open() && channel_->is_ordinary_file(); }
     // Whether what is written shows on a terminal.
     bool is_terminal() const;
     // The file, device or pipe the stream reads or writes; nothing for a connection.
@@ -95,6 +100,22 @@ class TextStream {
     // The same line without a copy when the buffer holds it whole: a view of the buffer, valid
     // until the next read; a line that a refill parts is gathered in `spare`.
     [[nodiscard]] bool read_line(std::string_view& line, std::string& spare, std::size_t limit);
+    // The next line as a view of the buffer, without its LF (which is read too), when the
+    // buffer holds it whole within limit bytes, LF included, and it is printable ASCII only,
+    // with `tabs` TABs too (runtime::printable_prefix); false, and nothing read, for any other
+    // line and at the end of the data.
+    [[nodiscard]] bool read_printable_line(std::string_view& line, bool& tab, std::size_t limit,
+                                           bool tabs) {
+        if (position_ == count_ && !refill()) return false;
+        const char* start = buffer_.data() + position_;
+        const std::size_t held = std::min(count_ - position_, limit);
+        const PrintablePrefix printable = printable_prefix({start, held}, tabs);
+        if (printable.length == held || start[printable.length] != '\n' || failure_) return false;
+        line = {start, printable.length};
+        tab = printable.tab;
+        position_ += printable.length + 1;
+        return true;
+    }
     // The next byte (0 to 255), or -1 at the end of the data.
     int read_char();
     // The next bytes, up to `size` of them (at most kStreamBufferSize), without consuming
@@ -107,6 +128,13 @@ class TextStream {
     void write(char byte);
     // The two texts and a line end, as three writes put them.
     void write_line(std::string_view start, std::string_view rest);
+
+    // Reads the data again from its start (an ordinary file), and no further than the first
+    // reading went when it met the data's end (or a read failed: the failure is forgotten,
+    // the first reading's to tell): what was added since is not read. A stream that wrote
+    // hands its bytes over and reads them back. Why it cannot be read again, when it cannot (a
+    // pipe, a terminal, a connection).
+    [[nodiscard]] platform::Outcome rewind();
 
     // Hands the collected bytes over; false when the stream has failed or is closed.
     [[nodiscard]] bool flush();
@@ -141,6 +169,8 @@ class TextStream {
     bool marker_held_ = false;  // the last byte read was Ctrl-Z: kept back until more comes
     // A read found the end of the data: a terminal's Ctrl-D ends it once, not once per reader.
     bool data_ended_ = false;
+    std::uint64_t received_ = 0;          // bytes the channel delivered since the start
+    std::optional<std::uint64_t> limit_;  // after a rewind: where the first reading met the end
 };
 
 // An open stream, or what could not be opened and why.

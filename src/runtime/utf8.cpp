@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace jetlist::runtime {
 
 namespace {
@@ -11,6 +15,9 @@ namespace {
 using Status = DecodedCharacter::Status;
 
 constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr unsigned char kFirstPrintableByte = 0x20;
+constexpr unsigned char kDeleteByte = 0x7F;
+constexpr char kTab = '\t';
 
 uint64_t load_word(const char* p) {
     uint64_t word;
@@ -90,6 +97,54 @@ std::size_t ascii_prefix_length(std::string_view text) {
     }
     while (p != end && static_cast<unsigned char>(*p) < kFirstNonAsciiByte) ++p;
     return static_cast<std::size_t>(p - begin);
+}
+
+namespace {
+
+#if defined(__SSE2__)
+// The printable bytes of sixteen, as a mask with a bit a byte: shifted by 0x60, the printable
+// bytes are the signed ones below -33 (0xDF, DEL shifted). With `tabs` a TAB stands too, and
+// the TABs' own mask is given.
+uint32_t printable_block(const char* at, bool tabs, uint32_t& tab_mask) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i printable =
+        _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(0x60)), _mm_set1_epi8(-33));
+    if (!tabs) return static_cast<uint32_t>(_mm_movemask_epi8(printable));
+    const __m128i tab_bytes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kTab));
+    tab_mask = static_cast<uint32_t>(_mm_movemask_epi8(tab_bytes));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(printable, tab_bytes)));
+}
+#endif
+
+}  // namespace
+
+PrintablePrefix printable_prefix(std::string_view text, bool tabs) {
+    const char* const begin = text.data();
+    const char* p = begin;
+    const char* const end = begin + text.size();
+    bool tab = false;
+#if defined(__SSE2__)
+    constexpr std::ptrdiff_t kBlock = sizeof(__m128i);
+    constexpr uint32_t kBlockFull = 0xFFFF;
+    for (uint32_t tab_mask = 0; end - p >= kBlock; p += kBlock) {
+        const uint32_t standing = printable_block(p, tabs, tab_mask);
+        if (standing != kBlockFull) {
+            const auto length = static_cast<unsigned>(std::countr_one(standing));
+            tab = tab || (tab_mask & ((1U << length) - 1)) != 0;
+            return {static_cast<std::size_t>(p - begin) + length, tab};
+        }
+        tab = tab || tab_mask != 0;
+    }
+#endif
+    for (; p != end; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        if (tabs && byte == kTab) {
+            tab = true;
+        } else if (byte < kFirstPrintableByte || byte >= kDeleteByte) {
+            break;
+        }
+    }
+    return {static_cast<std::size_t>(p - begin), tab};
 }
 
 std::size_t well_formed_prefix_length(std::string_view text) {

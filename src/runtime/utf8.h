@@ -37,6 +37,15 @@ DecodedCharacter decode_character(std::string_view text);
 // The number of bytes at the start of a text that are below 0x80.
 std::size_t ascii_prefix_length(std::string_view text);
 
+// The start of a text that is printable ASCII, 0x20 to 0x7E, and with `tabs` TABs too: text
+// that every stage of a listing but the TABs' expansion passes on as it is.
+struct PrintablePrefix {
+    std::size_t length;
+    bool tab;  // it holds a TAB
+};
+// Sixteen bytes a step where the processor compares that many at once.
+PrintablePrefix printable_prefix(std::string_view text, bool tabs);
+
 // The number of bytes at the start of a text that make up whole, well-formed characters.
 std::size_t well_formed_prefix_length(std::string_view text);
 

@@ -90,6 +90,7 @@ const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>>
     {{"--pdf", "--pcl"}, {}},
     {{"--double-space", "--no-numbers"}, {"/D", "/N"}},
     {{"--greenbar"}, {"/GB"}},
+    {{"--total-pages", "--no-numbers"}, {"/TOTAL", "/N"}},
     {{"--greenbar", "--pdf"}, {"/GB", "/PDF"}},
     {{"--first-page=7", "--from-line=2", "--to-line", "3"}, {"/I7", "/H2", "/T3"}},
     {{"--comment=Pat \"Q\" Quillon"}, {"/C\"Pat \"Q\" Quillon\""}},

@@ -50,5 +50,16 @@ TEST(NumberedPrefix, SaysWhenItsWidthChanges) {
     EXPECT_TRUE(prefix.move_to(12));
 }
 
+// Counting pages brings only the width along: it changes where the formatted prefix's does.
+TEST(NumberedPrefix, WidthAloneFollowsTheFormattedWidth) {
+    NumberedPrefix counted;
+    NumberedPrefix formatted;
+    for (const int64_t line : {1, 2, 999, 1000, 1001, 9999, 10000, 123456, 12, 99999999}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(counted.move_width_to(line), formatted.move_to(line));
+        EXPECT_EQ(counted.width(), formatted.first().size());
+    }
+}
+
 }  // namespace
 }  // namespace jetlist::printer

@@ -90,5 +90,28 @@ TEST(SheetLayout, LongHeadersGiveUpCommentPathTimestampIndentAndName) {
     }
 }
 
+// With the file's page count the page field is " of " longer, and is never cut either.
+TEST(SheetLayout, APageCountStandsBesideThePageNumberWhateverIsGivenUp) {
+    const struct {
+        std::string_view path;
+        int64_t page;
+        int64_t total;
+        std::size_t width;
+        std::string_view expected;
+    } rows[] = {
+        {"a.txt", 3, 12, 79, "        File: a.txt  Thu Jan 01 00:00:00 1970  Page:003 of 012"},
+        {"a.txt", 999, 1000, 79, "        File: a.txt  Thu Jan 01 00:00:00 1970  Page:999 of 1000"},
+        {"src/printer/page_geometry.cpp", 1, 2, 56,
+         "        File: ...nter/page_geometry.cpp  Page:001 of 002"},
+        {"a_very_long_file_name_for_a_narrow_half.txt", 1, 2, 40,
+         "File: ...arrow_half.txt  Page:001 of 002"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(line_of({row.path, kStamp, std::nullopt, row.page, row.total}, row.width),
+                  row.expected)
+            << row.path << " in " << row.width;
+    }
+}
+
 }  // namespace
 }  // namespace jetlist::printer

@@ -272,6 +272,89 @@ TEST(TextStreamRead, LinesCrAndEndMarkerAndTheMomentTheDataEnds) {
     }
 }
 
+// A plain line is read whole from the buffer; any other line, one that reaches past the limit
+// or that a refill would part, is left where it is for read_line.
+TEST(TextStreamRead, PrintableLinesAreReadWholeAndOthersAreLeft) {
+    struct Case {
+        std::string bytes;
+        std::size_t piece;  // the most one read brings
+        bool tabs;
+        std::vector<std::string> printable;  // the lines read_printable_line takes, in turn
+        std::string rest;                    // the line read_line finds after them
+    };
+    const std::string twenty(20, 'x');
+    const std::vector<Case> cases = {
+        {"one\r\ntwo\n\nthree", 1 << 20, false, {"one", "two", ""}, "three"},
+        {"a\tb\n", 1 << 20, false, {}, "a\tb\n"},
+        {"a\tb\nc\n", 1 << 20, true, {"a\tb", "c"}, ""},
+        {"caf\xc3\xa9\nx\n", 1 << 20, false, {}, "caf\xc3\xa9\n"},
+        {"\x1b[1mx\n", 1 << 20, true, {}, "\x1b[1mx\n"},
+        {twenty + "\n", 1 << 20, false, {}, twenty + "\n"},
+        {"ab\ncdef\n", 4, false, {"ab"}, "cdef\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.bytes));
+        TextStream stream = reading_stream(c.bytes, c.piece);
+        std::string_view line;
+        bool tab = false;
+        for (const std::string& expected : c.printable) {
+            ASSERT_TRUE(stream.read_printable_line(line, tab, 16, c.tabs));
+            EXPECT_EQ(line, expected);
+            EXPECT_EQ(tab, expected.find('\t') != std::string::npos);
+        }
+        EXPECT_FALSE(stream.read_printable_line(line, tab, 16, c.tabs));
+        std::string rest;
+        if (!c.rest.empty()) {
+            ASSERT_TRUE(stream.read_line(rest, 512));
+        }
+        EXPECT_EQ(rest, c.rest);
+    }
+}
+
+// A file is read again from its start, as far as the first reading met its end: what was added
+// since is left out, and a failure of the first reading ends the second there too. What was
+// written reads back; a pipe cannot be read again.
+TEST(TextStreamRead, RewindReadsTheDataAgainAsFarAsTheFirstReading) {
+    std::shared_ptr<MemoryFile> file;
+    TextStream stream = reading_stream("one\r\ntwo\n\x1a", 3, &file);
+    std::string line;
+    std::string first;
+    while (stream.read_line(line, 512)) first += line;
+    EXPECT_EQ(first, "one\ntwo\n");
+    file->input += "three\n";  // the file grew after its end was met
+    ASSERT_TRUE(stream.rewind());
+    std::string second;
+    while (stream.read_line(line, 512)) second += line;
+    EXPECT_EQ(second, first);
+    EXPECT_FALSE(stream.failed());
+
+    TextStream failing = reading_stream("one\ntwo\n", 4, &file);
+    file->fail_at_end = true;
+    first.clear();
+    while (failing.read_line(line, 512)) first += line;
+    EXPECT_TRUE(failing.failed());
+    ASSERT_TRUE(failing.rewind());
+    EXPECT_FALSE(failing.failed());
+    second.clear();
+    while (failing.read_line(line, 512)) second += line;
+    EXPECT_EQ(second, first);
+
+    std::shared_ptr<MemoryFile> kept;
+    TextStream written = writing_stream(kept);
+    written.set_binary();
+    written.write("a\r\nb\n");
+    ASSERT_TRUE(written.rewind());
+    ASSERT_TRUE(written.read_line(line, 512));
+    EXPECT_EQ(line, "a\r\n");
+
+    std::shared_ptr<MemoryFile> pipe;
+    TextStream piped = reading_stream("data\n", 1 << 20, &pipe);
+    pipe->ordinary_file = false;
+    const platform::Outcome refused = piped.rewind();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().reason, platform::kNotRereadable);
+}
+
 TEST(TextStreamRead, ReadCharAndReadErrors) {
     TextStream stream = reading_stream("a\r\nb");
     EXPECT_EQ(stream.read_char(), 'a');

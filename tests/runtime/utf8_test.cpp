@@ -69,6 +69,28 @@ TEST(Utf8, AsciiPrefixAcrossWordBoundaries) {
     }
 }
 
+// Every byte that is not printable stops the prefix wherever it stands in a block of sixteen or
+// in the tail after them; TABs stand only where they are asked for, and are told.
+TEST(Utf8, PrintablePrefixStopsAtTheFirstOtherByte) {
+    for (const char stop : {'\0', '\t', '\n', '\x1b', '\x1f', '\x7f', '\x80', '\xc3', '\xff'}) {
+        for (std::size_t at = 0; at < 40; ++at) {
+            std::string text(40, '~');
+            text[0] = ' ';
+            EXPECT_EQ(printable_prefix(std::string_view(text).substr(0, at), false).length, at);
+            text[at] = stop;
+            const PrintablePrefix plain = printable_prefix(text, false);
+            EXPECT_EQ(plain.length, at) << "byte " << int{stop} << " at " << at;
+            EXPECT_FALSE(plain.tab);
+            const PrintablePrefix tabbed = printable_prefix(text, true);
+            EXPECT_EQ(tabbed.length, stop == '\t' ? text.size() : at) << int{stop} << " " << at;
+            EXPECT_EQ(tabbed.tab, stop == '\t');
+        }
+    }
+    // A TAB after the first other byte is not told.
+    EXPECT_FALSE(printable_prefix("ab\x01\tcd", true).tab);
+    EXPECT_FALSE(printable_prefix(std::string(20, 'a') + "\x01" + std::string(20, '\t'), true).tab);
+}
+
 TEST(Utf8, WellFormedPrefixStopsAtTheFirstFault) {
     struct Case {
         std::string text;

@@ -25,6 +25,13 @@ std::string header(std::string_view path, int page, std::string_view stamp) {
            "\n\n";
 }
 
+std::string counted_header(std::string_view path, int page, int total) {
+    char count[16];
+    std::snprintf(count, sizeof count, " of %03d", total);
+    std::string line = header(path, page);
+    return line.insert(line.size() - 2, count);
+}
+
 std::string numbered(int line, std::string_view text) {
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, "% 4d      ", line);

@@ -43,6 +43,9 @@ std::string crlf(std::string_view text);
 // The plain page header, two printed lines.
 std::string header(std::string_view path, int page, std::string_view stamp = kFixedStamp);
 
+// The same with the file's page count beside the page number (/TOTAL).
+std::string counted_header(std::string_view path, int page, int total);
+
 // A printed line: the numbered prefix and the text.
 std::string numbered(int line, std::string_view text);
 

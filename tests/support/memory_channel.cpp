@@ -31,6 +31,13 @@ platform::Outcome MemoryChannel::close() {
     return platform::Done{};
 }
 
+platform::Outcome MemoryChannel::rewind() {
+    if (!file_->ordinary_file) return Channel::rewind();
+    if (!file_->output.empty()) file_->input = file_->output;
+    file_->read_position = 0;
+    return platform::Done{};
+}
+
 runtime::TextStream reading_stream(const std::string& bytes, std::size_t piece,
                                    std::shared_ptr<MemoryFile>* file) {
     auto memory = std::make_shared<MemoryFile>();

@@ -33,6 +33,8 @@ class MemoryChannel : public platform::Channel {
     bool is_device() const override { return file_->device; }
     bool is_ordinary_file() const override { return file_->ordinary_file; }
     platform::Outcome close() override;
+    // An ordinary file reads again from its start; one that was written reads what it took.
+    platform::Outcome rewind() override;
 
   private:
     std::shared_ptr<MemoryFile> file_;

@@ -24,8 +24,9 @@ struct Outputs {
 
 printer::ListingOutcome list_with(printer::PageWriter& writer, const ListingRun& run,
                                   runtime::TextStream& source, runtime::TextStream& out) {
-    return printer::print_listing(
-        {run.path, source}, {run.settings, run.geometry, kFixedStamp, run.languages}, writer, out);
+    return printer::print_listing({run.path, source, run.total_pages},
+                                  {run.settings, run.geometry, kFixedStamp, run.languages}, writer,
+                                  out);
 }
 
 // How a listing went, and whether its job was begun and ended.
@@ -69,6 +70,19 @@ ListedBytes list_in_memory(const ListingRun& run, const std::string& source_byte
     listed.even_sheets = outputs.even_file->output;
     listed.standard_output = outputs.out_file->output;
     return listed;
+}
+
+int64_t count_in_memory(const ListingRun& run, const std::string& source_bytes) {
+    Outputs outputs;
+    runtime::TextStream source = reading_stream(source_bytes);
+    const printer::ListingFormat format{run.settings, run.geometry, kFixedStamp, run.languages};
+    if (run.settings.page_language == PageLanguage::pdf) {
+        const printer::PdfWriter writer({outputs.printer}, run.settings, run.geometry,
+                                        kFixedDocumentDate);
+        return printer::count_listing_pages({run.path, source}, format, writer);
+    }
+    const printer::PclWriter writer(outputs.printer, run.settings, run.geometry);
+    return printer::count_listing_pages({run.path, source}, format, writer);
 }
 
 }  // namespace jetlist::testing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,8 +19,9 @@ struct ListingRun {
     JobSettings settings;
     printer::PageGeometry geometry;
     std::string_view path = "demo.txt";
-    bool fail_reads = false;                        // every read of the source fails
-    printer::SyntaxLanguages* languages = nullptr;  // with /K: the kinds of the text's words
+    bool fail_reads = false;                            // every read of the source fails
+    printer::SyntaxLanguages* languages = nullptr;      // with /K: the kinds of the text's words
+    std::optional<int64_t> total_pages = std::nullopt;  // with /TOTAL: shown in every header
 };
 
 // What the listing wrote and how it ended.
@@ -36,5 +39,8 @@ struct ListedBytes {
 
 // Lists the bytes with print_listing on in-memory streams, in the settings' page language.
 ListedBytes list_in_memory(const ListingRun& run, const std::string& source_bytes);
+
+// The pages count_listing_pages finds for the bytes, on the pages of the settings' language.
+int64_t count_in_memory(const ListingRun& run, const std::string& source_bytes);
 
 }  // namespace jetlist::testing

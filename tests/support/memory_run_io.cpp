@@ -34,6 +34,14 @@ runtime::TextStream MemoryRunIo::open_standard_input() {
     return stream ? std::move(*stream) : runtime::TextStream();
 }
 
+OpenedStream MemoryRunIo::open_scratch_file() {
+    if (refused_.contains(std::string(kScratchFileName))) {
+        return platform::failure(platform::Action::open, "/tmp", "No space left on device");
+    }
+    return runtime::TextStream(std::make_unique<MemoryChannel>(std::make_shared<MemoryFile>()),
+                               platform::OpenMode::write, std::string(kScratchFileName));
+}
+
 std::optional<std::string> MemoryRunIo::environment_value(const std::string& name) {
     const auto found = environment_.find(name);
     if (found == environment_.end() || found->second.empty()) return std::nullopt;

@@ -60,6 +60,9 @@ class MemoryRunIo : public RunIo {
     bool on_terminal(StandardStream /*stream*/) override { return false; }
     // The file named kStandardInputFile.
     runtime::TextStream open_standard_input() override;
+    // A file of no name, kept in memory; a rewind reads back what it was written. Refusing
+    // kScratchFileName makes every one fail.
+    OpenedStream open_scratch_file() override;
     // Standard input brings data when the file kStandardInputFile is there.
     bool standard_input_is_data() override {
         return files_.contains(std::string(kStandardInputFile));

@@ -1,0 +1,94 @@
+// Whole runs with /TOTAL in process: a file is read twice, standard input and pipes are kept
+// for the second reading, and what goes wrong on the way is told once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "job/driver.h"
+#include "support/expected_bytes.h"
+#include "support/memory_run_io.h"
+
+namespace jetlist {
+namespace {
+
+using testing::counted_header;
+using testing::crlf;
+using testing::MemoryRunIo;
+using testing::numbered;
+
+constexpr std::string_view kProgram = "/opt/bin/jetlist";
+
+// The lines of a file of that many numbered lines ("line 1" ...).
+std::string lines(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\n";
+    return text;
+}
+
+// The listing of such a file on pages of the default 57 body lines.
+std::string listed(std::string_view name, int count) {
+    const int pages = (count + 56) / 57;
+    std::string out;
+    for (int line = 1; line <= count; ++line) {
+        if ((line - 1) % 57 == 0) {
+            if (line > 1) out += "\f";
+            out += counted_header(name, (line - 1) / 57 + 1, pages);
+        }
+        out += numbered(line, "line " + std::to_string(line) + "\n");
+    }
+    return out + "\f";
+}
+
+int run(MemoryRunIo& io, const std::vector<std::string>& words) {
+    std::vector<std::string> arguments = {std::string(kProgram)};
+    arguments.insert(arguments.end(), words.begin(), words.end());
+    return run_job(arguments, io);
+}
+
+const std::string kSetup(testing::kPortraitSetup);
+const std::string kReset(testing::kPrinterReset);
+
+TEST(PageCountRun, EachFileAndStandardInputShowTheirOwnCount) {
+    for (const bool piped : {false, true}) {
+        SCOPED_TRACE(piped ? "standard input is a pipe" : "standard input is a file");
+        MemoryRunIo io;
+        io.write_file("a.txt", lines(120));
+        io.write_file(std::string(testing::kStandardInputFile), lines(3));
+        // A pipe cannot be read twice: it is kept in a file of the run's own.
+        io.file(std::string(testing::kStandardInputFile)).ordinary_file = !piped;
+        EXPECT_EQ(run(io, {"/TOTAL", "a.txt", "-"}), 0) << io.error();
+        EXPECT_EQ(io.file("PRN").output,
+                  crlf(kSetup + listed("a.txt", 120) + listed("stdin", 3) + kReset));
+        EXPECT_EQ(io.error(), "");
+    }
+}
+
+TEST(PageCountRun, WhatGoesWrongIsToldOnceAndTheRestPrints) {
+    {
+        // The first reading fails after the file's lines: they are counted and printed, and
+        // the failure is told once.
+        MemoryRunIo io;
+        io.write_file("a.txt", lines(2));
+        io.file("a.txt").fail_at_end = true;
+        EXPECT_EQ(run(io, {"/TOTAL", "a.txt"}), -1);
+        EXPECT_EQ(io.file("PRN").output, crlf(kSetup + listed("a.txt", 2) + kReset));
+        EXPECT_EQ(io.error(), crlf("\a\n Error reading a.txt\a\n"));
+    }
+    {
+        // No file of its own for a pipe: it prints without its count.
+        MemoryRunIo io;
+        io.write_file(std::string(testing::kStandardInputFile), "one\n");
+        io.file(std::string(testing::kStandardInputFile)).ordinary_file = false;
+        io.refuse(std::string(kScratchFileName));
+        EXPECT_EQ(run(io, {"/TOTAL", "-"}), -1);
+        EXPECT_EQ(io.file("PRN").output, crlf(kSetup + testing::header("stdin", 1) +
+                                              numbered(1, "one\n") + "\f" + kReset));
+        EXPECT_EQ(io.error(),
+                  crlf("\a\n The pages of stdin could not be counted: Could not open /tmp: No "
+                       "space left on device - it prints without its page count\a\n"));
+    }
+}
+
+}  // namespace
+}  // namespace jetlist
