@@ -79,7 +79,8 @@ Layout layout_from(FuzzedDataProvider& in) {
         in.ConsumeBool() ? jetlist::PrintQuality::letter : jetlist::PrintQuality::draft;
     s.italic = in.ConsumeBool();
     s.double_space = in.ConsumeBool();
-    s.two_up = in.ConsumeBool();
+    s.pages_per_sheet =
+        in.ConsumeBool() ? jetlist::PagesPerSheet::two : jetlist::PagesPerSheet::one;
     s.tab_distance = in.ConsumeIntegralInRange<int32_t>(0, jetlist::kWidestTabDistance);
     s.text_encoding =
         in.PickValueInArray({jetlist::TextEncoding::automatic, jetlist::TextEncoding::eight_bit,
@@ -160,7 +161,7 @@ void check_pages(const Layout& layout, std::string_view printed) {
             "the listing ends with a form feed");
     // What a two-up listing writes between the halves of a sheet.
     const std::string to_right =
-        layout.settings.two_up
+        jetlist::pages_share_sheet(layout.settings)
             ? printer::page_turn_sequence(printer::PageTurn::to_right_half, layout.geometry)
             : std::string();
     std::size_t page_start = 0;
@@ -290,7 +291,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string source = in.ConsumeRemainingBytesAsString();
     // A form feed in the text begins a page like any other; but a text that goes as it is
     // holds no escape that could pass for the move to a right half.
-    if (layout.settings.send_controls && layout.settings.two_up) std::erase(source, '\x1b');
+    if (layout.settings.send_controls && jetlist::pages_share_sheet(layout.settings)) {
+        std::erase(source, '\x1b');
+    }
     const jetlist::testing::ListedBytes listed =
         listing_of(layout, source, mode.emphasis ? syntax_languages() : nullptr);
     if (mode.pdf) {

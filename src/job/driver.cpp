@@ -704,8 +704,9 @@ std::string summary_destination(Run& run) {
 void report_job_summary(Run& run) {
     if (!run.io.on_terminal(StandardStream::error)) return;
     const bool one = run.sheets == 1;
-    const std::string_view format = run.settings.two_up ? (one ? kOneSheetSummary : kSheetsSummary)
-                                                        : (one ? kOnePageSummary : kPagesSummary);
+    const std::string_view format = pages_share_sheet(run.settings)
+                                        ? (one ? kOneSheetSummary : kSheetsSummary)
+                                        : (one ? kOnePageSummary : kPagesSummary);
     const std::string destination = shown(run, StandardStream::error, summary_destination(run));
     run.io.end_open_line();
     run.io.standard_error().write(one ? runtime::format(format, {destination})

@@ -200,7 +200,7 @@ OptionOutcome apply_p_word(std::string_view word, JobSettings& settings) {
 // /M1 (one listing page per sheet) and /M2 (two side by side); any other number rejects.
 OptionOutcome apply_m_word(std::string_view word, JobSettings& settings) {
     if (word.size() != 3 || (word[2] != '1' && word[2] != '2')) return OptionOutcome::rejected;
-    settings.two_up = word[2] == '2';
+    settings.pages_per_sheet = word[2] == '2' ? PagesPerSheet::two : PagesPerSheet::one;
     return OptionOutcome::applied;
 }
 

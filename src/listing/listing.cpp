@@ -275,7 +275,7 @@ ListingOutcome print_listing(const SourceFile& source, const ListingFormat& form
 
     const std::unique_ptr<SyntaxHighlighter> highlighter = file_highlighter(source, format);
     SourceText source_text(source.stream, settings, text, highlighter.get());
-    const SheetLayout sheet(settings.two_up, format.geometry);
+    const SheetLayout sheet(settings.pages_per_sheet, format.geometry);
     Listing listing{
         path, file_format, writer, source_text, sheet,
         {},   {},          {},     1,           text_width(file_format, sheet, kBlankPrefix.size()),

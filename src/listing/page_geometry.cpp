@@ -51,7 +51,9 @@ int32_t row_units(LineSpacing spacing) {
 PageGeometry page_geometry(const JobSettings& settings) {
     PageGeometry geometry = one_up_geometry(settings);
     // A two-up page is as long as a landscape page and half as wide, less the gutter.
-    if (settings.two_up) geometry.chars_per_line = half_chars_per_line(geometry.chars_per_line);
+    if (settings.pages_per_sheet == PagesPerSheet::two) {
+        geometry.chars_per_line = half_chars_per_line(geometry.chars_per_line);
+    }
     return geometry;
 }
 

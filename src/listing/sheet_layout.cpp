@@ -110,11 +110,11 @@ std::optional<std::string> with_short_comment(const HeaderFields& fields, Header
 
 }  // namespace
 
-SheetLayout::SheetLayout(bool two_up, const PageGeometry& geometry)
-    : two_up_(two_up),
-      header_width_(static_cast<std::size_t>(two_up ? left_half_end(geometry.chars_per_line)
-                                                    : geometry.printable_columns)),
-      line_width_(two_up ? header_width_ + 1 : header_width_) {}
+SheetLayout::SheetLayout(PagesPerSheet pages, const PageGeometry& geometry)
+    : two_up_(pages == PagesPerSheet::two),
+      header_width_(static_cast<std::size_t>(two_up_ ? left_half_end(geometry.chars_per_line)
+                                                     : geometry.printable_columns)),
+      line_width_(two_up_ ? header_width_ + 1 : header_width_) {}
 
 PageTurn SheetLayout::next_page() {
     if (!two_up_) return PageTurn::new_sheet;

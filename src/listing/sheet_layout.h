@@ -23,15 +23,13 @@ static_assert(kBlankHeader.size() == kHeaderLines);
 class SheetLayout {
   public:
     // The geometry of a page: of a half on a two-up sheet.
-    SheetLayout(bool two_up, const PageGeometry& geometry);
+    SheetLayout(PagesPerSheet pages, const PageGeometry& geometry);
 
     // Where the next page goes when another page of the same file follows.
     PageTurn next_page();
 
     // How a file's last page ends, and with it its sheet.
     PageTurn end_of_file();
-
-    [[nodiscard]] bool two_up() const { return two_up_; }
 
     // The widest header line that stays on the page: the printable width one-up, a half's
     // margins two-up, the margin's own column left blank.

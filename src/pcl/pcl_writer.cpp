@@ -98,7 +98,7 @@ SelectedTextSet wanted_set(TextEncoding encoding, const JobSettings& settings) {
 
 // What the set-up adds for the page layout of the geometry: nothing without /M2.
 std::string sheet_setup(const JobSettings& settings, const PageGeometry& geometry) {
-    if (!settings.two_up) return {};
+    if (!pages_share_sheet(settings)) return {};
     std::string out;
     if (settings.pitch == Pitch::proportional) out += kProportionalColumnWidth;
     const int32_t half_chars = geometry.chars_per_line;

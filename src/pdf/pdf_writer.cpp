@@ -140,7 +140,9 @@ void PdfWriter::turn_page(PageTurn turn) {
 // A sheet begins with its left half's margin two-up; a one-up page ends at the edge of the
 // printer's logical page.
 void PdfWriter::set_left_margin(PdfDocument& document) const {
-    if (settings_.two_up) document.set_right_margin(left_half_end(geometry_.chars_per_line));
+    if (pages_share_sheet(settings_)) {
+        document.set_right_margin(left_half_end(geometry_.chars_per_line));
+    }
 }
 
 }  // namespace jetlist::printer

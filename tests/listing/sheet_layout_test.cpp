@@ -21,13 +21,13 @@ constexpr std::string_view kStamp = "Thu Jan 01 00:00:00 1970";
 // The set-up of a job with the words, on the pages they ask for.
 TEST(SheetLayout, PagesAlternateBetweenHalvesAndFilesEndTheirSheet) {
     using enum PageTurn;
-    SheetLayout one_up(false, {152, 44, 174});
+    SheetLayout one_up(PagesPerSheet::one, {152, 44, 174});
     EXPECT_EQ(one_up.header_width(), 174U);
     EXPECT_EQ(one_up.line_width(), 174U);
     EXPECT_EQ(one_up.next_page(), new_sheet);
     EXPECT_EQ(one_up.end_of_file(), new_sheet);
 
-    SheetLayout two_up(true, {69, 44, 174});
+    SheetLayout two_up(PagesPerSheet::two, {69, 44, 174});
     EXPECT_EQ(two_up.header_width(), 79U);
     EXPECT_EQ(two_up.line_width(), 80U);
     EXPECT_EQ(two_up.end_of_file(), new_sheet);
