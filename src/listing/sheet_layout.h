@@ -18,8 +18,8 @@ namespace jetlist::printer {
 inline constexpr std::string_view kBlankHeader = "\n\n";
 static_assert(kBlankHeader.size() == kHeaderLines);
 
-// Where the pages of one file go on the sheets. Every file begins on the left of a new
-// sheet; one-up listings have one page per sheet.
+// Where the pages of one file go on the sheets: each sheet's places filled in turn. Every
+// file begins in the first place of a new sheet; one-up listings have one page per sheet.
 class SheetLayout {
   public:
     // The geometry of a page: of a half on a two-up sheet.
@@ -40,11 +40,15 @@ class SheetLayout {
     [[nodiscard]] std::size_t line_width() const { return line_width_; }
 
   private:
-    bool two_up_;
-    bool on_right_half_ = false;
+    PagesPerSheet pages_;
+    PageGeometry geometry_;
+    std::size_t place_ = 0;  // of the page under way, counted in the order pages fill a sheet
     std::size_t header_width_;
     std::size_t line_width_;
 };
+
+// The place of a sheet's first page, where the set-up and every new sheet leave the margins.
+PagePlace first_page_place(PagesPerSheet pages, const PageGeometry& geometry);
 
 // The parts of a header line.
 struct HeaderFields {

@@ -20,22 +20,24 @@ constexpr std::string_view kStamp = "Thu Jan 01 00:00:00 1970";
 
 // The set-up of a job with the words, on the pages they ask for.
 TEST(SheetLayout, PagesAlternateBetweenHalvesAndFilesEndTheirSheet) {
-    using enum PageTurn;
     SheetLayout one_up(PagesPerSheet::one, {152, 44, 174});
     EXPECT_EQ(one_up.header_width(), 174U);
     EXPECT_EQ(one_up.line_width(), 174U);
+    const PageTurn new_sheet{true, {}, {}};
     EXPECT_EQ(one_up.next_page(), new_sheet);
     EXPECT_EQ(one_up.end_of_file(), new_sheet);
 
     SheetLayout two_up(PagesPerSheet::two, {69, 44, 174});
     EXPECT_EQ(two_up.header_width(), 79U);
     EXPECT_EQ(two_up.line_width(), 80U);
-    EXPECT_EQ(two_up.end_of_file(), new_sheet);
-    EXPECT_EQ(two_up.next_page(), to_right_half);
-    EXPECT_EQ(two_up.next_page(), sheet_after_right_half);
-    EXPECT_EQ(two_up.next_page(), to_right_half);
-    EXPECT_EQ(two_up.end_of_file(), sheet_after_right_half);
-    EXPECT_EQ(two_up.end_of_file(), new_sheet);
+    const PagePlace left{0, 0, 79};
+    const PagePlace right{82, 0, 161};
+    EXPECT_EQ(two_up.end_of_file(), (PageTurn{true, left, left}));
+    EXPECT_EQ(two_up.next_page(), (PageTurn{false, left, right}));
+    EXPECT_EQ(two_up.next_page(), (PageTurn{true, right, left}));
+    EXPECT_EQ(two_up.next_page(), (PageTurn{false, left, right}));
+    EXPECT_EQ(two_up.end_of_file(), (PageTurn{true, right, left}));
+    EXPECT_EQ(two_up.end_of_file(), (PageTurn{true, left, left}));
 }
 
 std::string line_of(const HeaderFields& fields, std::size_t width) {

@@ -122,7 +122,11 @@ std::string turns(const std::vector<PageTurn>& pages, bool file_ends, const JobS
 }
 
 TEST(PclWriter, PageTurnsFormFeedOrMoveBetweenHalvesAndDuplexPagesSelectTheirSetAgain) {
-    using enum PageTurn;
+    const PagePlace left{0, 0, 79};
+    const PagePlace right{82, 0, 161};
+    const PageTurn new_sheet{true, {}, {}};
+    const PageTurn to_right_half{false, left, right};
+    const PageTurn sheet_after_right_half{true, right, left};
     const std::string to_right =
         "\x1b"
         "9\x1b&a82L\x1b&a161M\x1b&a0R\x1b&a82C";
@@ -155,7 +159,7 @@ std::string two_lines(const JobSettings& settings, bool whole) {
             writer.write(kLineEnd);
         }
     }
-    writer.end_file(PageTurn::new_sheet);
+    writer.end_file({});
     EXPECT_TRUE(printer.close());
     return printer_file->output;
 }
