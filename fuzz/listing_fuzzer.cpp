@@ -80,8 +80,8 @@ Layout layout_from(FuzzedDataProvider& in) {
         in.ConsumeBool() ? jetlist::PrintQuality::letter : jetlist::PrintQuality::draft;
     s.italic = in.ConsumeBool();
     s.double_space = in.ConsumeBool();
-    s.pages_per_sheet =
-        in.ConsumeBool() ? jetlist::PagesPerSheet::two : jetlist::PagesPerSheet::one;
+    s.pages_per_sheet = in.PickValueInArray(
+        {jetlist::PagesPerSheet::one, jetlist::PagesPerSheet::two, jetlist::PagesPerSheet::four});
     s.tab_distance = in.ConsumeIntegralInRange<int32_t>(0, jetlist::kWidestTabDistance);
     s.text_encoding =
         in.PickValueInArray({jetlist::TextEncoding::automatic, jetlist::TextEncoding::eight_bit,

@@ -86,7 +86,7 @@ constexpr std::string_view kPdfDuplexFileMessage =
 constexpr std::string_view kTerminalOutputMessage =
     "\a\n %s is a terminal, and a print job is not written to one: redirect standard output "
     "to a file or a command, or name a file with -o FILE - program aborted!\a\n";
-// On a terminal, a job's end says how much went where: pages, or with /M2 the sheets.
+// On a terminal, a job's end says how much went where: pages, or with /M2 and /M4 the sheets.
 constexpr std::string_view kOnePageSummary = "1 page to %s\n";
 constexpr std::string_view kPagesSummary = "%d pages to %s\n";
 constexpr std::string_view kOneSheetSummary = "1 sheet to %s\n";

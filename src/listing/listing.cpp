@@ -88,7 +88,7 @@ void begin_page(Listing& listing, PageStart start) {
 }
 
 // The page ends and the next page of the file begins: its form feed ejects the page, or on
-// a two-up sheet, the next page goes to the right half.
+// a shared sheet, the next page goes to the sheet's next place.
 void turn_page(Listing& listing, PageStart start) {
     listing.writer.turn_page(listing.sheet.next_page());
     begin_page(listing, start);

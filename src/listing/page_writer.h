@@ -47,7 +47,7 @@ struct Emphasis {
 };
 
 // The pages of a job as a page language says them. The listing decides what stands on each
-// page and where pages and halves end; a writer turns that into its language and decides
+// page and where on its sheet each page goes; a writer turns that into its language and decides
 // nothing of the layout.
 class PageWriter {
   public:

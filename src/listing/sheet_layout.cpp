@@ -109,16 +109,25 @@ std::optional<std::string> with_short_comment(const HeaderFields& fields, Header
 }
 
 std::size_t places_on_sheet(PagesPerSheet pages) {
-    return pages == PagesPerSheet::one ? 1 : 2;
+    switch (pages) {
+        case PagesPerSheet::two:
+            return 2;
+        case PagesPerSheet::four:
+            return 4;
+        case PagesPerSheet::one:
+            break;
+    }
+    return 1;
 }
 
-// The place of a sheet's page, counted from 0 in the order the pages fill it: the halves of a
-// shared sheet left, then right.
+// The place of a sheet's page, counted from 0 in the order the pages fill it: on a shared
+// sheet left, then right, then the next row of pages (a four-up sheet's bottom quarters).
 PagePlace page_place(PagesPerSheet pages, const PageGeometry& geometry, std::size_t place) {
     if (pages == PagesPerSheet::one) return {};
     const int32_t half_chars = geometry.chars_per_line;
-    if (place % 2 == 0) return {0, 0, left_half_end(half_chars)};
-    return {right_half_start(half_chars), 0, right_half_end(half_chars)};
+    const int32_t row = place < 2 ? 0 : bottom_quarter_row(geometry.lines_per_page);
+    if (place % 2 == 0) return {0, row, left_half_end(half_chars)};
+    return {right_half_start(half_chars), row, right_half_end(half_chars)};
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ static_assert(kBlankHeader.size() == kHeaderLines);
 // file begins in the first place of a new sheet; one-up listings have one page per sheet.
 class SheetLayout {
   public:
-    // The geometry of a page: of a half on a two-up sheet.
+    // The geometry of a page: of a half or a quarter on a shared sheet.
     SheetLayout(PagesPerSheet pages, const PageGeometry& geometry);
 
     // Where the next page goes when another page of the same file follows.
@@ -31,12 +31,12 @@ class SheetLayout {
     // How a file's last page ends, and with it its sheet.
     PageTurn end_of_file();
 
-    // The widest header line that stays on the page: the printable width one-up, a half's
-    // margins two-up, the margin's own column left blank.
+    // The widest header line that stays on the page: the printable width one-up, a half's or
+    // quarter's margins on a shared sheet, the margin's own column left blank.
     [[nodiscard]] std::size_t header_width() const { return header_width_; }
 
-    // The widest printed line, its prefix included: the printable width one-up, a half's
-    // margins two-up.
+    // The widest printed line, its prefix included: the printable width one-up, a half's or
+    // quarter's margins on a shared sheet.
     [[nodiscard]] std::size_t line_width() const { return line_width_; }
 
   private:

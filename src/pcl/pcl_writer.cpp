@@ -243,8 +243,8 @@ void PclWriter::begin_row() {
     }
 }
 
-// Each printed line begins and ends in the set-up's face, so that a cut line, a page, a half
-// and a page of manual duplex begin plain whatever came before.
+// Each printed line begins and ends in the set-up's face, so that a cut line, a page and a
+// page of manual duplex begin plain whatever came before.
 void PclWriter::write_emphasised(std::string_view text) {
     while (!text.empty()) {
         const std::size_t line_end = text.find(kLineEnd);

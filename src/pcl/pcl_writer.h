@@ -15,19 +15,19 @@ namespace jetlist::printer {
 // Leaves text parsing method 83 (UTF-8) for the printer's 8-bit text.
 inline constexpr std::string_view kEightBitTextParsingEscape = "\x1b&t0P";
 
-// With /M2 the set-up ends with the left half's right margin, set after the orientation,
-// pitch and paper escapes since they reset the margins. It clips what would reach the
-// gutter. A proportional font first gets a column width of 1/16.6 inch, so that the margin
-// columns stand where the geometry puts them.
+// On a shared sheet (/M2, /M4) the set-up ends with the first page's right margin, set after
+// the orientation, pitch and paper escapes since they reset the margins. It clips what would
+// reach the gutter. A proportional font first gets a column width of 1/16.6 inch, so that the
+// margin columns stand where the geometry puts them.
 inline constexpr std::string_view kRightMarginFormat = "\x1b&a%dM";
 inline constexpr std::string_view kProportionalColumnWidth = "\x1b&k7.2289H";
 
 // From a page to the next one on the same sheet: clear both margins (a left margin right of
 // the right margin would be ignored), the next page's left and right margins (a right half's
-// where a one-up line ends: only a proportional font reaches it), the cursor to its first row
-// (rows at the set-up's line spacing) and its first column. No form feed: the sheet stays.
-// The cursor moves by escapes, not by a carriage return: manual duplex reads the job back as
-// text, which drops every carriage return.
+// or quarter's where a one-up line ends: only a proportional font reaches it), the cursor to
+// its first row (rows at the set-up's line spacing) and its first column. No form feed: the
+// sheet stays. The cursor moves by escapes, not by a carriage return: manual duplex reads the
+// job back as text, which drops every carriage return.
 inline constexpr std::string_view kToPageFormat =
     "\x1b"
     "9\x1b&a%dL\x1b&a%dM\x1b&a%dR\x1b&a%dC";
@@ -73,7 +73,7 @@ void select_text_set(TextEncoding encoding, const JobSettings& settings, Selecte
 std::string text_set_escape(TextEncoding encoding, const JobSettings& settings);
 
 // The pages of a listing as the PCL job a printer reads: text in the printer's symbol set,
-// form feeds between sheets, margins and cursor moves between the halves of a two-up sheet.
+// form feeds between sheets, margins and cursor moves between the pages of a shared sheet.
 class PclWriter final : public PageWriter {
   public:
     PclWriter(runtime::TextStream& printer, const JobSettings& settings,

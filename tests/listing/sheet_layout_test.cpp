@@ -40,6 +40,33 @@ TEST(SheetLayout, PagesAlternateBetweenHalvesAndFilesEndTheirSheet) {
     EXPECT_EQ(two_up.end_of_file(), (PageTurn{true, left, left}));
 }
 
+TEST(SheetLayout, QuartersGoLeftToRightThenTopToBottomAndAFileEndsItsSheetInAnyQuarter) {
+    // The default quarter: 51 characters on 29 lines; the bottom quarters begin on row 30.
+    const PageGeometry quarter{51, 29, 132};
+    const PagePlace top_left{0, 0, 61};
+    const PagePlace top_right{64, 0, 125};
+    const PagePlace bottom_left{0, 30, 61};
+    const PagePlace bottom_right{64, 30, 125};
+    SheetLayout sheet(PagesPerSheet::four, quarter);
+    EXPECT_EQ(sheet.header_width(), 61U);
+    EXPECT_EQ(sheet.line_width(), 62U);
+    EXPECT_EQ(first_page_place(PagesPerSheet::four, quarter), top_left);
+    const std::vector<PageTurn> sheet_of_pages = {{false, top_left, top_right},
+                                                  {false, top_right, bottom_left},
+                                                  {false, bottom_left, bottom_right},
+                                                  {true, bottom_right, top_left}};
+    for (int sheets = 0; sheets < 2; ++sheets) {
+        for (const PageTurn& turn : sheet_of_pages) EXPECT_EQ(sheet.next_page(), turn);
+    }
+    // A file's last page ends its sheet wherever it stands, and the next file begins at the
+    // top left.
+    const std::vector<PagePlace> places = {top_left, top_right, bottom_left, bottom_right};
+    for (std::size_t pages = 1; pages <= places.size(); ++pages) {
+        for (std::size_t turn = 1; turn < pages; ++turn) sheet.next_page();
+        EXPECT_EQ(sheet.end_of_file(), (PageTurn{true, places[pages - 1], top_left})) << pages;
+    }
+}
+
 std::string line_of(const HeaderFields& fields, std::size_t width) {
     std::string header = fitted_header(fields, width);
     EXPECT_TRUE(header.ends_with("\n\n"));
