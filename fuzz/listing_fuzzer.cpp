@@ -3,10 +3,11 @@
 // chooses the page language, emphasis and the language of the text's words.
 //
 // In PCL the listing always ends with a form feed, every form feed it writes begins a page
-// with its header or ends the listing, and no page holds more lines than a page has. On
-// two-up sheets a page also ends where the move to the right half begins the next one, and a
-// sheet holds at most two pages. Unless the text's controls go as they are, every ESC begins
-// an escape of the listing's own, and with emphasis every line ends in the set-up's face.
+// with its header or ends the listing, and no page holds more lines than a page has. On a
+// shared sheet a page also ends where the move to the sheet's next page begins the next one,
+// and the moves fill the sheet's places in turn. Unless the text's controls go as they are, every
+// ESC begins an escape of the listing's own, and with emphasis every line ends in the set-up's
+// face.
 //
 // A PDF (each of the two with manual duplex) is whole: its header and end, a cross-reference
 // table whose every entry points at its object, and as many pages as its page tree counts.
@@ -79,7 +80,8 @@ Layout layout_from(FuzzedDataProvider& in) {
         in.ConsumeBool() ? jetlist::PrintQuality::letter : jetlist::PrintQuality::draft;
     s.italic = in.ConsumeBool();
     s.double_space = in.ConsumeBool();
-    s.two_up = in.ConsumeBool();
+    s.pages_per_sheet = in.PickValueInArray(
+        {jetlist::PagesPerSheet::one, jetlist::PagesPerSheet::two, jetlist::PagesPerSheet::four});
     s.tab_distance = in.ConsumeIntegralInRange<int32_t>(0, jetlist::kWidestTabDistance);
     s.text_encoding =
         in.PickValueInArray({jetlist::TextEncoding::automatic, jetlist::TextEncoding::eight_bit,
@@ -138,41 +140,66 @@ bool begins_with_header(const Layout& layout, std::string_view page) {
            line.find("  Page:") != std::string_view::npos;
 }
 
-// Where the next page begins, and how: a form feed, or the move to a two-up right half.
+// What the listing writes between the pages of one sheet, in the order the pages fill it,
+// and at the sheet's end after a page with margins of its own, its form feed left out.
+struct SheetMoves {
+    std::vector<std::string> to_next_page;
+    std::string end_of_sheet;
+};
+
+SheetMoves sheet_moves(const Layout& layout) {
+    printer::SheetLayout sheet(layout.settings.pages_per_sheet, layout.geometry);
+    SheetMoves moves;
+    while (true) {
+        const printer::PageTurn turn = sheet.next_page();
+        std::string bytes = printer::page_turn_sequence(turn);
+        if (turn.new_sheet) {
+            bytes.pop_back();
+            moves.end_of_sheet = bytes;
+            return moves;
+        }
+        moves.to_next_page.push_back(bytes);
+    }
+}
+
+// Where the next page begins, and how: a form feed, or a move to the sheet's next page.
 struct PageEnd {
     std::size_t at;
     std::size_t length;
     bool new_sheet;
 };
 
-PageEnd next_page_end(std::string_view printed, std::size_t from, std::string_view to_right) {
-    const std::size_t form_feed = printed.find(printer::kFormFeed, from);
-    const std::size_t right =
-        to_right.empty() ? std::string_view::npos : printed.find(to_right, from);
-    if (right < form_feed) return {right, to_right.size(), false};
-    return {form_feed, 1, true};
+PageEnd next_page_end(std::string_view printed, std::size_t from, const SheetMoves& moves) {
+    PageEnd end{printed.find(printer::kFormFeed, from), 1, true};
+    for (const std::string& move : moves.to_next_page) {
+        const std::size_t at = printed.find(move, from);
+        if (at < end.at) end = {at, move.size(), false};
+    }
+    return end;
 }
 
-// Each page: the text between two of the listing's form feeds, or a form feed and the move
-// to a right half.
+// Each page: the text between two of the listing's form feeds, or between a form feed and a
+// move to the sheet's next page; the moves come in the order of the sheet's places.
 void check_pages(const Layout& layout, std::string_view printed) {
     require(!printed.empty() && printed.back() == printer::kFormFeed,
             "the listing ends with a form feed");
-    // What a two-up listing writes between the halves of a sheet.
-    const std::string to_right =
-        layout.settings.two_up
-            ? printer::page_turn_sequence(printer::PageTurn::to_right_half, layout.geometry)
-            : std::string();
+    const SheetMoves moves = sheet_moves(layout);
     std::size_t page_start = 0;
-    bool right_half = false;
+    std::size_t place = 0;
     while (true) {
-        const PageEnd end = next_page_end(printed, page_start, to_right);
+        const PageEnd end = next_page_end(printed, page_start, moves);
         const std::string_view page = printed.substr(page_start, end.at - page_start);
         require(static_cast<std::size_t>(std::count(page.begin(), page.end(), '\n')) <=
                     static_cast<std::size_t>(layout.geometry.lines_per_page),
                 "a page holds at most lines_per_page lines");
-        require(end.new_sheet || !right_half, "a sheet holds at most two pages");
-        right_half = !end.new_sheet;
+        if (end.new_sheet) {
+            place = 0;
+        } else {
+            require(place < moves.to_next_page.size() &&
+                        printed.substr(end.at).starts_with(moves.to_next_page[place]),
+                    "the pages fill a sheet's places in turn");
+            ++place;
+        }
         if (end.at + 1 == printed.size()) break;
         page_start = end.at + end.length;
         std::string_view next = printed.substr(page_start);
@@ -196,12 +223,11 @@ const std::array<std::string_view, 6>& face_escapes() {
 // Every ESC of the listing begins one of the escapes that the listing writes itself; the
 // face escapes only with emphasis.
 void check_escapes(const Layout& layout, std::string_view printed) {
-    const std::string to_right =
-        printer::page_turn_sequence(printer::PageTurn::to_right_half, layout.geometry);
-    const std::string end_of_sheet =
-        printer::page_turn_sequence(printer::PageTurn::sheet_after_right_half, layout.geometry);
-    std::vector<std::string_view> own = {to_right, end_of_sheet, kLatin1Selection,
-                                         kUnicodeSelection, printer::kEightBitTextParsingEscape};
+    const SheetMoves moves = sheet_moves(layout);
+    std::vector<std::string_view> own(moves.to_next_page.begin(), moves.to_next_page.end());
+    if (!moves.end_of_sheet.empty()) own.push_back(moves.end_of_sheet);
+    own.insert(own.end(),
+               {kLatin1Selection, kUnicodeSelection, printer::kEightBitTextParsingEscape});
     if (layout.settings.emphasis) {
         own.insert(own.end(), face_escapes().begin(), face_escapes().end());
     }
@@ -289,8 +315,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (mode.pdf) layout.settings.page_language = jetlist::PageLanguage::pdf;
     std::string source = in.ConsumeRemainingBytesAsString();
     // A form feed in the text begins a page like any other; but a text that goes as it is
-    // holds no escape that could pass for the move to a right half.
-    if (layout.settings.send_controls && layout.settings.two_up) std::erase(source, '\x1b');
+    // holds no escape that could pass for a move to the sheet's next page.
+    if (layout.settings.send_controls && jetlist::pages_share_sheet(layout.settings)) {
+        std::erase(source, '\x1b');
+    }
     const jetlist::testing::ListedBytes listed =
         listing_of(layout, source, mode.emphasis ? syntax_languages() : nullptr);
     if (mode.pdf) {

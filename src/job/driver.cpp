@@ -91,7 +91,7 @@ constexpr std::string_view kPdfDuplexFileMessage =
 constexpr std::string_view kTerminalOutputMessage =
     "\a\n %s is a terminal, and a print job is not written to one: redirect standard output "
     "to a file or a command, or name a file with -o FILE - program aborted!\a\n";
-// On a terminal, a job's end says how much went where: pages, or with /M2 the sheets.
+// On a terminal, a job's end says how much went where: pages, or with /M2 and /M4 the sheets.
 constexpr std::string_view kOnePageSummary = "1 page to %s\n";
 constexpr std::string_view kPagesSummary = "%d pages to %s\n";
 constexpr std::string_view kOneSheetSummary = "1 sheet to %s\n";
@@ -768,8 +768,9 @@ std::string summary_destination(Run& run) {
 void report_job_summary(Run& run) {
     if (!run.io.on_terminal(StandardStream::error)) return;
     const bool one = run.sheets == 1;
-    const std::string_view format = run.settings.two_up ? (one ? kOneSheetSummary : kSheetsSummary)
-                                                        : (one ? kOnePageSummary : kPagesSummary);
+    const std::string_view format = pages_share_sheet(run.settings)
+                                        ? (one ? kOneSheetSummary : kSheetsSummary)
+                                        : (one ? kOnePageSummary : kPagesSummary);
     const std::string destination = shown(run, StandardStream::error, summary_destination(run));
     run.io.end_open_line();
     run.io.standard_error().write(one ? runtime::format(format, {destination})

@@ -140,6 +140,8 @@ constexpr std::array kLongOptions = std::to_array<LongOption>({
      "PCL, the default (in place of an earlier --pdf)"},
     {"two-up", '\0', none, "", "/M2", {}, apply_switch, output, "/M2",
      "two listing pages side by side on each landscape sheet"},
+    {"four-up", '\0', none, "", "/M4", {}, apply_switch, output, "/M4",
+     "four listing pages on each portrait sheet, two by two"},
     {"one-up", '\0', none, "", "/M1", {}, apply_switch, output, "/M1",
      "one listing page per sheet (the default)"},
     {"duplex", '\0', none, "", "/DUI", {}, apply_switch, output, "/DUI",

@@ -1,6 +1,7 @@
 #include "job/options.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 
@@ -207,11 +208,33 @@ OptionOutcome apply_p_word(std::string_view word, JobSettings& settings) {
     return OptionOutcome::applied;
 }
 
-// /M1 (one listing page per sheet) and /M2 (two side by side); any other number rejects.
+// What the digit of a word like /M2 or /U1 picks.
+template <typename Field>
+struct DigitChoice {
+    char digit;
+    Field value;
+};
+
+// A word of a letter and one digit sets the field to the value its digit picks; any other
+// digit, or more than one, rejects it.
+template <typename Field>
+OptionOutcome apply_digit_word(std::string_view word,
+                               std::initializer_list<DigitChoice<Field>> choices, Field& field) {
+    if (word.size() != 3) return OptionOutcome::rejected;
+    for (const DigitChoice<Field>& choice : choices) {
+        if (word[2] == choice.digit) {
+            field = choice.value;
+            return OptionOutcome::applied;
+        }
+    }
+    return OptionOutcome::rejected;
+}
+
+// /M1 (one listing page per sheet), /M2 (two side by side) and /M4 (four, two by two).
 OptionOutcome apply_m_word(std::string_view word, JobSettings& settings) {
-    if (word.size() != 3 || (word[2] != '1' && word[2] != '2')) return OptionOutcome::rejected;
-    settings.two_up = word[2] == '2';
-    return OptionOutcome::applied;
+    return apply_digit_word<PagesPerSheet>(
+        word, {{'1', PagesPerSheet::one}, {'2', PagesPerSheet::two}, {'4', PagesPerSheet::four}},
+        settings.pages_per_sheet);
 }
 
 // /H, /I and /T: H and T take no 0.
@@ -233,20 +256,10 @@ OptionOutcome apply_e_word(std::string_view word, JobSettings& settings) {
 
 // /U0, /U1 and /U2: how the files' bytes are read and sent.
 OptionOutcome apply_u_word(std::string_view word, JobSettings& settings) {
-    if (word.size() != 3) return OptionOutcome::rejected;
-    switch (word[2]) {
-        case '0':
-            settings.text_encoding = TextEncoding::eight_bit;
-            return OptionOutcome::applied;
-        case '1':
-            settings.text_encoding = TextEncoding::utf8;
-            return OptionOutcome::applied;
-        case '2':
-            settings.text_encoding = TextEncoding::unicode;
-            return OptionOutcome::applied;
-        default:
-            return OptionOutcome::rejected;
-    }
+    return apply_digit_word<TextEncoding>(
+        word,
+        {{'0', TextEncoding::eight_bit}, {'1', TextEncoding::utf8}, {'2', TextEncoding::unicode}},
+        settings.text_encoding);
 }
 
 OptionOutcome apply_w_word(std::string_view word, JobSettings& settings) {

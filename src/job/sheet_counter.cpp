@@ -3,13 +3,13 @@
 namespace jetlist {
 
 void SheetCounter::turn_page(printer::PageTurn turn) {
-    // A left half's end leaves the sheet for its right half.
-    if (turn != printer::PageTurn::to_right_half) ++sheets_;
+    // A page that leaves room on its sheet goes on to the sheet's next place.
+    if (turn.new_sheet) ++sheets_;
     writer_.turn_page(turn);
 }
 
 void SheetCounter::end_file(printer::PageTurn turn) {
-    // A file's end ends its sheet, also after a left half.
+    // A file's end ends its sheet, also when it has room left.
     ++sheets_;
     writer_.end_file(turn);
 }

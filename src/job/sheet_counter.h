@@ -8,7 +8,7 @@
 namespace jetlist {
 
 // A page writer that passes everything on to another and counts the sheets the job fills:
-// a one-up page is a sheet, and so are two two-up halves, or a file's last left half. Only a
+// a one-up page is a sheet, and so are a shared sheet's pages, or a file's last ones. Only a
 // run that tells its terminal the count puts it in the way of every line.
 class SheetCounter final : public printer::PageWriter {
   public:

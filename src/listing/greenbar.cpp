@@ -13,10 +13,12 @@ namespace {
 constexpr int32_t kAboveBaselineQuarters = 3;
 constexpr int32_t kQuarters = 4;
 
-// The width of a page's lines in 1/7200 inch: the logical page one-up; a half's columns, its
-// prefix's and its margin's included, two-up.
+// The width of a page's lines in 1/7200 inch: the logical page one-up; on a shared sheet a
+// half's or a quarter's columns, its prefix's and its margin's included.
 int32_t band_width(const JobSettings& settings, const PageGeometry& geometry) {
-    if (!settings.two_up) return logical_page_dots(paper_facts(settings)) * kUnitsPerDot;
+    if (!pages_share_sheet(settings)) {
+        return logical_page_dots(paper_facts(settings)) * kUnitsPerDot;
+    }
     return (left_half_end(geometry.chars_per_line) + 1) * column_units(settings);
 }
 

@@ -17,11 +17,11 @@ inline constexpr int32_t kBandShadePercent = 10;
 
 // A shaded band in 1/7200 inch, the unit the printer keeps its cursor in: its top lies this
 // far above the baseline of its first row, and its left edge on the page's first column (a
-// half's on a two-up sheet).
+// half's or a quarter's on a shared sheet).
 struct ShadedBand {
     int32_t above_baseline;
     int32_t height;  // down to the page's last row at most
-    int32_t width;   // across the logical page one-up, across a half's columns two-up
+    int32_t width;   // across the logical page one-up, across a half's or quarter's columns
 };
 
 // The shaded band that begins on the row of a page (row 0 the header's first line); none

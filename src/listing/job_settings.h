@@ -39,6 +39,13 @@ enum class PrintQuality { draft, letter };
 // The page description language the job is written in.
 enum class PageLanguage { pcl, pdf };
 
+// How many listing pages a sheet holds (/M1, /M2, /M4).
+enum class PagesPerSheet {
+    one,
+    two,   // side by side on a landscape sheet
+    four,  // two by two on a portrait sheet, left to right, then top to bottom
+};
+
 // The output_file that stands for standard output (/O-).
 inline constexpr std::string_view kStandardOutputFile = "-";
 
@@ -74,7 +81,7 @@ struct JobSettings {
     Paper paper = Paper::letter;
     // /PA or /PL was given: a PDF takes the system's paper only without one.
     bool paper_chosen = false;
-    bool two_up = false;            // /M2: two listing pages side by side on a landscape sheet
+    PagesPerSheet pages_per_sheet = PagesPerSheet::one;  // /M1, /M2 and /M4
     std::string symbol_set_escape;  // the whole escape, ESC included; empty sends nothing
     // The iconv name of the character set that prints right under that symbol set (a static
     // name of the symbol-set table); empty without a symbol-set word.
@@ -118,9 +125,23 @@ inline bool headers_blank(const JobSettings& settings) {
     return settings.print_quality == PrintQuality::letter || settings.italic;
 }
 
-// Two-up listings always print on a landscape sheet, whatever the orientation word says.
+// A sheet of two pages always lies landscape, and a sheet of four portrait, whatever the
+// orientation word says.
 inline bool sheet_landscape(const JobSettings& settings) {
-    return settings.two_up || settings.orientation == Orientation::landscape;
+    switch (settings.pages_per_sheet) {
+        case PagesPerSheet::two:
+            return true;
+        case PagesPerSheet::four:
+            return false;
+        case PagesPerSheet::one:
+            break;
+    }
+    return settings.orientation == Orientation::landscape;
+}
+
+// A sheet holds more than one page: each page has margins of its own.
+inline bool pages_share_sheet(const JobSettings& settings) {
+    return settings.pages_per_sheet != PagesPerSheet::one;
 }
 
 }  // namespace jetlist

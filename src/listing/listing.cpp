@@ -92,7 +92,7 @@ void begin_page(Listing& listing, PageStart start) {
 }
 
 // The page ends and the next page of the file begins: its form feed ejects the page, or on
-// a two-up sheet, the next page goes to the right half.
+// a shared sheet, the next page goes to the sheet's next place.
 void turn_page(Listing& listing, PageStart start) {
     listing.writer.turn_page(listing.sheet.next_page());
     begin_page(listing, start);
@@ -341,7 +341,7 @@ FileListing list_file(const SourceFile& source, const ListingFormat& format, Pag
 
     const std::unique_ptr<SyntaxHighlighter> highlighter = file_highlighter(source, format);
     SourceText source_text(source.stream, settings, text, highlighter.get());
-    const SheetLayout sheet(settings.two_up, format.geometry);
+    const SheetLayout sheet(settings.pages_per_sheet, format.geometry);
     Listing listing{counting,    path,   source.total_pages,
                     file_format, writer, source_text,
                     sheet,       {},     {},

@@ -50,13 +50,31 @@ int32_t row_units(LineSpacing spacing) {
 
 PageGeometry page_geometry(const JobSettings& settings) {
     PageGeometry geometry = one_up_geometry(settings);
-    // A two-up page is as long as a landscape page and half as wide, less the gutter.
-    if (settings.two_up) geometry.chars_per_line = half_chars_per_line(geometry.chars_per_line);
+    // A two-up page is as long as a landscape page and half as wide, less the gutter; a
+    // four-up page half as wide as a portrait page and half as long, less the gap.
+    switch (settings.pages_per_sheet) {
+        case PagesPerSheet::four:
+            geometry.lines_per_page = quarter_lines_per_page(geometry.lines_per_page);
+            [[fallthrough]];
+        case PagesPerSheet::two:
+            geometry.chars_per_line = half_chars_per_line(geometry.chars_per_line);
+            break;
+        case PagesPerSheet::one:
+            break;
+    }
     return geometry;
 }
 
 int32_t half_chars_per_line(int32_t one_up_chars_per_line) {
     return (one_up_chars_per_line - kPrefixColumns - kGutterColumns) / 2;
+}
+
+int32_t quarter_lines_per_page(int32_t one_up_lines_per_page) {
+    return (one_up_lines_per_page - kQuarterGapRows) / 2;
+}
+
+int32_t bottom_quarter_row(int32_t quarter_lines) {
+    return quarter_lines + kQuarterGapRows;
 }
 
 int32_t left_half_end(int32_t half_chars) {

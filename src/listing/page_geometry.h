@@ -34,10 +34,22 @@ PageGeometry page_geometry(const JobSettings& settings);
 
 // A two-up sheet shares the width of a one-up landscape line (its prefix included) between
 // two halves and a gutter; a half's lines have prefixes of their own (kPrefixColumns wide).
+// A four-up sheet shares a one-up portrait line between two columns of quarters the same way.
 inline constexpr int32_t kGutterColumns = 3;
 
-// Source characters on a line of one half, from those of a one-up landscape line.
+// Source characters on a line of one half, from those of a one-up landscape line; on a line
+// of a quarter, from those of a one-up portrait line.
 int32_t half_chars_per_line(int32_t one_up_chars_per_line);
+
+// A four-up sheet shares the rows of a one-up portrait page between two rows of quarters and
+// a blank row between them.
+inline constexpr int32_t kQuarterGapRows = 1;
+
+// Printed lines of a quarter, its header's included, from those of a one-up portrait page.
+int32_t quarter_lines_per_page(int32_t one_up_lines_per_page);
+
+// The row of a bottom quarter's header: the row after the top quarters' last and the gap.
+int32_t bottom_quarter_row(int32_t quarter_lines);
 
 // The right margin of the left half, a column, the last one that prints: a prefix and a
 // full piece end on it (a four-digit line number included), so the two columns after it

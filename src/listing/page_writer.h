@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "listing/job_settings.h"
@@ -9,11 +10,27 @@
 
 namespace jetlist::printer {
 
-// Where the next page goes when a page ends, as the sheet layout decides it.
-enum class PageTurn {
-    new_sheet,               // a one-up page: the next one has a sheet of its own
-    to_right_half,           // a two-up left half: the next page is the sheet's right half
-    sheet_after_right_half,  // a two-up right half: the sheet is full
+// Where a page stands on its sheet, in the columns and rows of the sheet's printed lines at
+// the pitch and line spacing: row 0 is the sheet's first, column 0 its left margin's.
+struct PagePlace {
+    int32_t column = 0;  // where the page's lines begin
+    int32_t row = 0;     // the row of its header's first line
+    // The last column its lines print in; none on a page of its own, whose lines end at the
+    // edge of the printer's logical page.
+    std::optional<int32_t> right_margin;
+
+    bool operator==(const PagePlace&) const = default;
+};
+
+// How a page ends and where the next one goes, as the sheet layout decides it.
+struct PageTurn {
+    // The page ends its sheet (it was the sheet's last or its file's): the sheet is ejected,
+    // and the next page goes to the first place of a new sheet.
+    bool new_sheet = true;
+    PagePlace from;  // the place of the page that ends
+    PagePlace to;    // the place of the next page
+
+    bool operator==(const PageTurn&) const = default;
 };
 
 // How a stretch of the text stands out. A writer shows what it can: a PDF document every
@@ -30,7 +47,7 @@ struct Emphasis {
 };
 
 // The pages of a job as a page language says them. The listing decides what stands on each
-// page and where pages and halves end; a writer turns that into its language and decides
+// page and where on its sheet each page goes; a writer turns that into its language and decides
 // nothing of the layout.
 class PageWriter {
   public:

@@ -56,7 +56,9 @@ const PitchFacts& pitch_facts(Pitch pitch) {
 }
 
 int32_t column_units(const JobSettings& settings) {
-    if (settings.pitch == Pitch::proportional && settings.two_up) return kTwoUpProportionalColumn;
+    if (settings.pitch == Pitch::proportional && pages_share_sheet(settings)) {
+        return kTwoUpProportionalColumn;
+    }
     return pitch_facts(settings.pitch).column;
 }
 

@@ -23,7 +23,7 @@ struct SheetSize {
 // One paper as the sheet lies in one orientation.
 struct PaperFacts {
     Paper paper;
-    Orientation orientation;  // of the sheet: a two-up sheet lies landscape
+    Orientation orientation;  // of the sheet: a two-up one lies landscape, a four-up portrait
     SheetSize sheet;
     // The printer's logical page, where it lays text, keeps this many dots of the sheet
     // clear at either side; its column 0 is there.
@@ -64,7 +64,7 @@ struct PitchFacts {
 const PitchFacts& pitch_facts(Pitch pitch);
 
 // The advance of a column on a page of the settings in 1/7200 inch: the pitch's, but a
-// two-up set-up gives the proportional font a column of 7.2289/120 inch, which the printer
+// shared sheet's set-up gives the proportional font a column of 7.2289/120 inch, which the printer
 // keeps in whole 1/7200 inch.
 int32_t column_units(const JobSettings& settings);
 

@@ -110,24 +110,52 @@ std::optional<std::string> with_short_comment(const HeaderFields& fields, Header
     return compose(fields, form);
 }
 
+std::size_t places_on_sheet(PagesPerSheet pages) {
+    switch (pages) {
+        case PagesPerSheet::two:
+            return 2;
+        case PagesPerSheet::four:
+            return 4;
+        case PagesPerSheet::one:
+            break;
+    }
+    return 1;
+}
+
+// The place of a sheet's page, counted from 0 in the order the pages fill it: on a shared
+// sheet left, then right, then the next row of pages (a four-up sheet's bottom quarters).
+PagePlace page_place(PagesPerSheet pages, const PageGeometry& geometry, std::size_t place) {
+    if (pages == PagesPerSheet::one) return {};
+    const int32_t half_chars = geometry.chars_per_line;
+    const int32_t row = place < 2 ? 0 : bottom_quarter_row(geometry.lines_per_page);
+    if (place % 2 == 0) return {0, row, left_half_end(half_chars)};
+    return {right_half_start(half_chars), row, right_half_end(half_chars)};
+}
+
 }  // namespace
 
-SheetLayout::SheetLayout(bool two_up, const PageGeometry& geometry)
-    : two_up_(two_up),
-      header_width_(static_cast<std::size_t>(two_up ? left_half_end(geometry.chars_per_line)
-                                                    : geometry.printable_columns)),
-      line_width_(two_up ? header_width_ + 1 : header_width_) {}
+SheetLayout::SheetLayout(PagesPerSheet pages, const PageGeometry& geometry)
+    : pages_(pages),
+      geometry_(geometry),
+      header_width_(static_cast<std::size_t>(pages == PagesPerSheet::one
+                                                 ? geometry.printable_columns
+                                                 : left_half_end(geometry.chars_per_line))),
+      line_width_(pages == PagesPerSheet::one ? header_width_ : header_width_ + 1) {}
 
 PageTurn SheetLayout::next_page() {
-    if (!two_up_) return PageTurn::new_sheet;
-    on_right_half_ = !on_right_half_;
-    return on_right_half_ ? PageTurn::to_right_half : PageTurn::sheet_after_right_half;
+    const PagePlace from = page_place(pages_, geometry_, place_);
+    place_ = (place_ + 1) % places_on_sheet(pages_);
+    return {place_ == 0, from, page_place(pages_, geometry_, place_)};
 }
 
 PageTurn SheetLayout::end_of_file() {
-    const bool right = on_right_half_;
-    on_right_half_ = false;
-    return right ? PageTurn::sheet_after_right_half : PageTurn::new_sheet;
+    const PagePlace from = page_place(pages_, geometry_, place_);
+    place_ = 0;
+    return {true, from, first_page_place(pages_, geometry_)};
+}
+
+PagePlace first_page_place(PagesPerSheet pages, const PageGeometry& geometry) {
+    return page_place(pages, geometry, 0);
 }
 
 std::string fitted_header(const HeaderFields& fields, std::size_t width) {

@@ -18,12 +18,12 @@ namespace jetlist::printer {
 inline constexpr std::string_view kBlankHeader = "\n\n";
 static_assert(kBlankHeader.size() == kHeaderLines);
 
-// Where the pages of one file go on the sheets. Every file begins on the left of a new
-// sheet; one-up listings have one page per sheet.
+// Where the pages of one file go on the sheets: each sheet's places filled in turn. Every
+// file begins in the first place of a new sheet; one-up listings have one page per sheet.
 class SheetLayout {
   public:
-    // The geometry of a page: of a half on a two-up sheet.
-    SheetLayout(bool two_up, const PageGeometry& geometry);
+    // The geometry of a page: of a half or a quarter on a shared sheet.
+    SheetLayout(PagesPerSheet pages, const PageGeometry& geometry);
 
     // Where the next page goes when another page of the same file follows.
     PageTurn next_page();
@@ -31,22 +31,24 @@ class SheetLayout {
     // How a file's last page ends, and with it its sheet.
     PageTurn end_of_file();
 
-    [[nodiscard]] bool two_up() const { return two_up_; }
-
-    // The widest header line that stays on the page: the printable width one-up, a half's
-    // margins two-up, the margin's own column left blank.
+    // The widest header line that stays on the page: the printable width one-up, a half's or
+    // quarter's margins on a shared sheet, the margin's own column left blank.
     [[nodiscard]] std::size_t header_width() const { return header_width_; }
 
-    // The widest printed line, its prefix included: the printable width one-up, a half's
-    // margins two-up.
+    // The widest printed line, its prefix included: the printable width one-up, a half's or
+    // quarter's margins on a shared sheet.
     [[nodiscard]] std::size_t line_width() const { return line_width_; }
 
   private:
-    bool two_up_;
-    bool on_right_half_ = false;
+    PagesPerSheet pages_;
+    PageGeometry geometry_;
+    std::size_t place_ = 0;  // of the page under way, counted in the order pages fill a sheet
     std::size_t header_width_;
     std::size_t line_width_;
 };
+
+// The place of a sheet's first page, where the set-up and every new sheet leave the margins.
+PagePlace first_page_place(PagesPerSheet pages, const PageGeometry& geometry);
 
 // The parts of a header line.
 struct HeaderFields {

@@ -4,6 +4,7 @@
 
 #include "listing/greenbar.h"
 #include "listing/page_geometry.h"
+#include "listing/sheet_layout.h"
 #include "pcl/pcl_text.h"
 #include "pcl/symbol_sets.h"
 #include "runtime/format.h"
@@ -96,13 +97,13 @@ SelectedTextSet wanted_set(TextEncoding encoding, const JobSettings& settings) {
     return SelectedTextSet::job;
 }
 
-// What the set-up adds for the page layout of the geometry: nothing without /M2.
+// What the set-up adds for the places of the pages on a sheet: nothing for a page of its own.
 std::string sheet_setup(const JobSettings& settings, const PageGeometry& geometry) {
-    if (!settings.two_up) return {};
+    const PagePlace first = first_page_place(settings.pages_per_sheet, geometry);
+    if (!first.right_margin) return {};
     std::string out;
     if (settings.pitch == Pitch::proportional) out += kProportionalColumnWidth;
-    const int32_t half_chars = geometry.chars_per_line;
-    out += runtime::format(kRightMarginFormat, {int64_t{left_half_end(half_chars)}});
+    out += runtime::format(kRightMarginFormat, {int64_t{*first.right_margin}});
     return out;
 }
 
@@ -189,8 +190,6 @@ PclWriter::PclWriter(runtime::TextStream& printer, const JobSettings& settings,
     : printer_(printer),
       settings_(settings),
       geometry_(geometry),
-      to_right_half_(page_turn_sequence(PageTurn::to_right_half, geometry)),
-      end_of_sheet_(page_turn_sequence(PageTurn::sheet_after_right_half, geometry)),
       plain_face_{settings.bold, settings.italic, false},
       wanted_face_(plain_face_),
       selected_face_(plain_face_) {}
@@ -244,8 +243,8 @@ void PclWriter::begin_row() {
     }
 }
 
-// Each printed line begins and ends in the set-up's face, so that a cut line, a page, a half
-// and a page of manual duplex begin plain whatever came before.
+// Each printed line begins and ends in the set-up's face, so that a cut line, a page and a
+// page of manual duplex begin plain whatever came before.
 void PclWriter::write_emphasised(std::string_view text) {
     while (!text.empty()) {
         const std::size_t line_end = text.find(kLineEnd);
@@ -302,36 +301,27 @@ FileText PclWriter::text_form(TextEncoding encoding) const {
     return open_pcl_text(encoding, settings_);
 }
 
-std::string page_turn_sequence(PageTurn turn, const PageGeometry& geometry) {
-    const int32_t half_chars = geometry.chars_per_line;
-    switch (turn) {
-        case PageTurn::to_right_half:
-            return runtime::format(kToRightHalfFormat, {int64_t{right_half_start(half_chars)},
-                                                        int64_t{right_half_end(half_chars)},
-                                                        int64_t{right_half_start(half_chars)}});
-        case PageTurn::sheet_after_right_half:
-            return runtime::format(kEndOfSheetFormat, {int64_t{left_half_end(half_chars)}}) +
-                   kFormFeed;
-        case PageTurn::new_sheet:
-            break;
+std::string page_turn_sequence(PageTurn turn) {
+    const PagePlace& to = turn.to;
+    // A page of its own has no right margin, and nothing moves.
+    const int64_t right_margin = to.right_margin.value_or(0);
+    if (!turn.new_sheet) {
+        return runtime::format(
+            kToPageFormat, {int64_t{to.column}, right_margin, int64_t{to.row}, int64_t{to.column}});
     }
-    return std::string(1, kFormFeed);
+    std::string out;
+    if (turn.from.column != to.column || turn.from.right_margin != to.right_margin) {
+        out = runtime::format(kEndOfSheetFormat,
+                              {int64_t{to.column}, right_margin, int64_t{to.column}});
+    }
+    out += kFormFeed;
+    return out;
 }
 
 void PclWriter::write_turn(PageTurn turn) {
     row_ = 0;
     row_begun_ = false;
-    switch (turn) {
-        case PageTurn::new_sheet:
-            printer_.write(std::string_view(&kFormFeed, 1));
-            return;
-        case PageTurn::to_right_half:
-            printer_.write(to_right_half_);
-            return;
-        case PageTurn::sheet_after_right_half:
-            printer_.write(end_of_sheet_);
-            return;
-    }
+    printer_.write(page_turn_sequence(turn));
 }
 
 void PclWriter::turn_page(PageTurn turn) {

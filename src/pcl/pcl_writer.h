@@ -15,30 +15,31 @@ namespace jetlist::printer {
 // Leaves text parsing method 83 (UTF-8) for the printer's 8-bit text.
 inline constexpr std::string_view kEightBitTextParsingEscape = "\x1b&t0P";
 
-// With /M2 the set-up ends with the left half's right margin, set after the orientation,
-// pitch and paper escapes since they reset the margins. It clips what would reach the
-// gutter. A proportional font first gets a column width of 1/16.6 inch, so that the margin
-// columns stand where the geometry puts them.
+// On a shared sheet (/M2, /M4) the set-up ends with the first page's right margin, set after
+// the orientation, pitch and paper escapes since they reset the margins. It clips what would
+// reach the gutter. A proportional font first gets a column width of 1/16.6 inch, so that the
+// margin columns stand where the geometry puts them.
 inline constexpr std::string_view kRightMarginFormat = "\x1b&a%dM";
 inline constexpr std::string_view kProportionalColumnWidth = "\x1b&k7.2289H";
 
-// From the left half to the right one: clear both margins (a left margin right of the right
-// margin would be ignored), the left margin at the half's first column, a right margin where
-// a one-up line ends (only a proportional font reaches it), back to the first row, and the
-// cursor to the half's first column. No form feed: the sheet stays. The cursor moves by an
-// escape, not by a carriage return: manual duplex reads the job back as text, which drops
-// every carriage return.
-inline constexpr std::string_view kToRightHalfFormat =
+// From a page to the next one on the same sheet: clear both margins (a left margin right of
+// the right margin would be ignored), the next page's left and right margins (a right half's
+// or quarter's where a one-up line ends: only a proportional font reaches it), the cursor to
+// its first row (rows at the set-up's line spacing) and its first column. No form feed: the
+// sheet stays. The cursor moves by escapes, not by a carriage return: manual duplex reads the
+// job back as text, which drops every carriage return.
+inline constexpr std::string_view kToPageFormat =
     "\x1b"
-    "9\x1b&a%dL\x1b&a%dM\x1b&a0R\x1b&a%dC";
+    "9\x1b&a%dL\x1b&a%dM\x1b&a%dR\x1b&a%dC";
 
-// After a right half: the left margin back to 0, the guard back in place, and the cursor to
-// column 0, since a form feed keeps the column. The sheet's form feed follows.
-inline constexpr std::string_view kEndOfSheetFormat = "\x1b&a0L\x1b&a%dM\x1b&a0C";
+// After a page with margins of its own, as a right half's: the margins of the next sheet's
+// first page back in place (the set-up's), and the cursor to its column, since a form feed
+// keeps the column. The sheet's form feed follows.
+inline constexpr std::string_view kEndOfSheetFormat = "\x1b&a%dL\x1b&a%dM\x1b&a%dC";
 
-// The bytes that end a page: a form feed, or between the halves of a two-up sheet of the
-// geometry, the moves above.
-std::string page_turn_sequence(PageTurn turn, const PageGeometry& geometry);
+// The bytes that end a page: a form feed, or between the pages of a shared sheet, the move
+// above.
+std::string page_turn_sequence(PageTurn turn);
 
 // What the listings of a run have made the printer select, apart from the set-up.
 enum class SelectedTextSet {
@@ -72,7 +73,7 @@ void select_text_set(TextEncoding encoding, const JobSettings& settings, Selecte
 std::string text_set_escape(TextEncoding encoding, const JobSettings& settings);
 
 // The pages of a listing as the PCL job a printer reads: text in the printer's symbol set,
-// form feeds between sheets, margins and cursor moves between the halves of a two-up sheet.
+// form feeds between sheets, margins and cursor moves between the pages of a shared sheet.
 class PclWriter final : public PageWriter {
   public:
     PclWriter(runtime::TextStream& printer, const JobSettings& settings,
@@ -111,11 +112,9 @@ class PclWriter final : public PageWriter {
     // Written after each page turn of a file: manual duplex sends the even pages as a job of
     // their own, which must select the file's set again.
     std::string page_set_escape_;
-    std::string to_right_half_;
-    std::string end_of_sheet_;  // a right half's end, then the form feed
-    Face plain_face_;           // the set-up's face
-    Face wanted_face_;          // for the text written next
-    Face selected_face_;        // what the printer has selected
+    Face plain_face_;     // the set-up's face
+    Face wanted_face_;    // for the text written next
+    Face selected_face_;  // what the printer has selected
     // With /GB: the row of the page the next text goes on, and whether text stands on it.
     int32_t row_ = 0;
     bool row_begun_ = false;

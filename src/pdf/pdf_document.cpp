@@ -169,8 +169,8 @@ struct PdfDocument::Document {
     double slant = 0;  // of the text matrix
     uint32_t colour = kBlack;
     double unit = 0;
-    // Where the page or half under way ends: a glyph whose origin lies at or past it is not
-    // drawn, as the printer drops it.
+    // Where the page under way ends: a glyph whose origin lies at or past it is not drawn,
+    // as the printer drops it.
     double margin = layout.right;
     // In the row under way: where the next glyph falls unless moved, and what is open.
     double x = 0;

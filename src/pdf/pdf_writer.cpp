@@ -5,6 +5,7 @@
 
 #include "listing/greenbar.h"
 #include "listing/page_geometry.h"
+#include "listing/sheet_layout.h"
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_fonts.h"
 #include "pdf/pdf_layout.h"
@@ -44,7 +45,11 @@ platform::Expected<PdfFontsFound, platform::Failure> find_pdf_fonts(const JobSet
 
 PdfWriter::PdfWriter(PdfOutputs outputs, const JobSettings& settings, const PageGeometry& geometry,
                      std::string_view document_date)
-    : outputs_(outputs), settings_(settings), geometry_(geometry), document_date_(document_date) {}
+    : outputs_(outputs),
+      settings_(settings),
+      geometry_(geometry),
+      document_date_(document_date),
+      place_(first_page_place(settings.pages_per_sheet, geometry)) {}
 
 PdfWriter::~PdfWriter() = default;
 
@@ -54,11 +59,11 @@ platform::Outcome PdfWriter::begin_job() {
         auto even_sheets = open_document(settings_, *outputs_.even_sheets, document_date_);
         if (!even_sheets) return platform::unexpected(even_sheets.error());
         even_sheets_ = std::move(*even_sheets);
-        set_left_margin(*even_sheets_);
+        even_sheets_->set_right_margin(place_.right_margin);
     }
     if (!sheets) return platform::unexpected(sheets.error());
     sheets_ = std::move(*sheets);
-    set_left_margin(*sheets_);
+    sheets_->set_right_margin(place_.right_margin);
     return platform::Done{};
 }
 
@@ -105,9 +110,9 @@ void PdfWriter::write(std::string_view text) {
     while (!text.empty()) {
         const std::size_t line_end = text.find(kLineEnd);
         if (line_end != 0 && !row_begun_) begin_row();
-        column_ =
-            document().show(row_, half_start_ + column_, text.substr(0, line_end), emphasis_) -
-            half_start_;
+        column_ = document().show(place_.row + row_, place_.column + column_,
+                                  text.substr(0, line_end), emphasis_) -
+                  place_.column;
         if (line_end == std::string_view::npos) return;
         ++row_;
         row_begun_ = false;
@@ -122,7 +127,7 @@ void PdfWriter::begin_row() {
     row_begun_ = true;
     if (!settings_.greenbar) return;
     if (const std::optional<ShadedBand> band = shaded_band(row_, settings_, geometry_)) {
-        document().shade(row_, half_start_, *band);
+        document().shade(place_.row + row_, place_.column, *band);
     }
 }
 
@@ -130,21 +135,12 @@ void PdfWriter::turn_page(PageTurn turn) {
     row_ = 0;
     row_begun_ = false;
     column_ = 0;
-    if (turn == PageTurn::to_right_half) {
-        half_start_ = right_half_start(geometry_.chars_per_line);
-        document().set_right_margin(right_half_end(geometry_.chars_per_line));
-        return;
+    if (turn.new_sheet) {
+        document().end_sheet();
+        even_sheet_ = !even_sheet_;
     }
-    half_start_ = 0;
-    document().end_sheet();
-    even_sheet_ = !even_sheet_;
-    set_left_margin(document());
-}
-
-// A sheet begins with its left half's margin two-up; a one-up page ends at the edge of the
-// printer's logical page.
-void PdfWriter::set_left_margin(PdfDocument& document) const {
-    if (settings_.two_up) document.set_right_margin(left_half_end(geometry_.chars_per_line));
+    place_ = turn.to;
+    document().set_right_margin(place_.right_margin);
 }
 
 }  // namespace jetlist::printer

@@ -49,7 +49,6 @@ class PdfWriter final : public PageWriter {
 
   private:
     PdfDocument& document();
-    void set_left_margin(PdfDocument& document) const;
     void begin_row();
     [[nodiscard]] std::string title() const;
 
@@ -60,11 +59,11 @@ class PdfWriter final : public PageWriter {
     std::unique_ptr<PdfDocument> sheets_;
     std::unique_ptr<PdfDocument> even_sheets_;
     bool even_sheet_ = false;  // with manual duplex: the sheet under way is an even one
+    PagePlace place_;          // of the page under way on its sheet
     int32_t row_ = 0;          // of the page under way, from its first header line
     // Where the next text goes on the row, in columns from the page's first: a column of the
     // grid, or with the proportional face where the pen stands.
     double column_ = 0;
-    int32_t half_start_ = 0;  // the first column of the page under way on its sheet
     bool row_begun_ = false;  // text stands on the row under way
     Emphasis emphasis_;       // of the text written next
     // The files listed: the first one's name as its header shows it, and how many.

@@ -35,6 +35,7 @@ struct Case {
 
 const Case kCases[] = {
     {{"jetlist", "--pd"}, "--pdf\n"},
+    {{"jetlist", "--fo"}, "--four-up\n"},
     {{"jetlist", "--out"}, "--output=\n"},
     {{"jetlist", "--high"}, "--highlight\n--highlight=\n"},
     {{"jetlist", "--paper", "=", ""}, "a4\nlegal\nletter\n"},

@@ -16,24 +16,21 @@ namespace {
 using testing::crlf;
 using testing::header;
 using testing::numbered;
+using testing::source_lines;
 
 using testing::BinaryResult;
+using testing::pale;
 using testing::PdfPage;
 using testing::PdfWord;
 using testing::run_binary;
 using testing::TempDir;
+using testing::word_on;
 
 // A shaded band of three rows at 6 lines per inch across a letter page's 8 inches: the cursor
 // kept, moved up to the band's top, the rectangle filled with a 10% shade, the cursor back.
 const std::string kBand = "\x1b&f0S\x1b&a-90V\x1b*c5760H\x1b*c360V\x1b*c10G\x1b*c2P\x1b&f1S";
 const std::string kReset(testing::kPrinterReset);
 const std::string kSetup(testing::kPortraitSetup);
-
-std::string lines(int first, int last) {
-    std::string text;
-    for (int i = first; i <= last; ++i) text += "line " + std::to_string(i) + "\n";
-    return text;
-}
 
 // Printed lines, a band in front of every other three of them from the page's first line.
 std::string banded_body(int first, int last, const std::string& band,
@@ -49,7 +46,7 @@ std::string banded_body(int first, int last, const std::string& band,
 
 TEST(GreenbarEndToEnd, BandsBeginOnEveryPagesBodyAndGoWithTheirPagesThroughManualDuplex) {
     TempDir dir;
-    dir.write("a.txt", lines(1, 64));  // 57 lines on the first page, 7 on the second
+    dir.write("a.txt", source_lines(1, 64));  // 57 lines on the first page, 7 on the second
     const BinaryResult result = run_binary(dir.path(), {"/GB", "/DU", "/F", "a.txt"});
     ASSERT_EQ(result.status, 0) << result.standard_error;
     const std::string page1 = header("a.txt", 1) + banded_body(1, 57, kBand);
@@ -61,8 +58,8 @@ TEST(GreenbarEndToEnd, BandsBeginOnEveryPagesBodyAndGoWithTheirPagesThroughManua
 
 TEST(GreenbarEndToEnd, DoubleSpacedBandsHoldTheirEmptyRowsAndEachHalfHasItsOwn) {
     TempDir dir;
-    dir.write("a.txt", lines(1, 10));
-    dir.write("b.txt", lines(1, 50));  // 42 lines in the left half, 8 in the right
+    dir.write("a.txt", source_lines(1, 10));
+    dir.write("b.txt", source_lines(1, 50));  // 42 lines in the left half, 8 in the right
     const BinaryResult spaced = run_binary(dir.path(), {"/GB", "/D", "/F", "a.txt"});
     ASSERT_EQ(spaced.status, 0) << spaced.standard_error;
     const std::string tall_band =
@@ -86,8 +83,9 @@ TEST(GreenbarEndToEnd, DoubleSpacedBandsHoldTheirEmptyRowsAndEachHalfHasItsOwn) 
 
 TEST(GreenbarEndToEnd, TheBandsAreAllThatChangesInTheJob) {
     TempDir dir;
-    dir.write("a.c", "int main(void) {\n\treturn 0; /* done */\n}\n" + lines(4, 30) + "\f" +
-                         lines(31, 40) + std::string(300, 'x') + "\nMARK\n" + lines(43, 80));
+    dir.write("a.c", "int main(void) {\n\treturn 0; /* done */\n}\n" + source_lines(4, 30) + "\f" +
+                         source_lines(31, 40) + std::string(300, 'x') + "\nMARK\n" +
+                         source_lines(43, 80));
     static const std::regex kAnyBand(
         "\x1b&f0S\x1b&a-[0-9.]+V\x1b\\*c[0-9.]+H\x1b\\*c[0-9.]+V"
         "\x1b\\*c10G\x1b\\*c2P\x1b&f1S");
@@ -96,6 +94,7 @@ TEST(GreenbarEndToEnd, TheBandsAreAllThatChangesInTheJob) {
                                                   {"/K"},
                                                   {"/S", "/CPI20"},
                                                   {"/M2", "/cpip"},
+                                                  {"/M4", "/D"},
                                                   {"/BMARK", "/N", "/L"}}) {
         std::vector<std::string> plain_words = words;
         plain_words.insert(plain_words.end(), {"/F", "a.c"});
@@ -116,24 +115,9 @@ TEST(GreenbarEndToEnd, TheBandsAreAllThatChangesInTheJob) {
     }
 }
 
-// The word with the text on the page; a test fails when there is none.
-PdfWord word_on(const PdfPage& page, const std::string& text) {
-    for (const PdfWord& found : page.words) {
-        if (found.text == text) return found;
-    }
-    ADD_FAILURE() << "no word " << text;
-    return {};
-}
-
 // The pixel a few points right of the word, in the middle of its row.
 uint32_t beside(const testing::PdfPicture& picture, const PdfWord& word) {
     return picture.at(word.x_max + 6, (word.y_min + word.y_max) / 2);
-}
-
-// 10% of black, as the PCL job's shade: grey, 0.9 of white, to a step.
-bool pale(uint32_t pixel) {
-    const uint32_t red = pixel >> 16;
-    return red >= 229 && red <= 230 && pixel == red * 0x010101;
 }
 
 TEST(GreenbarEndToEnd, APdfFillsEveryOtherBandPaleBehindTextThatStaysWhereItWas) {

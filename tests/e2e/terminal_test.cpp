@@ -193,8 +193,9 @@ TEST(TerminalEndToEnd, AFinishedRunSaysHowManyPagesWentWhere) {
     for (int i = 1; i <= 120; ++i) three_pages += "line " + std::to_string(i) + "\n";
     const std::string report(kGeometryReport);
     const std::string two_up_report = " source characters per line 69, source lines per page 42 ";
+    const std::string four_up_report = " source characters per line 51, source lines per page 27 ";
     // The run ends the console's line (or with /O- the line of the progress that standard
-    // error takes), and says where its pages went: the pages, with /M2 the sheets.
+    // error takes), and says where its pages went: the pages, with /M2 and /M4 the sheets.
     const std::string console_end = report + std::string(kConsoleLineEnd);
     const struct {
         std::vector<std::string> words;
@@ -221,6 +222,15 @@ TEST(TerminalEndToEnd, AFinishedRunSaysHowManyPagesWentWhere) {
          "alpha\n",
          two_up_report + std::string(kConsoleLineEnd),
          "1 sheet to testPRN"},
+        // Five quarters fill a sheet and begin another; every file begins its own.
+        {{"/M4", "/F", "a.txt"},
+         three_pages,
+         four_up_report + std::string(kConsoleLineEnd),
+         "2 sheets to testPRN"},
+        {{"/M4", "/F", "a.txt", "a.txt"},
+         "alpha\n",
+         four_up_report + std::string(kConsoleLineEnd),
+         "2 sheets to testPRN"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.words));

@@ -14,6 +14,8 @@ namespace {
 using testing::crlf;
 using testing::header;
 using testing::numbered;
+using testing::printed_lines;
+using testing::source_lines;
 
 using testing::BinaryResult;
 using testing::run_binary;
@@ -29,35 +31,23 @@ const std::string kToRight =
     "9\x1b&a82L\x1b&a161M\x1b&a0R\x1b&a82C";
 const std::string kEndOfSheet = "\x1b&a0L\x1b&a79M\x1b&a0C";
 
-// Lines "line <n>" from first to last, and their printed form.
-std::string lines(int first, int last) {
-    std::string text;
-    for (int i = first; i <= last; ++i) text += "line " + std::to_string(i) + "\n";
-    return text;
-}
-
-std::string body(int first, int last) {
-    std::string printed;
-    for (int i = first; i <= last; ++i) printed += numbered(i, "line " + std::to_string(i) + "\n");
-    return printed;
-}
-
 TEST(TwoUpEndToEnd, PagesGoLeftThenRightAndAnOddLastPageLeavesTheRightHalfEmpty) {
     TempDir dir;
-    dir.write("a.txt", lines(1, 100));
+    dir.write("a.txt", source_lines(1, 100));
     // The orientation word does not matter: the sheet is landscape.
     const BinaryResult result = run_binary(dir.path(), {"/M2", "a.txt"});
     EXPECT_EQ(result.status, 0);
-    const std::string expected = std::string(kSetup) + header("a.txt", 1) + body(1, 42) + kToRight +
-                                 header("a.txt", 2) + body(43, 84) + kEndOfSheet + "\f" +
-                                 header("a.txt", 3) + body(85, 100) + "\f" + std::string(kReset);
+    const std::string expected = std::string(kSetup) + header("a.txt", 1) + printed_lines(1, 42) +
+                                 kToRight + header("a.txt", 2) + printed_lines(43, 84) +
+                                 kEndOfSheet + "\f" + header("a.txt", 3) + printed_lines(85, 100) +
+                                 "\f" + std::string(kReset);
     EXPECT_EQ(dir.read("prn.out"), crlf(expected));
     EXPECT_EQ(result.standard_error, " source characters per line 69, source lines per page 42 ");
 }
 
 TEST(TwoUpEndToEnd, HalfWidthCutsShortHeadersAndEveryFileOnANewSheet) {
     TempDir dir;
-    dir.write("two.txt", lines(1, 60));  // two pages: the right half ends the file
+    dir.write("two.txt", source_lines(1, 60));  // two pages: the right half ends the file
     const std::string long_line = std::string(37, 'a') + std::string(37, 'b') +
                                   std::string(37, 'c') + std::string(37, 'd') + "ee";
     dir.write("long.txt", long_line + "\n");
@@ -72,8 +62,8 @@ TEST(TwoUpEndToEnd, HalfWidthCutsShortHeadersAndEveryFileOnANewSheet) {
     const std::string expected =
         "\x1b&l1O\x1b(s10H\x1b&a47M"
         "        File: two.txt  Page:001\n\n" +
-        body(1, 42) + to_right + "        File: two.txt  Page:002\n\n" + body(43, 60) +
-        end_of_sheet + "\f" + "        File: long.txt  Page:001\n\n" +
+        printed_lines(1, 42) + to_right + "        File: two.txt  Page:002\n\n" +
+        printed_lines(43, 60) + end_of_sheet + "\f" + "        File: long.txt  Page:001\n\n" +
         numbered(1, std::string(37, 'a') + "\n") + "   1+     " + std::string(37, 'b') + "\n" +
         "   1+     " + std::string(37, 'c') + "\n" + "   1+     " + std::string(37, 'd') + "\n" +
         "   1+     ee\n\f" + std::string(kReset);
@@ -82,28 +72,30 @@ TEST(TwoUpEndToEnd, HalfWidthCutsShortHeadersAndEveryFileOnANewSheet) {
 
 TEST(TwoUpEndToEnd, BreakTextFirstPageNumberAndRangePerHalf) {
     TempDir dir;
-    dir.write("b.txt", lines(1, 9) + "line 10 MARK\n" + lines(11, 20) + "line 21 MARK\n");
+    dir.write("b.txt",
+              source_lines(1, 9) + "line 10 MARK\n" + source_lines(11, 20) + "line 21 MARK\n");
     const BinaryResult result =
         run_binary(dir.path(), {"/M2", "/I7", "/BMARK", "/H3", "/T21", "b.txt"});
     EXPECT_EQ(result.status, 0);
     // Each break begins the next listing page: in the right half, then on a new sheet.
-    const std::string expected = std::string(kSetup) + header("b.txt", 7) + body(3, 9) +
+    const std::string expected = std::string(kSetup) + header("b.txt", 7) + printed_lines(3, 9) +
                                  numbered(10, "line 10 MARK\n") + kToRight + header("b.txt", 8) +
-                                 body(11, 20) + numbered(21, "line 21 MARK\n") + kEndOfSheet +
-                                 "\f" + header("b.txt", 9) + "\f" + std::string(kReset);
+                                 printed_lines(11, 20) + numbered(21, "line 21 MARK\n") +
+                                 kEndOfSheet + "\f" + header("b.txt", 9) + "\f" +
+                                 std::string(kReset);
     EXPECT_EQ(dir.read("prn.out"), crlf(expected));
 }
 
 TEST(TwoUpEndToEnd, ManualDuplexSendsOddSheetsThenEvenSheets) {
     TempDir dir;
-    dir.write("d.txt", lines(1, 200));  // five pages on three sheets
+    dir.write("d.txt", source_lines(1, 200));  // five pages on three sheets
     const BinaryResult result = run_binary(dir.path(), {"/M2", "/DU", "/F", "d.txt"});
     ASSERT_EQ(result.status, 0) << result.standard_error;
-    const std::string sheet1 = header("d.txt", 1) + body(1, 42) + kToRight + header("d.txt", 2) +
-                               body(43, 84) + kEndOfSheet;
-    const std::string sheet2 = "\f" + header("d.txt", 3) + body(85, 126) + kToRight +
-                               header("d.txt", 4) + body(127, 168) + kEndOfSheet;
-    const std::string sheet3 = "\f" + header("d.txt", 5) + body(169, 200);
+    const std::string sheet1 = header("d.txt", 1) + printed_lines(1, 42) + kToRight +
+                               header("d.txt", 2) + printed_lines(43, 84) + kEndOfSheet;
+    const std::string sheet2 = "\f" + header("d.txt", 3) + printed_lines(85, 126) + kToRight +
+                               header("d.txt", 4) + printed_lines(127, 168) + kEndOfSheet;
+    const std::string sheet3 = "\f" + header("d.txt", 5) + printed_lines(169, 200);
     EXPECT_EQ(dir.read("testPRN"),
               crlf(std::string(kSetup) + sheet1 + sheet2 + sheet3 + "\f" + std::string(kReset)));
     const std::string odd = std::string(kSetup) + sheet1 + sheet3;

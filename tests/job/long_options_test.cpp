@@ -76,6 +76,7 @@ const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>>
     {{"--land"}, {"/L"}},  // a unique start of a name
     {{"--two-up", "--cpi=12"}, {"/M2", "/CPI12"}},
     {{"--two-up", "--one-up"}, {"/M2", "/M1"}},
+    {{"--four-up", "--lan"}, {"/M4", "/L"}},
     {{"--cpi=10"}, {"/CPI10"}},
     {{"--cpi", "16"}, {"/CPI16"}},
     {{"--cpi=20", "--lpi=8"}, {"/CPI20", "/S"}},

@@ -103,9 +103,9 @@ TEST(PageCount, IsThePagesTheListingPrints) {
     for (std::size_t round = 0; round < 3 * kWordLists.size(); ++round) {
         const std::vector<std::string_view>& words = kWordLists[round % kWordLists.size()];
         const ListingRun run = run_of(words);
-        // The second time round, two-up halves have line numbers past 9999, whose prefixes
-        // take a column from a half's pieces.
-        const bool long_file = round / kWordLists.size() == 1 && run.settings.two_up;
+        // The second time round, the pages that share a sheet have line numbers past 9999,
+        // whose prefixes take a column from their pieces.
+        const bool long_file = round / kWordLists.size() == 1 && pages_share_sheet(run.settings);
         const int lines = long_file ? 10100 : static_cast<int>(random() % 400);
         const std::string file = mixed_file(random, run.geometry.chars_per_line, lines);
         SCOPED_TRACE("round " + std::to_string(round) + ", words " +

@@ -114,6 +114,54 @@ TEST(PageGeometry, PortraitWordsStillPrintTwoUpLandscape) {
     EXPECT_EQ(page_geometry(settings_with({"/cpitest", "/M2"})), (PageGeometry{143, 100, 311}));
 }
 
+TEST(PageGeometry, QuarterGeometryForEveryPitchAndPaper) {
+    // Each cell: characters per quarter line and printed lines per quarter; a quarter is as
+    // wide as a half of the portrait line, and as long as half the portrait page less the gap.
+    const std::vector<std::string_view> papers = {"/M1", "/PA", "/PL"};  // letter, A4, legal
+    const struct {
+        std::vector<std::string_view> words;
+        int32_t cells[3][2];
+    } rows[] = {
+        {{}, {{51, 29}, {49, 31}, {51, 38}}},
+        {{"/CPI12"}, {{33, 29}, {32, 31}, {33, 38}}},
+        {{"/CPI10"}, {{26, 29}, {25, 31}, {26, 38}}},
+        {{"/CPI20", "/S"}, {{63, 58}, {61, 62}, {63, 76}}},
+        {{"/cpip"}, {{51, 29}, {49, 31}, {51, 38}}},
+        {{"/S"}, {{51, 38}, {49, 41}, {51, 50}}},
+    };
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < papers.size(); ++i) {
+            std::vector<std::string_view> words = row.words;
+            words.push_back(papers[i]);
+            const PageGeometry one_up = page_geometry(settings_with(words));
+            words.push_back("/M4");
+            const PageGeometry quarter = page_geometry(settings_with(words));
+            const int32_t c = quarter.chars_per_line;
+            const std::string label =
+                "row " + std::to_string(&row - rows) + " paper " + std::to_string(i);
+            EXPECT_EQ(c, row.cells[i][0]) << label;
+            EXPECT_EQ(quarter.lines_per_page, row.cells[i][1]) << label;
+            EXPECT_EQ(quarter.printable_columns, one_up.printable_columns) << label;
+            // The right quarters end inside the portrait page, and the bottom quarters'
+            // last row is one of its rows.
+            EXPECT_LE(right_half_end(c), one_up.printable_columns) << label;
+            EXPECT_LE(bottom_quarter_row(quarter.lines_per_page) + quarter.lines_per_page,
+                      one_up.lines_per_page)
+                << label;
+        }
+    }
+    EXPECT_EQ(bottom_quarter_row(29), 30);
+}
+
+TEST(PageGeometry, FourUpIsPortraitWhateverTheWordsAndTheLaterLayoutWordWins) {
+    EXPECT_EQ(page_geometry(settings_with({"/L", "/M4"})), page_geometry(settings_with({"/M4"})));
+    EXPECT_EQ(page_geometry(settings_with({"/M4"})), (PageGeometry{51, 29, 132}));
+    EXPECT_EQ(page_geometry(settings_with({"/M4", "/M2"})), page_geometry(settings_with({"/M2"})));
+    EXPECT_EQ(page_geometry(settings_with({"/M2", "/M4"})), page_geometry(settings_with({"/M4"})));
+    EXPECT_EQ(page_geometry(settings_with({"/M4", "/M1"})), page_geometry(settings_with({})));
+    EXPECT_EQ(page_geometry(settings_with({"/cpitest", "/M4"})), (PageGeometry{143, 49, 311}));
+}
+
 struct Reported {
     PageGeometry geometry;
     std::string report;

@@ -27,6 +27,8 @@ TEST(PaperTable, TheLogicalPageIsTheSheetLessItsMargins) {
         {{"/PL", "/L"}, 4080, 1008, 612},
         {{"/PA"}, 2338, 595.28, 841.89},
         {{"/PA", "/M2"}, 3389, 841.89, 595.28},
+        {{"/L", "/M4"}, 2400, 612, 792},
+        {{"/PA", "/L", "/M4"}, 2338, 595.28, 841.89},
     };
     for (const auto& row : rows) {
         const PaperFacts& paper = paper_facts(settings_with(row.words));

@@ -20,22 +20,51 @@ constexpr std::string_view kStamp = "Thu Jan 01 00:00:00 1970";
 
 // The set-up of a job with the words, on the pages they ask for.
 TEST(SheetLayout, PagesAlternateBetweenHalvesAndFilesEndTheirSheet) {
-    using enum PageTurn;
-    SheetLayout one_up(false, {152, 44, 174});
+    SheetLayout one_up(PagesPerSheet::one, {152, 44, 174});
     EXPECT_EQ(one_up.header_width(), 174U);
     EXPECT_EQ(one_up.line_width(), 174U);
+    const PageTurn new_sheet{true, {}, {}};
     EXPECT_EQ(one_up.next_page(), new_sheet);
     EXPECT_EQ(one_up.end_of_file(), new_sheet);
 
-    SheetLayout two_up(true, {69, 44, 174});
+    SheetLayout two_up(PagesPerSheet::two, {69, 44, 174});
     EXPECT_EQ(two_up.header_width(), 79U);
     EXPECT_EQ(two_up.line_width(), 80U);
-    EXPECT_EQ(two_up.end_of_file(), new_sheet);
-    EXPECT_EQ(two_up.next_page(), to_right_half);
-    EXPECT_EQ(two_up.next_page(), sheet_after_right_half);
-    EXPECT_EQ(two_up.next_page(), to_right_half);
-    EXPECT_EQ(two_up.end_of_file(), sheet_after_right_half);
-    EXPECT_EQ(two_up.end_of_file(), new_sheet);
+    const PagePlace left{0, 0, 79};
+    const PagePlace right{82, 0, 161};
+    EXPECT_EQ(two_up.end_of_file(), (PageTurn{true, left, left}));
+    EXPECT_EQ(two_up.next_page(), (PageTurn{false, left, right}));
+    EXPECT_EQ(two_up.next_page(), (PageTurn{true, right, left}));
+    EXPECT_EQ(two_up.next_page(), (PageTurn{false, left, right}));
+    EXPECT_EQ(two_up.end_of_file(), (PageTurn{true, right, left}));
+    EXPECT_EQ(two_up.end_of_file(), (PageTurn{true, left, left}));
+}
+
+TEST(SheetLayout, QuartersGoLeftToRightThenTopToBottomAndAFileEndsItsSheetInAnyQuarter) {
+    // The default quarter: 51 characters on 29 lines; the bottom quarters begin on row 30.
+    const PageGeometry quarter{51, 29, 132};
+    const PagePlace top_left{0, 0, 61};
+    const PagePlace top_right{64, 0, 125};
+    const PagePlace bottom_left{0, 30, 61};
+    const PagePlace bottom_right{64, 30, 125};
+    SheetLayout sheet(PagesPerSheet::four, quarter);
+    EXPECT_EQ(sheet.header_width(), 61U);
+    EXPECT_EQ(sheet.line_width(), 62U);
+    EXPECT_EQ(first_page_place(PagesPerSheet::four, quarter), top_left);
+    const std::vector<PageTurn> sheet_of_pages = {{false, top_left, top_right},
+                                                  {false, top_right, bottom_left},
+                                                  {false, bottom_left, bottom_right},
+                                                  {true, bottom_right, top_left}};
+    for (int sheets = 0; sheets < 2; ++sheets) {
+        for (const PageTurn& turn : sheet_of_pages) EXPECT_EQ(sheet.next_page(), turn);
+    }
+    // A file's last page ends its sheet wherever it stands, and the next file begins at the
+    // top left.
+    const std::vector<PagePlace> places = {top_left, top_right, bottom_left, bottom_right};
+    for (std::size_t pages = 1; pages <= places.size(); ++pages) {
+        for (std::size_t turn = 1; turn < pages; ++turn) sheet.next_page();
+        EXPECT_EQ(sheet.end_of_file(), (PageTurn{true, places[pages - 1], top_left})) << pages;
+    }
 }
 
 std::string line_of(const HeaderFields& fields, std::size_t width) {

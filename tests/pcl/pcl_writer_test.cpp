@@ -63,6 +63,50 @@ TEST(SheetLayout, SetUpIsLandscapeWithTheGuardLast) {
     EXPECT_EQ(setup_for({"/M1", "/DUI"}), setup_for({"/DUI"}));
 }
 
+TEST(SheetLayout, FourUpSetUpIsPortraitWithTheTopLeftQuartersGuardLast) {
+    EXPECT_EQ(setup_for({"/M4"}), "\x1b&l0O\x1b(s16.5H\x1b&a61M");
+    EXPECT_EQ(setup_for({"/L", "/M4"}), setup_for({"/M4"}));
+    // A4 at 10 characters per inch: 25 characters a quarter; duplex on the long edge.
+    EXPECT_EQ(setup_for({"/M4", "/DUI", "/PA", "/CPI10"}),
+              "\x1b&l0O\x1b(s10H\x1b&l26A\x1b&l1S\x1b&a35M");
+    EXPECT_EQ(setup_for({"/M4", "/cpip"}), "\x1b&l0O\x1b(s1P\x1b(s1Q\x1b&k7.2289H\x1b&a61M");
+    EXPECT_EQ(setup_for({"/M4", "/M2"}), setup_for({"/M2"}));
+}
+
+TEST(PclWriter, MovesBetweenQuartersSetTheirMarginsRowAndColumnAndOnlyASheetsEndFeeds) {
+    const PagePlace top_left{0, 0, 61};
+    const PagePlace top_right{64, 0, 125};
+    const PagePlace bottom_left{0, 30, 61};
+    const PagePlace bottom_right{64, 30, 125};
+    const std::string back_to_top_left = "\x1b&a0L\x1b&a61M\x1b&a0C\f";
+    const struct {
+        PageTurn turn;
+        std::string_view bytes;
+    } cases[] = {
+        {{false, top_left, top_right},
+         "\x1b"
+         "9\x1b&a64L\x1b&a125M\x1b&a0R\x1b&a64C"},
+        {{false, top_right, bottom_left},
+         "\x1b"
+         "9\x1b&a0L\x1b&a61M\x1b&a30R\x1b&a0C"},
+        {{false, bottom_left, bottom_right},
+         "\x1b"
+         "9\x1b&a64L\x1b&a125M\x1b&a30R\x1b&a64C"},
+        {{true, bottom_right, top_left}, back_to_top_left},
+        // A file that ends in a right quarter puts the margins back; in a left one they are
+        // the set-up's already, and the line's end left the cursor in column 0.
+        {{true, top_right, top_left}, back_to_top_left},
+        {{true, bottom_left, top_left}, "\f"},
+        {{true, top_left, top_left}, "\f"},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = page_turn_sequence(c.turn);
+        EXPECT_EQ(bytes, c.bytes) << ::testing::PrintToString(bytes);
+        // Manual duplex reads the job back as text, which drops every carriage return.
+        EXPECT_EQ(bytes.find('\r'), std::string::npos);
+    }
+}
+
 std::string selections(const std::vector<TextEncoding>& files, const std::string& word_escape) {
     std::shared_ptr<testing::MemoryFile> printer_file;
     runtime::TextStream printer = testing::writing_stream(printer_file);
@@ -122,7 +166,11 @@ std::string turns(const std::vector<PageTurn>& pages, bool file_ends, const JobS
 }
 
 TEST(PclWriter, PageTurnsFormFeedOrMoveBetweenHalvesAndDuplexPagesSelectTheirSetAgain) {
-    using enum PageTurn;
+    const PagePlace left{0, 0, 79};
+    const PagePlace right{82, 0, 161};
+    const PageTurn new_sheet{true, {}, {}};
+    const PageTurn to_right_half{false, left, right};
+    const PageTurn sheet_after_right_half{true, right, left};
     const std::string to_right =
         "\x1b"
         "9\x1b&a82L\x1b&a161M\x1b&a0R\x1b&a82C";
@@ -155,7 +203,7 @@ std::string two_lines(const JobSettings& settings, bool whole) {
             writer.write(kLineEnd);
         }
     }
-    writer.end_file(PageTurn::new_sheet);
+    writer.end_file({});
     EXPECT_TRUE(printer.close());
     return printer_file->output;
 }

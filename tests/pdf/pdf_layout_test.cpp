@@ -17,7 +17,7 @@ using testing::settings_with;
 // Measured by rendering the job of a file of long lines of letters with the GhostPCL
 // interpreter's text device at 7200 dpi, which lists every glyph with its box: the x of a
 // glyph at a column of the first source line (column 3 holds its line number; the far
-// column is the last character that line prints, on a two-up sheet of the right half; with
+// column is the last character that line prints, on a shared sheet of the right half; with
 // the proportional font, which only moves spaces by a column, a column that spaces reach),
 // the y of the header line's baseline (row 0; row 2 when headers are blank) and of row 40.
 // Landscape x counts from the left edge of the sheet as it lies.
@@ -58,6 +58,11 @@ const std::vector<MeasuredCase>& measured_cases() {
         {{"/PA", "/M2", "/CPI12"}, 3, 32.16, 122, 746.16, 0, 45.00, 525.00},
         {{"/PL", "/M2", "/CPI20", "/S"}, 3, 25.20, 190, 698.40, 0, 40.50, 280.50},
         {{"/M2", "/CPI10", "/DARK"}, 3, 36.00, 96, 705.60, 0, 45.00, 525.00},
+        // Row 40 of a four-up sheet is a bottom quarter's, but where the sheet's grid says.
+        {{"/M4"}, 3, 30.96, 124, 553.68, 0, 45.00, 525.00},
+        {{"/PA", "/M4", "/CPI12"}, 3, 35.04, 86, 533.04, 0, 45.00, 525.00},
+        {{"/PL", "/M4", "/CPI20", "/S"}, 3, 28.80, 148, 550.80, 0, 40.50, 280.50},
+        {{"/M4", "/CPI10", "/DARK"}, 3, 39.60, 74, 550.80, 0, 45.00, 525.00},
     };
     return cases;
 }
@@ -98,6 +103,8 @@ TEST(PdfLayout, SheetsLieAsThePaperIsTurned) {
         {{"/M2"}, 792, 612},
         {{"/PL"}, 612, 1008},
         {{"/PL", "/M2"}, 1008, 612},
+        {{"/L", "/M4"}, 612, 792},
+        {{"/PL", "/M4"}, 612, 1008},
         {{"/PA"}, 595.28, 841.89},
         {{"/PA", "/L"}, 841.89, 595.28},
     };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -154,12 +156,70 @@ TEST_F(PdfWriterListing, TwoUpHalvesStandOnTheirColumnsAndAFileMayEndOnALeftHalf
                 kPlacement);
 }
 
-// The page numbers on each page of a document, in order.
+TEST_F(PdfWriterListing, FourUpQuartersStandOnTheirColumnsAndRowsBelowABlankRow) {
+    const JobSettings settings = testing::settings_with({"/PDF", "/M4"});
+    const PageGeometry geometry = page_geometry(settings);
+    const int32_t quarter = geometry.chars_per_line;
+    const int32_t lines = geometry.lines_per_page;
+    const int32_t body = lines - 2;
+    // Two quarters of lines, a line cut in two that opens the bottom left quarter, the rest of
+    // that quarter and the bottom right one, then a line on the next sheet.
+    const std::string cut(static_cast<std::size_t>(quarter) + 31, 'w');
+    const std::string text = numbered_lines(1, 2 * body) + cut + "\n" +
+                             numbered_lines(2 * body + 2, 4 * body) + "last\n";
+    // Each quarter's header is shortened to the quarter and ends at its margin.
+    const Listed run = listed({"/PDF", "/M4"}, text, "a_long_directory_name/a_long_file_name.txt");
+    EXPECT_EQ(page_count(run.bytes.printer), 2);
+    const std::vector<PdfWord> words = words_of(run.bytes.printer);
+    const PdfLayout layout = pdf_layout(settings);
+    const int32_t right = right_half_start(quarter);
+    const int32_t bottom = bottom_quarter_row(lines);
+    const PdfWord first = word(words, 1, "Page:001");
+    // The row a word stands on, from the sheet's first.
+    const auto row_of = [&](const PdfWord& found) {
+        return static_cast<int32_t>(std::lround((found.y_min - first.y_min) / layout.row));
+    };
+    const struct {
+        std::string_view number;
+        int32_t right_margin;
+        int32_t row;
+    } headers[] = {{"Page:002", right_half_end(quarter), 0},
+                   {"Page:003", left_half_end(quarter), bottom},
+                   {"Page:004", right_half_end(quarter), bottom}};
+    EXPECT_NEAR(first.x_max, column_x(layout, left_half_end(quarter)), kPlacement);
+    for (const auto& header : headers) {
+        const PdfWord found = word(words, 1, header.number);
+        EXPECT_NEAR(found.x_max, column_x(layout, header.right_margin), kPlacement)
+            << header.number;
+        EXPECT_EQ(row_of(found), header.row) << header.number;
+    }
+    // The bottom left quarter's first line is cut at the quarter's width.
+    const PdfWord full = word(words, 1, cut.substr(0, static_cast<std::size_t>(quarter)));
+    EXPECT_NEAR(full.x_min, column_x(layout, kPrefixColumns), kPlacement);
+    EXPECT_NEAR(full.x_max, column_x(layout, kPrefixColumns + quarter), kPlacement);
+    EXPECT_EQ(row_of(full), bottom + 2);
+    EXPECT_EQ(row_of(word(words, 1, std::string(31, 'w'))), bottom + 3);
+    // No word crosses the gutter or stands on the blank row between the quarters, and the
+    // next sheet holds one page at the top left.
+    for (const PdfWord& found : words) {
+        const bool left = found.x_max <= column_x(layout, left_half_end(quarter)) + kPlacement;
+        EXPECT_TRUE(left || found.x_min >= column_x(layout, right) - kPlacement) << found.text;
+        const int32_t row = row_of(found);
+        EXPECT_TRUE(row < lines || (row >= bottom && row < bottom + lines)) << found.text;
+        EXPECT_TRUE(found.page == 1 || (left && row < lines)) << found.text;
+    }
+    EXPECT_EQ(row_of(word(words, 2, "Page:005")), 0);
+    EXPECT_NEAR(word(words, 2, "last").x_min, column_x(layout, kPrefixColumns), kPlacement);
+}
+
+// The page numbers on the pages of a document, in order; a reader reads the columns of a
+// four-up sheet one after the other.
 std::vector<std::string> page_numbers(const std::string& pdf) {
     std::vector<std::string> numbers;
     for (const PdfWord& found : words_of(pdf)) {
         if (found.text.starts_with("Page:")) numbers.push_back(found.text.substr(5));
     }
+    std::sort(numbers.begin(), numbers.end());
     return numbers;
 }
 
@@ -167,6 +227,8 @@ TEST_F(PdfWriterListing, ManualDuplexWritesTheOddAndTheEvenSheetsAsTwoDocuments)
     const int body = page_geometry(testing::settings_with({"/PDF", "/DU"})).lines_per_page - 2;
     const int half_body =
         page_geometry(testing::settings_with({"/PDF", "/DU", "/M2"})).lines_per_page - 2;
+    const int quarter_body =
+        page_geometry(testing::settings_with({"/PDF", "/DU", "/M4"})).lines_per_page - 2;
     const struct {
         std::vector<std::string_view> words;
         int lines;
@@ -182,6 +244,13 @@ TEST_F(PdfWriterListing, ManualDuplexWritesTheOddAndTheEvenSheetsAsTwoDocuments)
         {{"/PDF", "/DU"}, 1, 1, 1, {"001"}, {}},
         // Two-up, three pages: the first sheet holds two of them, the second the third.
         {{"/PDF", "/DU", "/M2"}, 2 * half_body + 1, 1, 1, {"001", "002"}, {"003"}},
+        // Four-up, nine pages: four on each of the first two sheets, the ninth on the third.
+        {{"/PDF", "/DU", "/M4"},
+         8 * quarter_body + 1,
+         2,
+         1,
+         {"001", "002", "003", "004", "009"},
+         {"005", "006", "007", "008"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.words) + " " + std::to_string(c.lines));

@@ -38,6 +38,18 @@ std::string numbered(int line, std::string_view text) {
     return prefix + std::string(text);
 }
 
+std::string source_lines(int first, int last) {
+    std::string text;
+    for (int i = first; i <= last; ++i) text += "line " + std::to_string(i) + "\n";
+    return text;
+}
+
+std::string printed_lines(int first, int last) {
+    std::string printed;
+    for (int i = first; i <= last; ++i) printed += numbered(i, "line " + std::to_string(i) + "\n");
+    return printed;
+}
+
 std::string accented_sample_in_latin1() {
     return numbered(1,
                     "Pr\xedlis zlutouck\xfd kun \xfapel d\xe1"

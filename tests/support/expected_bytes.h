@@ -49,6 +49,11 @@ std::string counted_header(std::string_view path, int page, int total);
 // A printed line: the numbered prefix and the text.
 std::string numbered(int line, std::string_view text);
 
+// A file's lines "line <n>" from first to last, each with its line end, and the same lines
+// as a listing prints them, each behind its numbered prefix.
+std::string source_lines(int first, int last);
+std::string printed_lines(int first, int last);
+
 // Four UTF-8 lines, Czech, Portuguese, Polish and other scripts:
 // Příliš žluťoučký kůň úpěl ďábelské ódy. / Não há ações à mão; põe-se às três. /
 // Zażółć gęślą jaźń; Łódź / Привет “мир” λόγος 5 € 中文 שלום

@@ -329,6 +329,19 @@ std::vector<std::string> pdf_lines(const PdfPage& page, double from_x, double to
     return lines;
 }
 
+PdfWord word_on(const PdfPage& page, const std::string& text) {
+    for (const PdfWord& found : page.words) {
+        if (found.text == text) return found;
+    }
+    ADD_FAILURE() << "no word " << text;
+    return {};
+}
+
+bool pale(uint32_t pixel) {
+    const uint32_t red = pixel >> 16;
+    return red >= 229 && red <= 230 && pixel == red * 0x010101;
+}
+
 std::vector<std::vector<std::string>> pcl_pages(const std::string& job) {
     // ESC E, ESC 9, and the parameterized escapes: a group character, maybe a letter, a
     // value, and an upper-case final.

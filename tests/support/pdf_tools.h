@@ -85,6 +85,13 @@ void expect_same_columns(const std::string& path, const std::string& reference_p
 // words joined by one blank.
 std::vector<std::string> pdf_lines(const PdfPage& page, double from_x, double to_x);
 
+// The first word with the text on the page; a test fails when there is none.
+PdfWord word_on(const PdfPage& page, const std::string& text);
+
+// A greenbar band's pixel: 10% of black, as the PCL job's shade, grey at 0.9 of white, to a
+// step.
+bool pale(uint32_t pixel);
+
 // The text of a PCL job as it prints, as pages: escapes left out, the halves of a two-up
 // sheet as pages of their own; each line with its runs of blanks made one blank, and empty
 // lines left out.
