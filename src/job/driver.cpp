@@ -18,6 +18,7 @@
 #include "job/output_channel.h"
 #include "job/pdf_module.h"
 #include "job/sheet_counter.h"
+#include "listing/contents.h"
 #include "listing/geometry_report.h"
 #include "listing/listing.h"
 #include "listing/page_geometry.h"
@@ -33,6 +34,7 @@
 #include "runtime/format.h"
 #include "runtime/read_error.h"
 #include "runtime/stream_copy.h"
+#include "runtime/text_in_memory.h"
 #include "runtime/timestamp.h"
 #include "runtime/visible.h"
 
@@ -467,27 +469,122 @@ PageCount count_pages(Run& run, const printer::SourceFile& source,
 }
 
 // Lists every file word; one that cannot be opened or read is reported and the run goes on.
-void print_files(Run& run, const std::vector<std::string_view>& files,
-                 const printer::ListingFormat& format, printer::PageWriter& writer) {
+// The pages the job's listings go on: how they look, and their writer.
+struct JobPages {
+    const printer::ListingFormat& format;
+    printer::PageWriter& writer;
+};
+
+// Lists one source; a read that failed, now or when its pages were counted, is reported.
+void print_source(Run& run, const printer::SourceFile& source, const JobPages& pages,
+                  bool count_failed) {
+    const printer::ListingOutcome listed =
+        printer::print_listing(source, pages.format, pages.writer, run.io.standard_output());
+    if (listed.highlighting_cut) report_error(run, kHighlightingCutMessage, source.path);
+    // A read cut short by an interruption is no read error: the job is cancelled.
+    if ((listed.read_failure || count_failed) && !interrupted()) {
+        report_error(run, runtime::kReadErrorMessage, source.path);
+        run.failed = true;
+    }
+}
+
+// The name a file word's header shows: standard input's own name for "-".
+std::string header_name(Run& run, std::string_view file) {
+    return file == kStandardInputWord ? run.io.standard_input_name() : std::string(file);
+}
+
+// A file of the contents (/TOC), counted before anything prints.
+struct CountedFile {
+    std::string_view word;
+    std::string name;
+    PageCount count;
+    // What cannot be opened again (standard input, a pipe), kept at its start.
+    std::optional<runtime::TextStream> kept;
+    // How far the count read a file that is opened again, when it met the file's end.
+    std::optional<std::uint64_t> extent;
+};
+
+// Counts the pages of every file word that can be listed (one that cannot is reported); none
+// when the run was interrupted.
+std::optional<std::vector<CountedFile>> count_files(Run& run,
+                                                    const std::vector<std::string_view>& files,
+                                                    const JobPages& pages) {
+    std::vector<CountedFile> counted;
+    for (std::string_view file : files) {
+        if (interrupted()) return std::nullopt;
+        std::optional<runtime::TextStream> source = open_listed_file(run, file);
+        if (!source) continue;
+        // A file is opened again to be listed; standard input (taken once) and a pipe are kept.
+        const bool opened_again = source->is_ordinary_file() && file != kStandardInputWord;
+        CountedFile& entry = counted.emplace_back();
+        entry.word = file;
+        entry.name = header_name(run, file);
+        entry.count = count_pages(run, {entry.name, *source}, pages.format, pages.writer);
+        if (interrupted()) return std::nullopt;
+        if (opened_again && entry.count.total) {
+            entry.extent = source->reading_limit();
+        } else {
+            entry.kept = std::move(*source);
+        }
+    }
+    return counted;
+}
+
+// The contents of the counted files, listed of their own.
+void print_contents(Run& run, const std::vector<printer::ContentsEntry>& entries,
+                    const JobPages& pages) {
+    const printer::ListingFormat& format = pages.format;
+    const JobSettings settings = printer::contents_settings(format.settings);
+    const printer::ListingFormat contents_format{settings, format.geometry, format.timestamp};
+    const printer::Contents contents = printer::contents_of(entries, contents_format, pages.writer);
+    runtime::TextStream text = runtime::text_in_memory(contents.text);
+    const std::optional<int64_t> contents_total =
+        run.settings.total_pages ? std::optional(contents.pages) : std::nullopt;
+    print_source(run,
+                 {printer::kContentsName, text, contents_total, printer::ListingKind::contents},
+                 {contents_format, pages.writer}, false);
+}
+
+// The contents first, then each file they name, opened again where it can be. Without every
+// file's count (reported) the contents would be wrong: the files print without them.
+void print_with_contents(Run& run, std::vector<CountedFile>& counted, const JobPages& pages) {
+    std::vector<printer::ContentsEntry> entries;
+    entries.reserve(counted.size());
+    for (const CountedFile& file : counted) {
+        if (file.count.total) entries.push_back({file.name, *file.count.total});
+    }
+    if (entries.size() == counted.size()) print_contents(run, entries, pages);
+    for (CountedFile& file : counted) {
+        if (interrupted()) return;
+        std::optional<runtime::TextStream> source =
+            file.kept ? std::move(file.kept) : open_listed_file(run, file.word);
+        if (!source) continue;
+        if (file.extent) source->limit_reading(*file.extent);
+        const std::optional<int64_t> total =
+            run.settings.total_pages ? file.count.total : std::nullopt;
+        print_source(run, {file.name, *source, total}, pages, file.count.read_failed);
+    }
+}
+
+// Lists every file word; one that cannot be opened or read is reported and the run goes on.
+// With /TOC every file is counted first, for the contents that come before them.
+void print_files(Run& run, const std::vector<std::string_view>& files, const JobPages& pages) {
+    if (run.settings.contents) {
+        std::optional<std::vector<CountedFile>> counted = count_files(run, files, pages);
+        if (counted && !counted->empty()) print_with_contents(run, *counted, pages);
+        return;
+    }
     for (std::string_view file : files) {
         if (interrupted()) return;
         std::optional<runtime::TextStream> source = open_listed_file(run, file);
         if (!source) continue;
-        const std::string input_name = run.io.standard_input_name();
-        const std::string_view name = file == kStandardInputWord ? input_name : file;
+        const std::string name = header_name(run, file);
         PageCount count;
         if (run.settings.total_pages) {
-            count = count_pages(run, {name, *source}, format, writer);
+            count = count_pages(run, {name, *source}, pages.format, pages.writer);
             if (interrupted()) return;
         }
-        const printer::ListingOutcome listed = printer::print_listing(
-            {name, *source, count.total}, format, writer, run.io.standard_output());
-        if (listed.highlighting_cut) report_error(run, kHighlightingCutMessage, name);
-        // A read cut short by an interruption is no read error: the job is cancelled.
-        if ((listed.read_failure || count.read_failed) && !interrupted()) {
-            report_error(run, runtime::kReadErrorMessage, name);
-            run.failed = true;
-        }
+        print_source(run, {name, *source, count.total}, pages, count.read_failed);
     }
 }
 
@@ -683,7 +780,8 @@ int print_listings(Run& run, const std::vector<std::string_view>& files,
         return kFailure;
     }
     const std::unique_ptr<printer::SyntaxLanguages> languages = syntax_languages(run);
-    print_files(run, files, {settings, geometry, run.timestamp, languages.get()}, writer);
+    const printer::ListingFormat format{settings, geometry, run.timestamp, languages.get()};
+    print_files(run, files, {format, writer});
 
     if (interrupted()) {
         for (JobOutput& output : outputs) output.stream.abort();

@@ -169,6 +169,8 @@ constexpr std::array kLongOptions = std::to_array<LongOption>({
      "no line numbers"},
     {"total-pages", '\0', none, "", "/TOTAL", {}, apply_switch, page, "/TOTAL",
      "each header shows its file's page count too (Page:003 of 012)"},
+    {"contents", '\0', none, "", "/TOC", {}, apply_switch, page, "/TOC",
+     "a contents sheet first: each file and the page it begins on"},
     {"first-page", '\0', required, "N", "/I", {}, apply_number, page, "/Ixx",
      "the number of the first page (1)"},
     {"comment", '\0', required, "TEXT", "/C", {}, apply_text, page, "/Ctext",

@@ -16,8 +16,9 @@ class SheetCounter final : public printer::PageWriter {
 
     [[nodiscard]] platform::Outcome begin_job() override { return writer_.begin_job(); }
     [[nodiscard]] platform::Outcome end_job() override { return writer_.end_job(); }
-    printer::FileText begin_file(std::string_view name, TextEncoding encoding) override {
-        return writer_.begin_file(name, encoding);
+    printer::FileText begin_file(std::string_view name, TextEncoding encoding,
+                                 printer::ListingKind kind) override {
+        return writer_.begin_file(name, encoding, kind);
     }
     [[nodiscard]] printer::FileText text_form(TextEncoding encoding) const override {
         return writer_.text_form(encoding);

@@ -298,7 +298,8 @@ class NoPages final : public PageWriter {
 
     [[nodiscard]] platform::Outcome begin_job() override { return platform::Done{}; }
     [[nodiscard]] platform::Outcome end_job() override { return platform::Done{}; }
-    FileText begin_file(std::string_view /*name*/, TextEncoding encoding) override {
+    FileText begin_file(std::string_view /*name*/, TextEncoding encoding,
+                        ListingKind /*kind*/) override {
         return text_form(encoding);
     }
     [[nodiscard]] FileText text_form(TextEncoding encoding) const override {
@@ -324,7 +325,7 @@ struct FileListing {
 FileListing list_file(const SourceFile& source, const ListingFormat& format, PageWriter& writer,
                       bool counting) {
     const TextEncoding encoding = file_encoding(format.settings.text_encoding, source.stream);
-    FileText text = writer.begin_file(source.path, encoding);
+    FileText text = writer.begin_file(source.path, encoding, source.kind);
 
     JobSettings settings = format.settings;
     if (!text.to_printer) {

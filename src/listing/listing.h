@@ -23,6 +23,7 @@ struct SourceFile {
     runtime::TextStream& stream;
     // With /TOTAL: the pages its listing fills (count_listing_pages), shown in every header.
     std::optional<int64_t> total_pages = std::nullopt;
+    ListingKind kind = ListingKind::file;
 };
 
 // What the listings of one run share.

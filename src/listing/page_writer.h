@@ -33,6 +33,9 @@ struct PageTurn {
     bool operator==(const PageTurn&) const = default;
 };
 
+// What a listing lists: a file, or the job's contents (/TOC), which name the files.
+enum class ListingKind { file, contents };
+
 // How a stretch of the text stands out. A writer shows what it can: a PDF document every
 // field, a PCL printer the faces, underlining, and a terminal's colour as bold.
 inline constexpr uint32_t kNoColour = 0xFFFFFFFF;
@@ -62,9 +65,9 @@ class PageWriter {
     // destination's name).
     [[nodiscard]] virtual platform::Outcome end_job() = 0;
 
-    // A file's pages begin, the file named as it was opened ("stdin" for standard input); the
-    // text of its pages must be converted as the result says.
-    virtual FileText begin_file(std::string_view name, TextEncoding encoding) = 0;
+    // A file's pages begin, the file named as it was opened ("stdin" for standard input), or
+    // the job's contents; the text of its pages must be converted as the result says.
+    virtual FileText begin_file(std::string_view name, TextEncoding encoding, ListingKind kind) = 0;
     // The text form that begin_file gives a file of the encoding, without beginning one.
     [[nodiscard]] virtual FileText text_form(TextEncoding encoding) const = 0;
     // Text of the current page, converted: header and body lines, each ended by a line end.

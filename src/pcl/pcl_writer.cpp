@@ -290,7 +290,8 @@ platform::Outcome PclWriter::end_job() {
 }
 
 // The PCL job has no place for a file's name but its headers.
-FileText PclWriter::begin_file(std::string_view /*name*/, TextEncoding encoding) {
+FileText PclWriter::begin_file(std::string_view /*name*/, TextEncoding encoding,
+                               ListingKind /*kind*/) {
     FileText text = text_form(encoding);
     if (settings_.manual_duplex) page_set_escape_ = text_set_escape(text.encoding, settings_);
     select_text_set(text.encoding, settings_, selected_, printer_);

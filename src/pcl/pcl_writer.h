@@ -81,7 +81,7 @@ class PclWriter final : public PageWriter {
 
     [[nodiscard]] platform::Outcome begin_job() override;
     [[nodiscard]] platform::Outcome end_job() override;
-    FileText begin_file(std::string_view name, TextEncoding encoding) override;
+    FileText begin_file(std::string_view name, TextEncoding encoding, ListingKind kind) override;
     [[nodiscard]] FileText text_form(TextEncoding encoding) const override;
     void write(std::string_view text) override;
     void write_line(std::string_view prefix, std::string_view text) override;

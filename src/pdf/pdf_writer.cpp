@@ -89,12 +89,13 @@ platform::Outcome PdfWriter::end_job() {
 }
 
 // A file begins on a sheet of its own: the bookmark to it goes to that sheet's document,
-// named as the header names the file.
-FileText PdfWriter::begin_file(std::string_view name, TextEncoding encoding) {
+// named as the header names the file. The contents have a bookmark too, and the title names
+// the files.
+FileText PdfWriter::begin_file(std::string_view name, TextEncoding encoding, ListingKind kind) {
     FileText text = text_form(encoding);
     const std::string shown = runtime::visible_controls(header_text(text, name));
     document().add_bookmark(shown);
-    if (files_++ == 0) first_name_ = shown;
+    if (kind == ListingKind::file && files_++ == 0) first_name_ = shown;
     return text;
 }
 

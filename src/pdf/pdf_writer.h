@@ -40,7 +40,7 @@ class PdfWriter final : public PageWriter {
 
     [[nodiscard]] platform::Outcome begin_job() override;
     [[nodiscard]] platform::Outcome end_job() override;
-    FileText begin_file(std::string_view name, TextEncoding encoding) override;
+    FileText begin_file(std::string_view name, TextEncoding encoding, ListingKind kind) override;
     [[nodiscard]] FileText text_form(TextEncoding encoding) const override;
     void write(std::string_view text) override;
     void emphasise(const Emphasis& emphasis) override { emphasis_ = emphasis; }

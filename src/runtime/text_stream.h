@@ -135,6 +135,12 @@ class TextStream {
     // hands its bytes over and reads them back. Why it cannot be read again, when it cannot (a
     // pipe, a terminal, a connection).
     [[nodiscard]] platform::Outcome rewind();
+    // How far a rewound stream reads: where its first reading met the data's end; nothing
+    // when it reads to the end.
+    [[nodiscard]] std::optional<std::uint64_t> reading_limit() const { return limit_; }
+    // Reads no further than that many bytes of the data, as a stream rewound where its first
+    // reading ended: a file opened again reads what it held when it was first read.
+    void limit_reading(std::uint64_t bytes) { limit_ = bytes; }
 
     // Hands the collected bytes over; false when the stream has failed or is closed.
     [[nodiscard]] bool flush();

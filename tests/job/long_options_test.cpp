@@ -92,6 +92,7 @@ const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>>
     {{"--double-space", "--no-numbers"}, {"/D", "/N"}},
     {{"--greenbar"}, {"/GB"}},
     {{"--total-pages", "--no-numbers"}, {"/TOTAL", "/N"}},
+    {{"--contents", "--four-up"}, {"/TOC", "/M4"}},
     {{"--greenbar", "--pdf"}, {"/GB", "/PDF"}},
     {{"--first-page=7", "--from-line=2", "--to-line", "3"}, {"/I7", "/H2", "/T3"}},
     {{"--comment=Pat \"Q\" Quillon"}, {"/C\"Pat \"Q\" Quillon\""}},
@@ -153,8 +154,8 @@ TEST(LongOptions, ARefusedWordEndsTheRunBeforeAnythingIsOpened) {
         {{"-hx", "t.c"}, "jetlist: unknown option '-hx'\n"},
         {{"--=pdf", "t.c"}, "jetlist: unknown option '--'\n"},
         {{"--co", "t.c"},
-         "jetlist: option '--co' is ambiguous; possibilities: '--color' '--comment' "
-         "'--controls'\n"},
+         "jetlist: option '--co' is ambiguous; possibilities: '--color' '--contents' "
+         "'--comment' '--controls'\n"},
         {{"t.c", "--output"}, "jetlist: option '--output' requires an argument\n"},
         {{"t.c", "-o"}, "jetlist: option '-o' requires an argument\n"},
         {{"--pdf=yes", "t.c"}, "jetlist: option '--pdf' doesn't allow an argument\n"},

@@ -90,5 +90,61 @@ TEST(PageCountRun, WhatGoesWrongIsToldOnceAndTheRestPrints) {
     }
 }
 
+// A contents line at the default 115 columns.
+std::string entry(const std::string& name, int page) {
+    const std::string number = std::to_string(page);
+    return name + " " + std::string(115 - name.size() - number.size() - 2, '.') + " " + number +
+           "\n";
+}
+
+TEST(ContentsRun, TheContentsComeFirstAndNameTheFilesThatCanBeListed) {
+    for (const bool totals : {false, true}) {
+        SCOPED_TRACE(totals ? "with /TOTAL" : "without /TOTAL");
+        MemoryRunIo io;
+        io.write_file("a.txt", lines(120));
+        io.write_file(std::string(testing::kStandardInputFile), lines(3));
+        io.file(std::string(testing::kStandardInputFile)).ordinary_file = false;
+        std::vector<std::string> words = {"/TOC", "a.txt", "missing.txt", "-"};
+        if (totals) words.insert(words.begin(), "/TOTAL");
+        EXPECT_EQ(run(io, words), -1);
+        const std::string contents_header =
+            totals ? counted_header("Contents", 1, 1) : testing::header("Contents", 1);
+        std::string a_listed = listed("a.txt", 120);
+        std::string stdin_listed = listed("stdin", 3);
+        if (!totals) {
+            // The same pages with the plain headers.
+            for (int page = 1; page <= 3; ++page) {
+                const std::string counted = counted_header("a.txt", page, 3);
+                a_listed.replace(a_listed.find(counted), counted.size(),
+                                 testing::header("a.txt", page));
+            }
+            const std::string counted = counted_header("stdin", 1, 1);
+            stdin_listed.replace(stdin_listed.find(counted), counted.size(),
+                                 testing::header("stdin", 1));
+        }
+        EXPECT_EQ(io.file("PRN").output,
+                  crlf(kSetup + contents_header + numbered(1, entry("a.txt", 2)) +
+                       numbered(2, entry("stdin", 5)) + "\f" + a_listed + stdin_listed + kReset));
+        EXPECT_EQ(io.error(), crlf("\a\n missing.txt was not found ! \a"));
+        EXPECT_EQ(io.output(), crlf("\nNow printing file Contents\nNow printing file a.txt\nNow "
+                                    "printing file stdin"));
+    }
+}
+
+// Without a file of its own for a pipe, its pages cannot be counted: the contents would be
+// wrong and are left out, and every file prints.
+TEST(ContentsRun, AFileThatCannotBeCountedLeavesTheContentsOut) {
+    MemoryRunIo io;
+    io.write_file("a.txt", "alpha\n");
+    io.write_file(std::string(testing::kStandardInputFile), "one\n");
+    io.file(std::string(testing::kStandardInputFile)).ordinary_file = false;
+    io.refuse(std::string(kScratchFileName));
+    EXPECT_EQ(run(io, {"/TOC", "a.txt", "-"}), -1);
+    EXPECT_EQ(io.file("PRN").output,
+              crlf(kSetup + testing::header("a.txt", 1) + numbered(1, "alpha\n") + "\f" +
+                   testing::header("stdin", 1) + numbered(1, "one\n") + "\f" + kReset));
+    EXPECT_NE(io.error().find("The pages of stdin could not be counted"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace jetlist

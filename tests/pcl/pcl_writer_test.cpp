@@ -152,7 +152,7 @@ std::string turns(const std::vector<PageTurn>& pages, bool file_ends, const JobS
     std::shared_ptr<testing::MemoryFile> printer_file;
     runtime::TextStream printer = testing::writing_stream(printer_file);
     PclWriter writer(printer, settings, {69, 44, 174});
-    static_cast<void>(writer.begin_file("a.txt", TextEncoding::unicode));
+    static_cast<void>(writer.begin_file("a.txt", TextEncoding::unicode, ListingKind::file));
     for (const PageTurn turn : pages) {
         if (file_ends) {
             writer.end_file(turn);
@@ -193,7 +193,7 @@ std::string two_lines(const JobSettings& settings, bool whole) {
     std::shared_ptr<testing::MemoryFile> printer_file;
     runtime::TextStream printer = testing::writing_stream(printer_file);
     PclWriter writer(printer, settings, {69, 44, 174});
-    static_cast<void>(writer.begin_file("a.txt", TextEncoding::eight_bit));
+    static_cast<void>(writer.begin_file("a.txt", TextEncoding::eight_bit, ListingKind::file));
     for (const std::string_view text : {"first", ""}) {
         if (whole) {
             writer.write_line("   1      ", text);
