@@ -179,14 +179,15 @@ PageEnd next_page_end(std::string_view printed, std::size_t from, const SheetMov
 }
 
 // Each page: the text between two of the listing's form feeds, or between a form feed and a
-// move to the sheet's next page; the moves come in the order of the sheet's places.
-void check_pages(const Layout& layout, std::string_view printed) {
+// move to the sheet's next page; the moves come in the order of the sheet's places. The
+// pages found.
+std::size_t check_pages(const Layout& layout, std::string_view printed) {
     require(!printed.empty() && printed.back() == printer::kFormFeed,
             "the listing ends with a form feed");
     const SheetMoves moves = sheet_moves(layout);
     std::size_t page_start = 0;
     std::size_t place = 0;
-    while (true) {
+    for (std::size_t pages = 1;; ++pages) {
         const PageEnd end = next_page_end(printed, page_start, moves);
         const std::string_view page = printed.substr(page_start, end.at - page_start);
         require(static_cast<std::size_t>(std::count(page.begin(), page.end(), '\n')) <=
@@ -200,7 +201,7 @@ void check_pages(const Layout& layout, std::string_view printed) {
                     "the pages fill a sheet's places in turn");
             ++place;
         }
-        if (end.at + 1 == printed.size()) break;
+        if (end.at + 1 == printed.size()) return pages;
         page_start = end.at + end.length;
         std::string_view next = printed.substr(page_start);
         // Manual duplex: the pages of a UTF-8 file select its set again.
@@ -326,8 +327,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (layout.settings.manual_duplex) check_document(listed.even_sheets);
         return 0;
     }
-    check_pages(layout, listed.printer);
+    const std::size_t pages = check_pages(layout, listed.printer);
     if (layout.settings.send_controls) return 0;
+    // The pages counted before a listing prints (/TOTAL) are the pages it prints.
+    require(jetlist::testing::count_in_memory({layout.settings, layout.geometry, kPath}, source) ==
+                static_cast<int64_t>(pages),
+            "the pages counted are the pages printed");
     check_escapes(layout, listed.printer);
     if (mode.emphasis) check_faces(layout, listed.printer);
     return 0;

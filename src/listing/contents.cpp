@@ -18,22 +18,9 @@ constexpr std::string_view kPageFormat = "%d";
 // Between a name and its page where no dot fits.
 constexpr std::string_view kNameSeparator = "  ";
 
-// The listing pages of one side of a sheet.
-int64_t pages_on_a_side(const JobSettings& settings) {
-    switch (settings.pages_per_sheet) {
-        case PagesPerSheet::two:
-            return 2;
-        case PagesPerSheet::four:
-            return 4;
-        case PagesPerSheet::one:
-            break;
-    }
-    return 1;
-}
-
 // The sides a listing of that many pages fills: it begins on a sheet of its own.
 int64_t sides_of(int64_t pages, const JobSettings& settings) {
-    const int64_t on_a_side = pages_on_a_side(settings);
+    const auto on_a_side = static_cast<int64_t>(places_on_sheet(settings.pages_per_sheet));
     return (pages + on_a_side - 1) / on_a_side;
 }
 

@@ -110,18 +110,6 @@ std::optional<std::string> with_short_comment(const HeaderFields& fields, Header
     return compose(fields, form);
 }
 
-std::size_t places_on_sheet(PagesPerSheet pages) {
-    switch (pages) {
-        case PagesPerSheet::two:
-            return 2;
-        case PagesPerSheet::four:
-            return 4;
-        case PagesPerSheet::one:
-            break;
-    }
-    return 1;
-}
-
 // The place of a sheet's page, counted from 0 in the order the pages fill it: on a shared
 // sheet left, then right, then the next row of pages (a four-up sheet's bottom quarters).
 PagePlace page_place(PagesPerSheet pages, const PageGeometry& geometry, std::size_t place) {
@@ -133,6 +121,18 @@ PagePlace page_place(PagesPerSheet pages, const PageGeometry& geometry, std::siz
 }
 
 }  // namespace
+
+std::size_t places_on_sheet(PagesPerSheet pages) {
+    switch (pages) {
+        case PagesPerSheet::two:
+            return 2;
+        case PagesPerSheet::four:
+            return 4;
+        case PagesPerSheet::one:
+            break;
+    }
+    return 1;
+}
 
 SheetLayout::SheetLayout(PagesPerSheet pages, const PageGeometry& geometry)
     : pages_(pages),

@@ -47,6 +47,9 @@ class SheetLayout {
     std::size_t line_width_;
 };
 
+// The pages a side of a sheet holds.
+std::size_t places_on_sheet(PagesPerSheet pages);
+
 // The place of a sheet's first page, where the set-up and every new sheet leave the margins.
 PagePlace first_page_place(PagesPerSheet pages, const PageGeometry& geometry);
 

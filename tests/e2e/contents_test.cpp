@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/expected_bytes.h"
 #include "support/pdf_tools.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
@@ -17,18 +18,12 @@ namespace {
 using testing::PdfBookmark;
 using testing::TempDir;
 
-std::string lines(int count) {
-    std::string text;
-    for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\n";
-    return text;
-}
-
 TEST(ContentsEndToEnd, EachFilesPageIsWhereTheOutlineSendsTheReader) {
     if (!testing::pdf_tools_installed()) GTEST_SKIP() << "poppler-utils is not installed";
     TempDir dir;
-    dir.write("a.txt", lines(70));
-    dir.write("b.txt", lines(3));
-    dir.write("c.txt", lines(200));
+    dir.write("a.txt", testing::counted_lines(70));
+    dir.write("b.txt", testing::counted_lines(3));
+    dir.write("c.txt", testing::counted_lines(200));
     for (const std::vector<std::string>& layout :
          std::vector<std::vector<std::string>>{{}, {"/M2"}, {"/M4"}}) {
         SCOPED_TRACE(::testing::PrintToString(layout));
@@ -55,8 +50,8 @@ TEST(ContentsEndToEnd, EachFilesPageIsWhereTheOutlineSendsTheReader) {
 
 TEST(ContentsEndToEnd, FourUpManualDuplexPrintsTheContentsOnTheFirstSheet) {
     TempDir dir;
-    dir.write("a.txt", lines(70));  // three quarters: the second sheet
-    dir.write("b.txt", lines(3));   // the third
+    dir.write("a.txt", testing::counted_lines(70));  // three quarters: the second sheet
+    dir.write("b.txt", testing::counted_lines(3));   // the third
     const testing::BinaryResult result =
         testing::run_binary(dir.path(), {"/F", "/DU", "/TOC", "/M4", "a.txt", "b.txt"});
     ASSERT_EQ(result.status, 0) << result.standard_error;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/expected_bytes.h"
 #include "support/pdf_tools.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
@@ -17,12 +18,6 @@ using testing::BinaryResult;
 using testing::PdfBookmark;
 using testing::run_binary;
 using testing::TempDir;
-
-std::string lines(int count) {
-    std::string text;
-    for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\n";
-    return text;
-}
 
 std::string info_title(const std::string& pdf) {
     const std::string info = testing::pdf_info(pdf).value_or("");
@@ -44,12 +39,12 @@ class PdfOutlineTest : public ::testing::Test {
 
 TEST_F(PdfOutlineTest, EveryFileHasABookmarkToItsFirstPageNamedAsItsHeaderNamesIt) {
     TempDir dir;
-    dir.write("a.txt", lines(70));  // two pages
+    dir.write("a.txt", testing::counted_lines(70));  // two pages
     const std::string parenthesised = "(b)\\c.txt";
     const std::string accented = "\xc3\xa9t\xc3\xa9 \xe4\xb8\xad.txt";  // "été 中.txt"
-    dir.write(parenthesised, lines(3));
-    dir.write(accented, lines(3));
-    dir.write("input", lines(3));
+    dir.write(parenthesised, testing::counted_lines(3));
+    dir.write(accented, testing::counted_lines(3));
+    dir.write("input", testing::counted_lines(3));
     const BinaryResult result = testing::run_binary_reading(
         dir.path(), {"/PDF", "/Oall.pdf", "a.txt", parenthesised, "-", accented},
         dir.file("input"));
@@ -69,7 +64,7 @@ TEST_F(PdfOutlineTest, OneFileIsTheTitleAndTwoUpAndManualDuplexSheetsKeepTheirBo
     TempDir dir;
     // A control byte shows in caret form, as in the header.
     const std::string escaped = "x\x1by.txt";
-    dir.write(escaped, lines(3));
+    dir.write(escaped, testing::counted_lines(3));
     ASSERT_EQ(run_binary(dir.path(), {"/PDF", "/Oone.pdf", "--", escaped}).status, 0);
     const std::string one = dir.read("one.pdf");
     EXPECT_EQ(testing::pdf_bookmarks(one), (std::vector<PdfBookmark>{{"x^[y.txt", 1}}));
@@ -77,14 +72,14 @@ TEST_F(PdfOutlineTest, OneFileIsTheTitleAndTwoUpAndManualDuplexSheetsKeepTheirBo
     EXPECT_EQ(testing::pdf_uncompressed(one).value_or("").find("/PageMode"), std::string::npos);
 
     // Two-up, each file begins on a sheet of its own: three pages on two sheets.
-    dir.write("a.txt", lines(50));
-    dir.write("b.txt", lines(3));
+    dir.write("a.txt", testing::counted_lines(50));
+    dir.write("b.txt", testing::counted_lines(3));
     ASSERT_EQ(run_binary(dir.path(), {"/PDF", "/M2", "/Otwo.pdf", "a.txt", "b.txt"}).status, 0);
     EXPECT_EQ(testing::pdf_bookmarks(dir.read("two.pdf")),
               (std::vector<PdfBookmark>{{"a.txt", 1}, {"b.txt", 2}}));
 
     // Manual duplex: a file's bookmark is in the document that holds its first sheet.
-    dir.write("c.txt", lines(3));
+    dir.write("c.txt", testing::counted_lines(3));
     std::map<std::string, std::string> printer = testing::fixed_environment(dir.path());
     printer["JETLIST_PRN"] = "|cat >> prn.out";
     const BinaryResult duplex =

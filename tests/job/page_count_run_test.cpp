@@ -19,13 +19,6 @@ using testing::numbered;
 
 constexpr std::string_view kProgram = "/opt/bin/jetlist";
 
-// The lines of a file of that many numbered lines ("line 1" ...).
-std::string lines(int count) {
-    std::string text;
-    for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\n";
-    return text;
-}
-
 // The listing of such a file on pages of the default 57 body lines.
 std::string listed(std::string_view name, int count) {
     const int pages = (count + 56) / 57;
@@ -53,8 +46,8 @@ TEST(PageCountRun, EachFileAndStandardInputShowTheirOwnCount) {
     for (const bool piped : {false, true}) {
         SCOPED_TRACE(piped ? "standard input is a pipe" : "standard input is a file");
         MemoryRunIo io;
-        io.write_file("a.txt", lines(120));
-        io.write_file(std::string(testing::kStandardInputFile), lines(3));
+        io.write_file("a.txt", testing::counted_lines(120));
+        io.write_file(std::string(testing::kStandardInputFile), testing::counted_lines(3));
         // A pipe cannot be read twice: it is kept in a file of the run's own.
         io.file(std::string(testing::kStandardInputFile)).ordinary_file = !piped;
         EXPECT_EQ(run(io, {"/TOTAL", "a.txt", "-"}), 0) << io.error();
@@ -69,7 +62,7 @@ TEST(PageCountRun, WhatGoesWrongIsToldOnceAndTheRestPrints) {
         // The first reading fails after the file's lines: they are counted and printed, and
         // the failure is told once.
         MemoryRunIo io;
-        io.write_file("a.txt", lines(2));
+        io.write_file("a.txt", testing::counted_lines(2));
         io.file("a.txt").fail_at_end = true;
         EXPECT_EQ(run(io, {"/TOTAL", "a.txt"}), -1);
         EXPECT_EQ(io.file("PRN").output, crlf(kSetup + listed("a.txt", 2) + kReset));
@@ -101,8 +94,8 @@ TEST(ContentsRun, TheContentsComeFirstAndNameTheFilesThatCanBeListed) {
     for (const bool totals : {false, true}) {
         SCOPED_TRACE(totals ? "with /TOTAL" : "without /TOTAL");
         MemoryRunIo io;
-        io.write_file("a.txt", lines(120));
-        io.write_file(std::string(testing::kStandardInputFile), lines(3));
+        io.write_file("a.txt", testing::counted_lines(120));
+        io.write_file(std::string(testing::kStandardInputFile), testing::counted_lines(3));
         io.file(std::string(testing::kStandardInputFile)).ordinary_file = false;
         std::vector<std::string> words = {"/TOC", "a.txt", "missing.txt", "-"};
         if (totals) words.insert(words.begin(), "/TOTAL");

@@ -25,6 +25,12 @@ std::string header(std::string_view path, int page, std::string_view stamp) {
            "\n\n";
 }
 
+std::string counted_lines(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\n";
+    return text;
+}
+
 std::string counted_header(std::string_view path, int page, int total) {
     char count[16];
     std::snprintf(count, sizeof count, " of %03d", total);

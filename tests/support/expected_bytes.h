@@ -46,6 +46,9 @@ std::string header(std::string_view path, int page, std::string_view stamp = kFi
 // The same with the file's page count beside the page number (/TOTAL).
 std::string counted_header(std::string_view path, int page, int total);
 
+// A file of that many lines, "line 1" to "line N", each ended.
+std::string counted_lines(int count);
+
 // A printed line: the numbered prefix and the text.
 std::string numbered(int line, std::string_view text);
 
