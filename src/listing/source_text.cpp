@@ -18,7 +18,7 @@ constexpr std::size_t kReadLimit = 4096 + 1;
 
 // Where plain lines are rare (text in another script), a line is read as plain only after
 // this many in a row: a try that fails costs a look at the line's start.
-constexpr int kPlainLinesBeforeATry = 2;
+constexpr int kPlainLinesBeforeATry = 4;
 
 // What is known of text that was not scanned: it may hold anything.
 constexpr TextScan kUnscanned{true, true, true};
