@@ -468,7 +468,6 @@ PageCount count_pages(Run& run, const printer::SourceFile& source,
     return count;
 }
 
-// Lists every file word; one that cannot be opened or read is reported and the run goes on.
 // The pages the job's listings go on: how they look, and their writer.
 struct JobPages {
     const printer::ListingFormat& format;

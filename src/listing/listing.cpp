@@ -109,8 +109,7 @@ std::size_t text_width(const ListingFormat& format, const SheetLayout& sheet,
 }
 
 // The columns a piece of the current source line fills at most; the numbered prefix moves
-// to the line's number.
-// Counting pages needs only the prefix's width.
+// to the line's number (its width alone when the pages are only counted).
 template <bool kCounting>
 std::size_t line_width(Listing& listing) {
     if (listing.format.settings.no_line_numbers) return listing.blank_width;

@@ -109,8 +109,8 @@ std::optional<std::string_view> SourceText::take_next_plain_line() {
         if (!plain_lines_) return std::nullopt;
         move_past_end();
         if (has_bytes_ || line_end_read_ || !pending_.empty() || pending_end_ != TextEnd::more ||
-            line_number_ < settings_.first_line || line_number_ > last_line_ || filter_.pending() ||
-            filter_.has_caret_forms() || (text_.conversion && text_.conversion->has_pending())) {
+            line_number_ < settings_.first_line || line_number_ > last_line_ || !filter_clear() ||
+            (text_.conversion && text_.conversion->has_pending())) {
             return std::nullopt;
         }
     }
@@ -255,7 +255,7 @@ bool SourceText::read_more() {
     const TextScan scan = scan_text(text);
     // Plain lines come in stretches: the next line is tried as one after a few in a row.
     plain_in_a_row_ = !scan.control && !scan.non_ascii ? plain_in_a_row_ + 1 : 0;
-    try_plain_ = plain_in_a_row_ >= kPlainLinesBeforeATry;
+    try_plain_ = plain_lines_ && plain_in_a_row_ >= kPlainLinesBeforeATry;
     whole_line_ = !has_bytes_ && line_ends && !scan.control;
     has_bytes_ = true;
     line_end_read_ = line_ends;
@@ -272,8 +272,7 @@ bool SourceText::read_more() {
 // byte, no emphasis to find, and text that the conversion keeps as it is. Asked for every line.
 inline bool SourceText::prints_as_read(const TextScan& scan) const {
     const runtime::TextConversion* conversion = text_.conversion.get();
-    return whole_line_ && !budget_ && !filter_.pending() && !filter_.has_graphic_renditions() &&
-           !filter_.has_caret_forms() &&
+    return whole_line_ && !budget_ && filter_clear() &&
            (conversion == nullptr ||
             (!scan.non_ascii && conversion->keeps_ascii() && !conversion->has_pending()));
 }

@@ -87,6 +87,11 @@ class SourceText {
     [[nodiscard]] bool read_more();
     void follow_unprinted(std::string_view text, bool line_ends);
     [[nodiscard]] bool prints_as_read(const TextScan& scan) const;
+    // The control filter holds nothing of the text before back, and has noted nothing in it.
+    [[nodiscard]] bool filter_clear() const {
+        return !filter_.pending() && !filter_.has_graphic_renditions() &&
+               !filter_.has_caret_forms();
+    }
     void queue_as_read(std::string_view line, const TextScan& scan);
     void take_in(std::string_view text, const TextScan& scan, bool line_ends);
     [[nodiscard]] std::string_view shown_text(std::string_view text, const TextScan& scan,
@@ -149,8 +154,8 @@ class SourceText {
 
     // Printable ASCII prints as it was read: no emphasis, and a conversion that keeps it.
     bool plain_lines_;
-    bool try_plain_ = true;   // plain lines came last, or none was read yet
-    int plain_in_a_row_ = 0;  // of the lines read through the pipeline
+    bool try_plain_ = plain_lines_;  // plain lines came last, or none was read yet
+    int plain_in_a_row_ = 0;         // of the lines read through the pipeline
 };
 
 }  // namespace jetlist::printer

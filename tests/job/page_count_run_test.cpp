@@ -33,6 +33,12 @@ std::string listed(std::string_view name, int count) {
     return out + "\f";
 }
 
+// Standard input holding the text; a pipe, which cannot be read twice, or a file.
+void standard_input(MemoryRunIo& io, const std::string& text, bool piped = true) {
+    io.write_file(std::string(testing::kStandardInputFile), text);
+    io.file(std::string(testing::kStandardInputFile)).ordinary_file = !piped;
+}
+
 int run(MemoryRunIo& io, const std::vector<std::string>& words) {
     std::vector<std::string> arguments = {std::string(kProgram)};
     arguments.insert(arguments.end(), words.begin(), words.end());
@@ -47,9 +53,8 @@ TEST(PageCountRun, EachFileAndStandardInputShowTheirOwnCount) {
         SCOPED_TRACE(piped ? "standard input is a pipe" : "standard input is a file");
         MemoryRunIo io;
         io.write_file("a.txt", testing::counted_lines(120));
-        io.write_file(std::string(testing::kStandardInputFile), testing::counted_lines(3));
         // A pipe cannot be read twice: it is kept in a file of the run's own.
-        io.file(std::string(testing::kStandardInputFile)).ordinary_file = !piped;
+        standard_input(io, testing::counted_lines(3), piped);
         EXPECT_EQ(run(io, {"/TOTAL", "a.txt", "-"}), 0) << io.error();
         EXPECT_EQ(io.file("PRN").output,
                   crlf(kSetup + listed("a.txt", 120) + listed("stdin", 3) + kReset));
@@ -71,8 +76,7 @@ TEST(PageCountRun, WhatGoesWrongIsToldOnceAndTheRestPrints) {
     {
         // No file of its own for a pipe: it prints without its count.
         MemoryRunIo io;
-        io.write_file(std::string(testing::kStandardInputFile), "one\n");
-        io.file(std::string(testing::kStandardInputFile)).ordinary_file = false;
+        standard_input(io, "one\n");
         io.refuse(std::string(kScratchFileName));
         EXPECT_EQ(run(io, {"/TOTAL", "-"}), -1);
         EXPECT_EQ(io.file("PRN").output, crlf(kSetup + testing::header("stdin", 1) +
@@ -95,8 +99,7 @@ TEST(ContentsRun, TheContentsComeFirstAndNameTheFilesThatCanBeListed) {
         SCOPED_TRACE(totals ? "with /TOTAL" : "without /TOTAL");
         MemoryRunIo io;
         io.write_file("a.txt", testing::counted_lines(120));
-        io.write_file(std::string(testing::kStandardInputFile), testing::counted_lines(3));
-        io.file(std::string(testing::kStandardInputFile)).ordinary_file = false;
+        standard_input(io, testing::counted_lines(3));
         std::vector<std::string> words = {"/TOC", "a.txt", "missing.txt", "-"};
         if (totals) words.insert(words.begin(), "/TOTAL");
         EXPECT_EQ(run(io, words), -1);
@@ -129,8 +132,7 @@ TEST(ContentsRun, TheContentsComeFirstAndNameTheFilesThatCanBeListed) {
 TEST(ContentsRun, AFileThatCannotBeCountedLeavesTheContentsOut) {
     MemoryRunIo io;
     io.write_file("a.txt", "alpha\n");
-    io.write_file(std::string(testing::kStandardInputFile), "one\n");
-    io.file(std::string(testing::kStandardInputFile)).ordinary_file = false;
+    standard_input(io, "one\n");
     io.refuse(std::string(kScratchFileName));
     EXPECT_EQ(run(io, {"/TOC", "a.txt", "-"}), -1);
     EXPECT_EQ(io.file("PRN").output,
