@@ -217,8 +217,10 @@ void print_pages(Listing& listing) {
     PageState& page = listing.page;
     LineState& line = listing.line;
     const JobSettings& settings = listing.format.settings;
+    const bool plain_lines = text.takes_plain_lines();
     for (;;) {
-        if (const std::optional<std::string_view> whole = text.take_plain_line()) {
+        if (const std::optional<std::string_view> whole =
+                plain_lines ? text.take_plain_line() : std::nullopt) {
             print_whole_line<kCounting>(listing, *whole);
             continue;
         }

@@ -254,8 +254,10 @@ bool SourceText::read_more() {
     const std::string_view text(piece_.data(), piece_.size() - (line_ends ? 1 : 0));
     const TextScan scan = scan_text(text);
     // Plain lines come in stretches: the next line is tried as one after a few in a row.
-    plain_in_a_row_ = !scan.control && !scan.non_ascii ? plain_in_a_row_ + 1 : 0;
-    try_plain_ = plain_lines_ && plain_in_a_row_ >= kPlainLinesBeforeATry;
+    if (plain_lines_) {
+        plain_in_a_row_ = !scan.control && !scan.non_ascii ? plain_in_a_row_ + 1 : 0;
+        try_plain_ = plain_in_a_row_ >= kPlainLinesBeforeATry;
+    }
     whole_line_ = !has_bytes_ && line_ends && !scan.control;
     has_bytes_ = true;
     line_end_read_ = line_ends;

@@ -59,6 +59,8 @@ class SourceText {
     // but for its TABs (printable ASCII, one column a byte, no emphasis, nothing the conversion
     // changes), TABs expanded, as ready() and take() would hand it out; its line end is taken
     // too. Nothing, and nothing read, for any other line.
+    // Whether take_plain_line can take any line of this text: none with emphasis.
+    [[nodiscard]] bool takes_plain_lines() const { return plain_lines_; }
     [[nodiscard]] std::optional<std::string_view> take_plain_line() {
         // Asked before every piece: text that is not plain says so at once.
         if (!try_plain_) return std::nullopt;
