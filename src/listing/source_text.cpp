@@ -253,11 +253,7 @@ bool SourceText::read_more() {
     // One look at the piece tells what it needs.
     const std::string_view text(piece_.data(), piece_.size() - (line_ends ? 1 : 0));
     const TextScan scan = scan_text(text);
-    // Plain lines come in stretches: the next line is tried as one after a few in a row.
-    if (plain_lines_) {
-        plain_in_a_row_ = !scan.control && !scan.non_ascii ? plain_in_a_row_ + 1 : 0;
-        try_plain_ = plain_in_a_row_ >= kPlainLinesBeforeATry;
-    }
+    if (plain_lines_) count_plain_line(scan);
     whole_line_ = !has_bytes_ && line_ends && !scan.control;
     has_bytes_ = true;
     line_end_read_ = line_ends;
@@ -268,6 +264,12 @@ bool SourceText::read_more() {
     take_in(text, scan, line_ends);
     settle_line_end();
     return true;
+}
+
+// Plain lines come in stretches: the next line is tried as one after a few in a row.
+void SourceText::count_plain_line(const TextScan& scan) {
+    plain_in_a_row_ = !scan.control && !scan.non_ascii ? plain_in_a_row_ + 1 : 0;
+    try_plain_ = plain_in_a_row_ >= kPlainLinesBeforeATry;
 }
 
 // Most lines need no stage of the pipeline but the TABs' expansion: read whole, with no control

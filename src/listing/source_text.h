@@ -88,6 +88,7 @@ class SourceText {
     void move_past_end();
     [[nodiscard]] bool read_more();
     void follow_unprinted(std::string_view text, bool line_ends);
+    void count_plain_line(const TextScan& scan);
     [[nodiscard]] bool prints_as_read(const TextScan& scan) const;
     // The control filter holds nothing of the text before back, and has noted nothing in it.
     [[nodiscard]] bool filter_clear() const {
