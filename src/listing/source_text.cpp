@@ -16,10 +16,6 @@ namespace {
 // A source line is read in pieces of at most this many bytes.
 constexpr std::size_t kReadLimit = 4096 + 1;
 
-// Where plain lines are rare (text in another script), a line is read as plain only after
-// this many in a row: a try that fails costs a look at the line's start.
-constexpr int kPlainLinesBeforeATry = 4;
-
 // What is known of text that was not scanned: it may hold anything.
 constexpr TextScan kUnscanned{true, true, true};
 
@@ -264,12 +260,6 @@ bool SourceText::read_more() {
     take_in(text, scan, line_ends);
     settle_line_end();
     return true;
-}
-
-// Plain lines come in stretches: the next line is tried as one after a few in a row.
-void SourceText::count_plain_line(const TextScan& scan) {
-    plain_in_a_row_ = !scan.control && !scan.non_ascii ? plain_in_a_row_ + 1 : 0;
-    try_plain_ = plain_in_a_row_ >= kPlainLinesBeforeATry;
 }
 
 // Most lines need no stage of the pipeline but the TABs' expansion: read whole, with no control

@@ -17,6 +17,10 @@
 
 namespace jetlist::printer {
 
+// Where plain lines are rare (text in another script), a line is read as plain only after
+// this many in a row: a try that fails costs a look at the line's start.
+inline constexpr int kPlainLinesBeforeATry = 4;
+
 // Why a piece of a source line's printed text ended.
 enum class TextEnd {
     more,       // the text read so far ended: more of the line may follow
@@ -88,7 +92,12 @@ class SourceText {
     void move_past_end();
     [[nodiscard]] bool read_more();
     void follow_unprinted(std::string_view text, bool line_ends);
-    void count_plain_line(const TextScan& scan);
+    // Plain lines come in stretches: the next line is tried as one after a few in a row.
+    // Asked for every line read.
+    void count_plain_line(const TextScan& scan) {
+        plain_in_a_row_ = !scan.control && !scan.non_ascii ? plain_in_a_row_ + 1 : 0;
+        try_plain_ = plain_in_a_row_ >= kPlainLinesBeforeATry;
+    }
     [[nodiscard]] bool prints_as_read(const TextScan& scan) const;
     // The control filter holds nothing of the text before back, and has noted nothing in it.
     [[nodiscard]] bool filter_clear() const {
